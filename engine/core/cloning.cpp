@@ -1,0 +1,67 @@
+#include "engine/core/cloning.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/rect_transform.h"
+
+namespace engine {
+namespace {
+
+void copyTransform(const GameObject& from, GameObject& to) {
+    const Transform& source = from.transform();
+    Transform& target = to.transform();
+    target.setLocalPosition(source.localPosition());
+    target.setLocalRotation(source.localRotation());
+    target.setLocalScale(source.localScale());
+    if (from.hasRectTransform()) {
+        const auto& a = from.rectTransform<RectTransform>();
+        auto& b = to.rectTransform<RectTransform>();
+        b.anchorMin = a.anchorMin;
+        b.anchorMax = a.anchorMax;
+        b.pivot = a.pivot;
+        b.anchoredPosition = a.anchoredPosition;
+        b.sizeDelta = a.sizeDelta;
+    }
+}
+
+std::unique_ptr<GameObject> copyObject(const GameObject& original, RemapTable& table,
+                                       std::vector<std::pair<Component*, const ComponentType*>>& copied) {
+    auto clone = GameObject::create(original.name(), original.hasRectTransform());
+    clone->setLayer(original.layer());
+    clone->setActive(original.activeSelf());
+    copyTransform(original, *clone);
+    table.add(original, *clone);
+    table.add(original.transform(), clone->transform());
+
+    for (const auto& component : original.components()) {
+        if (component.get() == &original.transform() || component->isBeingDestroyed()) continue;
+        const ComponentType* type = ComponentRegistry::of(*component);
+        if (!type)
+            throw std::logic_error(std::string("cannot clone a component that is not registered: ") +
+                                   typeid(static_cast<const Component&>(*component)).name());
+        std::unique_ptr<Component> copy = type->create();
+        type->copyFields(*copy, *component);
+        if (auto* behaviour = dynamic_cast<Behaviour*>(copy.get()))
+            behaviour->setEnabled(static_cast<const Behaviour&>(*component).enabled());
+        copy->copyStateFrom(*component);
+        table.add(*component, *copy);
+        Component& attached = clone->attach(std::move(copy));
+        copied.emplace_back(&attached, type);
+    }
+    for (const auto& child : original.children()) clone->addChild(copyObject(*child, table, copied));
+    return clone;
+}
+
+}  // namespace
+
+std::unique_ptr<GameObject> cloneTree(const GameObject& original) {
+    RemapTable table;
+    std::vector<std::pair<Component*, const ComponentType*>> copied;
+    std::unique_ptr<GameObject> clone = copyObject(original, table, copied);
+    for (auto& [component, type] : copied) type->remapFields(*component, table);
+    return clone;
+}
+
+}  // namespace engine

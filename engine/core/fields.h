@@ -1,0 +1,312 @@
+#pragma once
+// Authored fields: each component lists once the members that content may set.
+//
+//   struct Spin : Behaviour {
+//       float speed = 90.0f;
+//       Ref<Transform> target;
+//       static constexpr auto fields() {
+//           return std::tuple{field("speed", &Spin::speed), field("target", &Spin::target)};
+//       }
+//   };
+//
+// The same list drives loading from JSON, copying into clones (with references into the
+// template moved onto the clone) and debug dumps. FieldCodec<T> says how one value type is read,
+// written and remapped; specialise it for a new type.
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/assets.h"
+#include "engine/core/game_object.h"
+#include "engine/core/load_context.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+template <class Class, class Member>
+struct Field {
+    const char* name;
+    Member Class::*member;
+};
+
+template <class Class, class Member>
+constexpr Field<Class, Member> field(const char* name, Member Class::*member) {
+    return {name, member};
+}
+
+template <class T>
+concept HasFields = requires { T::fields(); };
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+// Reads every field of `object` named in `json`; other keys are left to the caller.
+template <class T>
+void readFields(const Json& json, T& object, LoadContext& context);
+
+// Numbers, switches and enumerations.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> {
+    static void read(const Json& json, T& value, LoadContext& context) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!json.is_boolean()) context.fail("expected true or false");
+            value = json.get<bool>();
+        } else if constexpr (std::is_enum_v<T>) {
+            if (!json.is_number_integer()) context.fail("expected a whole number");
+            value = static_cast<T>(json.get<std::underlying_type_t<T>>());
+        } else if constexpr (std::is_integral_v<T>) {
+            if (!json.is_number_integer()) context.fail("expected a whole number");
+            value = json.get<T>();
+        } else {
+            if (!json.is_number()) context.fail("expected a number");
+            value = json.get<T>();
+            if (!std::isfinite(value)) context.fail("expected a finite number");
+        }
+    }
+    static Json write(const T& value, const AssetStore*) {
+        if constexpr (std::is_enum_v<T>)
+            return static_cast<std::underlying_type_t<T>>(value);
+        else
+            return value;
+    }
+    static void remap(T&, const RemapTable&) {}
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void read(const Json& json, std::string& value, LoadContext& context) {
+        if (!json.is_string()) context.fail("expected a text");
+        value = json.get<std::string>();
+    }
+    static Json write(const std::string& value, const AssetStore*) { return value; }
+    static void remap(std::string&, const RemapTable&) {}
+};
+
+// glm vectors as arrays of numbers; colours (vec4) also as "#rrggbb" or "#rrggbbaa".
+template <glm::length_t N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+    using Vector = glm::vec<N, float, glm::defaultp>;
+    static void read(const Json& json, Vector& value, LoadContext& context) {
+        if constexpr (N == 4) {
+            if (json.is_string()) {
+                value = parseHexColour(json.get<std::string>(), context);
+                return;
+            }
+        }
+        if (!json.is_array() || json.size() != static_cast<std::size_t>(N))
+            context.fail("expected an array of " + std::to_string(N) + " numbers");
+        for (glm::length_t i = 0; i < N; ++i) {
+            LoadContext::Scope scope(context, static_cast<std::size_t>(i));
+            FieldCodec<float>::read(json[static_cast<std::size_t>(i)], value[i], context);
+        }
+    }
+    static Json write(const Vector& value, const AssetStore*) {
+        Json out = Json::array();
+        for (glm::length_t i = 0; i < N; ++i) out.push_back(value[i]);
+        return out;
+    }
+    static void remap(Vector&, const RemapTable&) {}
+
+    static glm::vec4 parseHexColour(const std::string& text, LoadContext& context) {
+        auto digit = [&](char c) -> int {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+            context.fail("expected a colour like #rrggbb or #rrggbbaa");
+        };
+        if (text.size() != 7 && text.size() != 9) context.fail("expected a colour like #rrggbb or #rrggbbaa");
+        if (text[0] != '#') context.fail("expected a colour like #rrggbb or #rrggbbaa");
+        glm::vec4 colour(1.0f);
+        for (std::size_t i = 1, channel = 0; i < text.size(); i += 2, ++channel)
+            colour[static_cast<glm::length_t>(channel)] = static_cast<float>(digit(text[i]) * 16 + digit(text[i + 1])) / 255.0f;
+        return colour;
+    }
+};
+
+// Rotations as Euler angles in degrees [x, y, z].
+template <>
+struct FieldCodec<glm::quat> {
+    static void read(const Json& json, glm::quat& value, LoadContext& context) {
+        glm::vec3 degrees;
+        FieldCodec<glm::vec3>::read(json, degrees, context);
+        value = quatFromEuler(degrees);
+    }
+    static Json write(const glm::quat& value, const AssetStore* assets) {
+        return FieldCodec<glm::vec3>::write(eulerFromQuat(value), assets);
+    }
+    static void remap(glm::quat&, const RemapTable&) {}
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void read(const Json& json, std::vector<T>& value, LoadContext& context) {
+        if (!json.is_array()) context.fail("expected an array");
+        value.clear();
+        value.resize(json.size());
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            LoadContext::Scope scope(context, i);
+            FieldCodec<T>::read(json[i], value[i], context);
+        }
+    }
+    static Json write(const std::vector<T>& value, const AssetStore* assets) {
+        Json out = Json::array();
+        for (const T& item : value) out.push_back(FieldCodec<T>::write(item, assets));
+        return out;
+    }
+    static void remap(std::vector<T>& value, const RemapTable& table) {
+        for (T& item : value) FieldCodec<T>::remap(item, table);
+    }
+};
+
+template <class T, std::size_t N>
+struct FieldCodec<std::array<T, N>> {
+    static void read(const Json& json, std::array<T, N>& value, LoadContext& context) {
+        if (!json.is_array() || json.size() != N) context.fail("expected an array of " + std::to_string(N) + " values");
+        for (std::size_t i = 0; i < N; ++i) {
+            LoadContext::Scope scope(context, i);
+            FieldCodec<T>::read(json[i], value[i], context);
+        }
+    }
+    static Json write(const std::array<T, N>& value, const AssetStore* assets) {
+        Json out = Json::array();
+        for (const T& item : value) out.push_back(FieldCodec<T>::write(item, assets));
+        return out;
+    }
+    static void remap(std::array<T, N>& value, const RemapTable& table) {
+        for (T& item : value) FieldCodec<T>::remap(item, table);
+    }
+};
+
+// References: a path to an object of the same file ("Root/Child"), {"template": "Name"} for the
+// root of a template, or null. For a component type the referenced object's component is taken.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static T* pick(GameObject& object) {
+        if constexpr (std::is_same_v<T, GameObject>)
+            return &object;
+        else if constexpr (std::is_same_v<T, Transform>)
+            return &object.transform();
+        else
+            return object.getComponent<T>();
+    }
+    static void read(const Json& json, Ref<T>& value, LoadContext& context) {
+        if (json.is_null()) {
+            value.reset();
+            return;
+        }
+        GameObject* target = nullptr;
+        if (json.is_object() && json.contains("template") && json.size() == 1) {
+            if (!json["template"].is_string()) context.fail("expected a template name");
+            target = &context.templateRoot(json["template"].get<std::string>());
+            assign(value, *target, context, context.path());
+            return;
+        }
+        if (!json.is_string()) context.fail("expected a path to an object, {\"template\": name} or null");
+        context.defer([&value, &context, objectPath = json.get<std::string>(), jsonPath = context.path()] {
+            GameObject* found = context.resolve(objectPath);
+            if (!found) context.failAt(jsonPath, "broken reference: no object at '" + objectPath + "'");
+            assign(value, *found, context, jsonPath);
+        });
+    }
+    static void assign(Ref<T>& value, GameObject& object, LoadContext& context, const std::string& jsonPath) {
+        T* target = pick(object);
+        if (!target)
+            context.failAt(jsonPath, "broken reference: object '" + object.name() + "' has no component of the expected type");
+        value = target;
+    }
+    static Json write(const Ref<T>& value, const AssetStore*) {
+        if (!value) return nullptr;
+        if constexpr (std::is_same_v<T, GameObject>)
+            return value->name();
+        else
+            return value->gameObject().name();
+    }
+    static void remap(Ref<T>& value, const RemapTable& table) {
+        if (Object* clone = table.find(value.id())) value = static_cast<T*>(clone);
+    }
+};
+
+// Shared assets by name through the asset store's loader for that type.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> {
+    static void read(const Json& json, std::shared_ptr<T>& value, LoadContext& context) {
+        if (json.is_null()) {
+            value.reset();
+            return;
+        }
+        if (!json.is_string()) context.fail("expected an asset name or null");
+        try {
+            value = context.assets().load<T>(json.get<std::string>());
+        } catch (const ContentError& error) {
+            context.fail(std::string("cannot load asset '") + json.get<std::string>() + "': " + error.what());
+        }
+    }
+    static Json write(const std::shared_ptr<T>& value, const AssetStore* assets) {
+        if (!value) return nullptr;
+        return assets ? assets->nameOf(value.get()) : std::string("<asset>");
+    }
+    static void remap(std::shared_ptr<T>&, const RemapTable&) {}
+};
+
+// Plain records with their own field lists, as JSON objects.
+template <HasFields T>
+struct FieldCodec<T> {
+    static void read(const Json& json, T& value, LoadContext& context) {
+        if (!json.is_object()) context.fail("expected an object");
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            bool known = false;
+            std::apply([&](const auto&... f) { ((known = known || it.key() == f.name), ...); }, T::fields());
+            if (!known) {
+                LoadContext::Scope scope(context, it.key());
+                context.fail("unknown field '" + it.key() + "'");
+            }
+        }
+        readFields(json, value, context);
+    }
+    static Json write(const T& value, const AssetStore* assets) {
+        Json out = Json::object();
+        std::apply([&](const auto&... f) { ((out[f.name] = FieldCodec<std::decay_t<decltype(value.*(f.member))>>::write(value.*(f.member), assets)), ...); },
+                   T::fields());
+        return out;
+    }
+    static void remap(T& value, const RemapTable& table) {
+        std::apply([&](const auto&... f) { (FieldCodec<std::decay_t<decltype(value.*(f.member))>>::remap(value.*(f.member), table), ...); },
+                   T::fields());
+    }
+};
+
+template <class T>
+void readFields(const Json& json, T& object, LoadContext& context) {
+    std::apply(
+        [&](const auto&... f) {
+            (
+                [&] {
+                    auto it = json.find(f.name);
+                    if (it == json.end()) return;
+                    LoadContext::Scope scope(context, f.name);
+                    using Member = std::decay_t<decltype(object.*(f.member))>;
+                    FieldCodec<Member>::read(*it, object.*(f.member), context);
+                }(),
+                ...);
+        },
+        T::fields());
+}
+
+// True when `name` is one of T's authored fields.
+template <class T>
+bool hasField(std::string_view name) {
+    bool known = false;
+    std::apply([&](const auto&... f) { ((known = known || name == f.name), ...); }, T::fields());
+    return known;
+}
+
+}  // namespace engine
