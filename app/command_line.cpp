@@ -1,0 +1,101 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+template <class T>
+T parseNumber(const std::string& option, const std::string& text, T min, T max) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end || text.empty())
+        throw CommandLineError("invalid value for " + option + ": '" + text + "'");
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) throw CommandLineError("invalid value for " + option + ": '" + text + "'");
+    }
+    if (value < min || value > max) throw CommandLineError("value out of range for " + option + ": '" + text + "'");
+    return value;
+}
+
+}  // namespace
+
+LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
+    LaunchOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size()) throw CommandLineError("missing value for " + arg);
+            return arguments[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--scene") {
+            options.scene = value();
+            if (options.scene->empty()) throw CommandLineError("invalid value for --scene: ''");
+        } else if (arg == "--size") {
+            const std::string& size = value();
+            const auto x = size.find('x');
+            if (x == std::string::npos) throw CommandLineError("invalid value for --size: '" + size + "' (expected WxH)");
+            try {
+                options.width = parseNumber<int>("--size", size.substr(0, x), 320, 16384);
+                options.height = parseNumber<int>("--size", size.substr(x + 1), 200, 16384);
+            } catch (const CommandLineError&) {
+                throw CommandLineError("invalid value for --size: '" + size + "' (expected WxH, at least 320x200)");
+            }
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--data-dir") {
+            options.dataDir = value();
+            if (options.dataDir->empty()) throw CommandLineError("invalid value for --data-dir: ''");
+        } else if (arg == "--mute") {
+            options.mute = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--steps") {
+            options.steps = parseNumber<long long>("--steps", value(), 0, 1'000'000'000LL);
+        } else if (arg == "--seconds") {
+            options.seconds = parseNumber<double>("--seconds", value(), 0.0, 1e7);
+        } else if (arg == "--autopilot") {
+            options.autopilot = true;
+        } else if (arg == "--stats") {
+            options.stats = true;
+        } else if (arg == "--screenshot") {
+            options.screenshot = value();
+            if (options.screenshot->empty()) throw CommandLineError("invalid value for --screenshot: ''");
+        } else if (arg == "--frames") {
+            options.frames = parseNumber<int>("--frames", value(), 1, 1'000'000);
+        } else {
+            throw CommandLineError("unknown option: " + arg);
+        }
+    }
+    return options;
+}
+
+std::string usageText() {
+    return "usage: tumbleway [options]\n"
+           "\n"
+           "Roll the ball along an endless course. With no options the main menu opens in a 1280x720 window.\n"
+           "\n"
+           "  --scene NAME        start in that scene instead of the first\n"
+           "  --size WxH          window size (default 1280x720)\n"
+           "  --fullscreen        full screen\n"
+           "  --data-dir DIR      where progress and the leaderboard are kept\n"
+           "                      (default $XDG_DATA_HOME/tumbleway or ~/.local/share/tumbleway)\n"
+           "  --mute              no sound device\n"
+           "  --headless          no window, no GPU, no sound; fixed frame time, as fast as it can\n"
+           "  --steps N           end after N physics steps\n"
+           "  --seconds S         end after S seconds of game time\n"
+           "  --autopilot         a built-in player steers and retries after each game over\n"
+           "  --stats             print one JSON line of figures at exit\n"
+           "  --screenshot FILE   render offscreen, write a PNG after --frames N (default 60) and exit\n"
+           "  --frames N          frames to render before the screenshot\n"
+           "  --help              this text\n"
+           "  --version           the version\n";
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// The command line of the tumbleway program.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct LaunchOptions {
+    std::optional<std::string> scene;       // --scene NAME
+    int width = 1280;                       // --size WxH
+    int height = 720;
+    bool fullscreen = false;                // --fullscreen
+    std::optional<std::string> dataDir;     // --data-dir DIR
+    bool mute = false;                      // --mute
+    bool headless = false;                  // --headless
+    std::optional<long long> steps;         // --steps N
+    std::optional<double> seconds;          // --seconds S
+    bool autopilot = false;                 // --autopilot
+    bool stats = false;                     // --stats
+    std::optional<std::string> screenshot;  // --screenshot FILE
+    int frames = 60;                        // --frames N
+    bool help = false;
+    bool version = false;
+};
+
+// A bad argument; the message names it.
+class CommandLineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+LaunchOptions parseCommandLine(const std::vector<std::string>& arguments);
+std::string usageText();
+
+}  // namespace app

@@ -1,0 +1,104 @@
+#include "app/game_app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/registration.h"
+#include "app/run_stats.h"
+#include "engine/core/engine.h"
+#include "engine/core/stats_report.h"
+#include "engine/input/input.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/preference_store.h"
+#include "engine/platform/window.h"
+
+#ifndef TUMBLEWAY_CONTENT_DIRS
+#define TUMBLEWAY_CONTENT_DIRS "content"
+#endif
+
+namespace app {
+namespace {
+
+// A headless run advances by this much real time each frame, without sleeping.
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+engine::Content contentFolders() {
+    const char* fromEnvironment = std::getenv("TUMBLEWAY_CONTENT_DIRS");
+    return engine::Content::fromSearchPath(fromEnvironment && *fromEnvironment ? fromEnvironment : TUMBLEWAY_CONTENT_DIRS);
+}
+
+}  // namespace
+
+int GameApp::run() {
+    registerComponents();
+    engine::Engine engine(contentFolders());
+
+    // Progress lives in the data folder; a folder that cannot be made stops the program here.
+    const auto folder = engine::DataFolder::open(engine::DataFolderSources::fromEnvironment(options_.dataDir.value_or("")));
+    engine.setService(std::make_shared<engine::PreferenceStore>(folder.path()));
+    auto& input = engine.setService(std::make_shared<engine::Input>());
+    auto& stats = engine.setService(std::make_shared<engine::StatsReport>());
+    engine.recordStepTimes(options_.stats);
+
+    std::unique_ptr<engine::Window> window;
+    const bool wantWindow = !options_.headless || options_.screenshot.has_value();
+    if (wantWindow) {
+        engine::WindowOptions windowOptions;
+        windowOptions.width = options_.width;
+        windowOptions.height = options_.height;
+        windowOptions.fullscreen = options_.fullscreen;
+        windowOptions.offscreen = options_.screenshot.has_value() || options_.headless;
+        std::string error;
+        window = engine::Window::create(windowOptions, &error);
+        if (!window) {
+            std::fprintf(stderr, "tumbleway: cannot open a window: %s\n", error.c_str());
+            return 1;
+        }
+        SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+        input.openDevices();
+        input.setScreenSize(window->drawableSize());
+    } else {
+        input.setScreenSize({options_.width, options_.height});
+    }
+    attachPlatform(engine, window.get(), options_);
+
+    const std::string startScene = options_.scene.value_or(engine.project().scenes.front());
+    if (!engine.project().sceneIndex(startScene)) throw CommandLineError("unknown scene for --scene: " + startScene);
+    engine.loadSceneNow(startScene);
+
+    RunStats runStats;
+    auto last = std::chrono::steady_clock::now();
+    const bool fixedFrames = options_.headless || options_.screenshot.has_value();
+    while (!engine.quitRequested()) {
+        input.beginFrame();
+        if (window) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                if (event.type == SDL_QUIT) engine.quit();
+                input.handleEvent(event);
+            }
+            input.setScreenSize(window->drawableSize());
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const double realSeconds = fixedFrames ? kHeadlessFrameSeconds : std::chrono::duration<double>(now - last).count();
+        last = now;
+        engine.runFrame(realSeconds);
+        runStats.sampleFrame(engine);
+        if (window) window->present();
+
+        if (options_.steps && engine.time().physicsStepCount() >= *options_.steps) break;
+        if (options_.seconds && engine.time().time() >= *options_.seconds) break;
+        if (options_.screenshot && engine.time().frameCount() >= options_.frames) {
+            if (!saveScreenshot(engine, *window, *options_.screenshot)) return 1;
+            break;
+        }
+    }
+
+    if (options_.stats) std::printf("%s\n", runStats.report(engine, stats.figures).dump().c_str());
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#include "app/registration.h"
+
+#include <cstdio>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_setup.h"
+#include "game/register.h"
+
+namespace app {
+
+void registerComponents() { game::registerAll(); }
+
+void attachPlatform(engine::Engine& engine, engine::Window* window, const LaunchOptions& options) {
+    engine::attachRenderer(engine, options.headless && !options.screenshot ? nullptr : window);
+    const bool wantSound = !options.mute && !options.headless && !options.screenshot;
+    engine.setService(std::shared_ptr<engine::AudioSystem>(engine::AudioSystem::create(wantSound)));
+}
+
+bool saveScreenshot(engine::Engine& engine, engine::Window& window, const std::string& file) {
+    (void)window;
+    std::string error;
+    if (engine::saveScreenshot(engine, file, &error)) return true;
+    std::fprintf(stderr, "tumbleway: cannot write the screenshot %s: %s\n", file.c_str(), error.c_str());
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#include "app/run_stats.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+
+namespace app {
+
+void RunStats::sampleFrame(const engine::Engine& engine) {
+    objectsAliveMax_ = std::max(objectsAliveMax_, engine.objectsAlive());
+}
+
+double RunStats::percentile(std::vector<float> values, double fraction) {
+    if (values.empty()) return 0.0;
+    const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size()))) - 1;
+    const auto index = std::min(values.size() - 1, static_cast<std::size_t>(std::max<double>(0.0, static_cast<double>(rank))));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+    return values[index];
+}
+
+long RunStats::peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;  // kilobytes on Linux
+}
+
+nlohmann::json RunStats::report(const engine::Engine& engine, const nlohmann::json& gameFigures) const {
+    const auto& steps = engine.stepTimes();
+    const double maxStep = steps.empty() ? 0.0 : *std::max_element(steps.begin(), steps.end());
+    auto micros = [](double seconds) { return std::round(seconds * 1e7) / 10.0; };
+    nlohmann::json out = {
+        {"steps", engine.time().physicsStepCount()},
+        {"frames", engine.time().frameCount()},
+        {"game_seconds", std::round(engine.time().time() * 1000.0) / 1000.0},
+        {"objects_alive_max", std::max(objectsAliveMax_, engine.objectsAlive())},
+        {"objects_alive_final", engine.objectsAlive()},
+        {"step_us_p50", micros(percentile(steps, 0.50))},
+        {"step_us_p99", micros(percentile(steps, 0.99))},
+        {"step_us_max", micros(maxStep)},
+        {"rss_peak_kb", peakResidentKilobytes()},
+    };
+    if (gameFigures.is_object())
+        for (auto it = gameFigures.begin(); it != gameFigures.end(); ++it) out[it.key()] = it.value();
+    return out;
+}
+
+}  // namespace app

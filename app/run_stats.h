@@ -1,0 +1,28 @@
+#pragma once
+// RunStats: the figures a run prints with --stats, as one JSON line.
+#include <cstdint>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class RunStats {
+public:
+    // Samples what changes over the run (live objects); call once per frame.
+    void sampleFrame(const engine::Engine& engine);
+    // The engine's figures, the game's own (an object merged in), and the process's peak memory.
+    nlohmann::json report(const engine::Engine& engine, const nlohmann::json& gameFigures) const;
+
+    static double percentile(std::vector<float> values, double fraction);
+    static long peakResidentKilobytes();
+
+private:
+    std::size_t objectsAliveMax_ = 0;
+};
+
+}  // namespace app

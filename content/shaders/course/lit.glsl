@@ -1,0 +1,89 @@
+// Course pieces: flat-shaded, lit by the scene's sky and sun, with the ball's shadow and fog.
+// HIGH_RES lights every pixel and adds a fine bump and colour grain from the global noise
+// textures. MAIN_TEX samples "_MainTex" (scaled and moved by "_MainTex_ST"); without it the
+// pieces are plain "_Color", which saves a texture read per pixel.
+#pragma keywords HIGH_RES MAIN_TEX
+#pragma instanced vec4 _Color
+#pragma instanced vec4 _MainTex_ST
+#pragma default _Color 1 1 1 1
+#pragma default _MainTex_ST 1 1 0 0
+#pragma default _Gloss 0.25
+#pragma default _BumpScale 0.6
+#include "lib/lighting.glsl"
+
+#ifdef VERTEX
+// Few varyings keep the software rasteriser quick: the world point carries the normal's
+// height in w, and the low-resolution variant hands over colour already lit.
+out vec4 v_world;
+out vec4 v_color;
+out float v_fog;
+#ifdef MAIN_TEX
+out vec2 v_uv;
+#endif
+#ifdef HIGH_RES
+out vec3 v_normal;
+#endif
+void main() {
+    mat4 model = modelMatrix();
+    vec4 world = model * vec4(a_position, 1.0);
+    vec3 n = normalize(mat3(model) * a_normal);
+    v_world = vec4(world.xyz, n.y);
+    v_fog = fogAmount(world.xyz);
+#ifdef MAIN_TEX
+    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+#endif
+#ifdef HIGH_RES
+    v_normal = n;
+    v_color = _Color * a_color;
+#else
+    vec4 albedo = _Color * a_color;
+    v_color = vec4(albedo.rgb * surfaceLight(n, world.xyz), albedo.a);
+#endif
+    gl_Position = u_viewProj * world;
+}
+#endif
+
+#ifdef FRAGMENT
+#ifdef MAIN_TEX
+uniform sampler2D _MainTex;
+in vec2 v_uv;
+#endif
+#ifdef HIGH_RES
+uniform sampler2D _NoiseBumpTexGlobal;
+uniform sampler2D _NoiseBumpDeepTexGlobal;
+uniform float _Gloss;
+uniform float _BumpScale;
+#endif
+in vec4 v_world;
+in vec4 v_color;
+in float v_fog;
+#ifdef HIGH_RES
+in vec3 v_normal;
+#endif
+void main() {
+    vec4 albedo = v_color;
+#ifdef MAIN_TEX
+    albedo *= texture(_MainTex, v_uv);
+#endif
+#ifdef HIGH_RES
+    vec3 n = normalize(v_normal);
+    // Noise looked up in world space on the two axes across the face.
+    vec3 a = abs(n);
+    vec2 plane = a.y > max(a.x, a.z) ? v_world.xz : (a.x > a.z ? v_world.zy : v_world.xy);
+    vec3 bump = texture(_NoiseBumpTexGlobal, plane * 0.5).rgb - 0.5;
+    n = normalize(n + bump * _BumpScale);
+    float grain = texture(_NoiseBumpDeepTexGlobal, plane * 0.15).r;
+    albedo.rgb *= 0.84 + 0.32 * grain;
+    vec3 light = surfaceLight(n, v_world.xyz);
+    vec3 toEye = normalize(u_cameraPos.xyz - v_world.xyz);
+    float spec = pow(max(dot(normalize(-_LightDir.xyz + toEye), n), 0.0), 32.0) * _Gloss;
+    vec3 colour = albedo.rgb * light + _LightColor.rgb * spec;
+    float up = n.y;
+#else
+    vec3 colour = albedo.rgb;  // lit per vertex
+    float up = v_world.w;
+#endif
+    colour = applyShadow(colour, v_world.xyz, up);
+    o_color = vec4(applyFog(colour, v_fog), albedo.a);
+}
+#endif

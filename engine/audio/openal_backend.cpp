@@ -1,0 +1,176 @@
+#include "engine/audio/openal_backend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_error.h"
+
+namespace engine {
+namespace {
+
+// The device mixes in blocks of ~20 ms, so its reported position lags by that much; only a
+// larger gap means it no longer plays what the engine's clock says.
+constexpr double kMaxDrift = 0.15;
+
+}  // namespace
+
+struct OpenAlBackend::Impl {
+    struct Source {
+        ALuint name = 0;
+        std::uint64_t clipSerial = 0;
+        std::uint32_t starts = 0;
+    };
+    struct Buffer {
+        std::weak_ptr<const AudioClip> clip;
+        ALuint name = 0;
+    };
+
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    std::unordered_map<VoiceId, Source> sources;
+    std::unordered_map<std::uint64_t, Buffer> buffers;
+
+    ALuint bufferFor(const std::shared_ptr<const AudioClip>& clip) {
+        auto found = buffers.find(clip->serial());
+        if (found != buffers.end()) return found->second.name;
+        ALuint name = 0;
+        alGetError();
+        alGenBuffers(1, &name);
+        if (alGetError() != AL_NO_ERROR) return 0;
+        const auto& samples = clip->samples();
+        alBufferData(name, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+                     static_cast<ALsizei>(samples.size() * sizeof(samples[0])), clip->sampleRate());
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteBuffers(1, &name);
+            return 0;
+        }
+        buffers[clip->serial()] = Buffer{clip, name};
+        return name;
+    }
+
+    // The voice's source, made on first use; nullptr when the device has no more sources
+    // (the voice then plays on silently in the engine's state).
+    Source* sourceFor(VoiceId voice) {
+        auto found = sources.find(voice);
+        if (found != sources.end()) return found->second.name ? &found->second : nullptr;
+        Source source;
+        alGetError();
+        alGenSources(1, &source.name);
+        if (alGetError() != AL_NO_ERROR) source.name = 0;
+        if (source.name) {
+            // Distance attenuation is the engine's (it is in the gain); positions are relative
+            // to the listener, so OpenAL only pans.
+            alSourcei(source.name, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSourcef(source.name, AL_ROLLOFF_FACTOR, 0.0f);
+            alSourcef(source.name, AL_MAX_GAIN, 16.0f);
+        }
+        auto& stored = sources[voice] = source;
+        return stored.name ? &stored : nullptr;
+    }
+
+    void seek(const Source& source, const VoiceOutput& output) {
+        alSourcef(source.name, AL_SEC_OFFSET, static_cast<ALfloat>(output.time));
+    }
+};
+
+OpenAlBackend::OpenAlBackend() : impl_(std::make_unique<Impl>()) {
+    impl_->device = alcOpenDevice(nullptr);
+    if (!impl_->device) throw AudioError("no sound device could be opened");
+    impl_->context = alcCreateContext(impl_->device, nullptr);
+    if (!impl_->context || !alcMakeContextCurrent(impl_->context)) {
+        if (impl_->context) alcDestroyContext(impl_->context);
+        alcCloseDevice(impl_->device);
+        throw AudioError("the sound device gave no playback context");
+    }
+}
+
+OpenAlBackend::~OpenAlBackend() {
+    for (auto& [voice, source] : impl_->sources)
+        if (source.name) {
+            alSourceStop(source.name);
+            alDeleteSources(1, &source.name);
+        }
+    for (auto& [serial, buffer] : impl_->buffers) alDeleteBuffers(1, &buffer.name);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(impl_->context);
+    alcCloseDevice(impl_->device);
+}
+
+void OpenAlBackend::submit(VoiceId voice, const VoiceOutput& output) {
+    Impl::Source* source = impl_->sourceFor(voice);
+    if (!source || !output.clip) return;
+    const ALuint name = source->name;
+
+    bool jumped = source->starts != output.starts;
+    if (source->clipSerial != output.clip->serial()) {
+        alSourceStop(name);
+        alSourcei(name, AL_BUFFER, static_cast<ALint>(impl_->bufferFor(output.clip)));
+        source->clipSerial = output.clip->serial();
+        jumped = true;
+    }
+    source->starts = output.starts;
+
+    alSourcef(name, AL_GAIN, output.gain);
+    alSourcei(name, AL_LOOPING, output.loop ? AL_TRUE : AL_FALSE);
+    // Our listener looks along +z; OpenAL's along -z.
+    alSource3f(name, AL_POSITION, output.direction.x, output.direction.y, -output.direction.z);
+    // OpenAL cannot play at pitch 0; the engine's clock stands still then, and so does the sound.
+    const bool audible = output.audible && output.pitch > 0.0f;
+    if (audible) alSourcef(name, AL_PITCH, output.pitch);
+
+    ALint state = AL_INITIAL;
+    alGetSourcei(name, AL_SOURCE_STATE, &state);
+    if (!audible) {
+        if (state == AL_PLAYING) alSourcePause(name);
+        return;
+    }
+    if (jumped || state == AL_PAUSED || state == AL_INITIAL) {
+        impl_->seek(*source, output);
+        if (state != AL_PLAYING) alSourcePlay(name);
+        return;
+    }
+    if (state == AL_PLAYING) {
+        ALfloat heard = 0;
+        alGetSourcef(name, AL_SEC_OFFSET, &heard);
+        double drift = std::abs(output.time - heard);
+        if (output.loop) drift = std::min(drift, output.clip->length() - drift);
+        if (drift > kMaxDrift) impl_->seek(*source, output);
+    }
+    // AL_STOPPED while the engine still plays: the device reached the end a little earlier than
+    // the engine's clock; the engine ends the voice within a frame or two.
+}
+
+void OpenAlBackend::release(VoiceId voice) {
+    auto found = impl_->sources.find(voice);
+    if (found == impl_->sources.end()) return;
+    if (ALuint name = found->second.name) {
+        alSourceStop(name);
+        alSourcei(name, AL_BUFFER, 0);
+        alDeleteSources(1, &name);
+    }
+    impl_->sources.erase(found);
+}
+
+void OpenAlBackend::endUpdate() {
+    for (auto it = impl_->buffers.begin(); it != impl_->buffers.end();) {
+        if (!it->second.clip.expired()) {
+            ++it;
+            continue;
+        }
+        // A clip nobody holds can still be attached to the source of a stopped voice.
+        for (auto& [voice, source] : impl_->sources)
+            if (source.clipSerial == it->first && source.name) {
+                alSourceStop(source.name);
+                alSourcei(source.name, AL_BUFFER, 0);
+                source.clipSerial = 0;
+            }
+        alDeleteBuffers(1, &it->second.name);
+        it = impl_->buffers.erase(it);
+    }
+}
+
+}  // namespace engine

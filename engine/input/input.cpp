@@ -1,0 +1,287 @@
+#include "engine/input/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+struct Input::Gamepad {
+    SDL_JoystickID instance = -1;
+    SDL_GameController* controller = nullptr;  // null for pads known only from events (tests)
+    glm::vec2 stick{0.0f};                     // raw left stick, x right, y up
+    std::unordered_set<int> buttonsHeld;
+};
+
+namespace {
+
+// The keys and the gamepad button behind each action.
+struct Binding {
+    bool (*isKey)(int keyCode);
+    int button;
+};
+Binding bindingFor(InputAction action) {
+    if (action == InputAction::Jump) return {[](int key) { return key == SDLK_SPACE; }, SDL_CONTROLLER_BUTTON_A};
+    return {[](int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }, SDL_CONTROLLER_BUTTON_START};
+}
+
+float axisValue(Sint16 raw) { return std::max(static_cast<float>(raw) / 32767.0f, -1.0f); }
+
+ScreenOrientation screenOrientation() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return ScreenOrientation::Landscape;
+    switch (SDL_GetDisplayOrientation(0)) {
+        case SDL_ORIENTATION_PORTRAIT: return ScreenOrientation::Portrait;
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED: return ScreenOrientation::PortraitFlipped;
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return ScreenOrientation::LandscapeFlipped;
+        default: return ScreenOrientation::Landscape;
+    }
+}
+
+}  // namespace
+
+Input::Input() = default;
+
+Input& Input::of(Engine& engine) {
+    if (Input* existing = engine.service<Input>()) return *existing;
+    return engine.setService<Input>(std::make_shared<Input>());
+}
+
+Input::~Input() {
+    for (auto& pad : gamepads_)
+        if (pad->controller) SDL_GameControllerClose(pad->controller);
+    if (sensor_) SDL_SensorClose(static_cast<SDL_Sensor*>(sensor_));
+}
+
+void Input::beginFrame() {
+    touches_.beginFrame();
+    keysPressed_.clear();
+    buttonsPressed_.clear();
+    appEvents_.clear();
+}
+
+void Input::openDevices() {
+    if (SDL_WasInit(SDL_INIT_SENSOR) && !sensor_) {
+        for (int i = 0; i < SDL_NumSensors(); ++i) {
+            if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+            if (SDL_Sensor* sensor = SDL_SensorOpen(i)) {
+                sensor_ = sensor;
+                sensorId_ = SDL_SensorGetInstanceID(sensor);
+                break;
+            }
+        }
+    }
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) openGamepad(i);
+}
+
+void Input::openGamepad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (const auto& pad : gamepads_)
+        if (pad->instance == instance && pad->controller) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) return;
+    auto pad = std::make_unique<Gamepad>();
+    pad->instance = instance;
+    pad->controller = controller;
+    // A pad's own motion sensor is never the tilt: the player steers a pad with its stick.
+    gamepads_.push_back(std::move(pad));
+}
+
+glm::vec2 Input::toScreen(float x, float y) const { return {x, static_cast<float>(screenSize_.y) - y}; }
+
+void Input::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: handleMouse(event); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: handleFinger(event); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: handleKey(event); break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: handleGamepad(event); break;
+        case SDL_SENSORUPDATE:
+            if (event.sensor.which == sensorId_) {
+                const float* data = event.sensor.data;
+                sensorTilt_ = tiltFromSensor({data[0], data[1], data[2]}, screenOrientation());
+            }
+            break;
+        case SDL_WINDOWEVENT: handleWindow(event); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            if (!inBackground_) report(AppEvent::EnteredBackground);
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (inBackground_) report(AppEvent::EnteredForeground);
+            break;
+        default: break;
+    }
+}
+
+void Input::handleMouse(const SDL_Event& event) {
+    // Touches also arrive as mouse events on some systems; they are taken as fingers instead.
+    if (event.type == SDL_MOUSEMOTION) {
+        if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseFinger_) return;
+        touches_.move(*mouseFinger_, toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        return;
+    }
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+    const glm::vec2 at = toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        if (mouseFinger_) return;
+        mouseFinger_ = touches_.down(at, true);
+    } else if (mouseFinger_) {
+        touches_.move(*mouseFinger_, at);
+        touches_.up(*mouseFinger_);
+        mouseFinger_.reset();
+    }
+}
+
+void Input::handleFinger(const SDL_Event& event) {
+    // With SDL's mouse-to-touch hint the mouse comes back as a finger: it is already one.
+    if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+    const std::pair<long long, long long> key{event.tfinger.touchId, event.tfinger.fingerId};
+    const glm::vec2 at{event.tfinger.x * static_cast<float>(screenSize_.x),
+                       (1.0f - event.tfinger.y) * static_cast<float>(screenSize_.y)};
+    const auto found = fingerIds_.find(key);
+    if (event.type == SDL_FINGERDOWN) {
+        if (found == fingerIds_.end()) fingerIds_[key] = touches_.down(at);
+        return;
+    }
+    if (found == fingerIds_.end()) return;
+    touches_.move(found->second, at);
+    if (event.type == SDL_FINGERUP) {
+        touches_.up(found->second);
+        fingerIds_.erase(found);
+    }
+}
+
+void Input::handleKey(const SDL_Event& event) {
+    const int key = event.key.keysym.sym;
+    if (event.type == SDL_KEYUP) {
+        keysHeld_.erase(key);
+        return;
+    }
+    if (event.key.repeat) return;  // held keys repeat; a press is the first one only
+    keysHeld_.insert(key);
+    keysPressed_.insert(key);
+}
+
+void Input::handleGamepad(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        openGamepad(event.cdevice.which);
+        return;
+    }
+    const SDL_JoystickID instance =
+        event.type == SDL_CONTROLLERAXISMOTION ? event.caxis.which
+        : event.type == SDL_CONTROLLERDEVICEREMOVED ? event.cdevice.which
+                                                    : event.cbutton.which;
+    auto found = std::find_if(gamepads_.begin(), gamepads_.end(),
+                              [instance](const auto& pad) { return pad->instance == instance; });
+    if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+        if (found == gamepads_.end()) return;
+        if ((*found)->controller) SDL_GameControllerClose((*found)->controller);
+        gamepads_.erase(found);
+        return;
+    }
+    if (found == gamepads_.end()) {
+        gamepads_.push_back(std::make_unique<Gamepad>());
+        gamepads_.back()->instance = instance;
+        found = std::prev(gamepads_.end());
+    }
+    Gamepad& pad = **found;
+    if (event.type == SDL_CONTROLLERAXISMOTION) {
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.stick.x = axisValue(event.caxis.value);
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.stick.y = -axisValue(event.caxis.value);
+    } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        pad.buttonsHeld.insert(event.cbutton.button);
+        buttonsPressed_.insert(event.cbutton.button);
+    } else {
+        pad.buttonsHeld.erase(event.cbutton.button);
+    }
+}
+
+void Input::handleWindow(const SDL_Event& event) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: screenSize_ = {event.window.data1, event.window.data2}; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (hasFocus_) report(AppEvent::FocusLost);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!hasFocus_) report(AppEvent::FocusGained);
+            break;
+        default: break;
+    }
+}
+
+void Input::report(AppEvent event) {
+    appEvents_.push_back(event);
+    switch (event) {
+        case AppEvent::FocusLost: hasFocus_ = false; break;
+        case AppEvent::FocusGained: hasFocus_ = true; break;
+        case AppEvent::EnteredBackground: inBackground_ = true; break;
+        case AppEvent::EnteredForeground: inBackground_ = false; break;
+    }
+    // Releases that happen while the game is away never arrive: nothing may stay held.
+    if (event == AppEvent::FocusLost || event == AppEvent::EnteredBackground) releaseEverything();
+}
+
+void Input::releaseEverything() {
+    touches_.cancelAll();
+    mouseFinger_.reset();
+    fingerIds_.clear();
+    keysHeld_.clear();
+    for (auto& pad : gamepads_) {
+        pad->buttonsHeld.clear();
+        pad->stick = glm::vec2(0.0f);
+    }
+}
+
+glm::vec2 Input::gamepadStick() const {
+    for (const auto& pad : gamepads_) {
+        const glm::vec2 stick = applyDeadZone(pad->stick);
+        if (stick != glm::vec2(0.0f)) return stick;
+    }
+    return glm::vec2(0.0f);
+}
+
+glm::vec2 Input::keyStick() const {
+    auto held = [this](int a, int b) { return keyHeld(a) || keyHeld(b); };
+    const float x = (held(SDLK_RIGHT, SDLK_d) ? 1.0f : 0.0f) - (held(SDLK_LEFT, SDLK_a) ? 1.0f : 0.0f);
+    const float y = (held(SDLK_UP, SDLK_w) ? 1.0f : 0.0f) - (held(SDLK_DOWN, SDLK_s) ? 1.0f : 0.0f);
+    return {x, y};
+}
+
+glm::vec3 Input::acceleration() const {
+    if (injectedTilt_) return *injectedTilt_;
+    // A deflected stick is what the player steers with: keys or a sensor never override it.
+    if (const glm::vec2 stick = gamepadStick(); stick != glm::vec2(0.0f)) return tiltFromStick(stick);
+    if (const glm::vec2 keys = keyStick(); keys != glm::vec2(0.0f)) return tiltFromStick(keys);
+    return sensor_ ? sensorTilt_ : kRestingTilt;
+}
+
+bool Input::actionHeld(InputAction action) const {
+    const Binding binding = bindingFor(action);
+    if (std::any_of(keysHeld_.begin(), keysHeld_.end(), binding.isKey)) return true;
+    return std::any_of(gamepads_.begin(), gamepads_.end(),
+                       [&](const auto& pad) { return pad->buttonsHeld.count(binding.button) != 0; });
+}
+
+bool Input::actionPressed(InputAction action) const {
+    const Binding binding = bindingFor(action);
+    return std::any_of(keysPressed_.begin(), keysPressed_.end(), binding.isKey) ||
+           buttonsPressed_.count(binding.button) != 0;
+}
+
+}  // namespace engine

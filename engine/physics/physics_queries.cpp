@@ -1,0 +1,65 @@
+#include "engine/physics/physics_queries.h"
+
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+namespace {
+
+bool fill(PhysicsWorld& world, const QueryHit& found, RaycastHit& hit) {
+    Collider* collider = PhysicsWorld::colliderOf(found.shapeUser);
+    if (!world.live(collider)) return false;
+    hit.point = found.point;
+    hit.normal = found.normal;
+    hit.distance = found.distance;
+    hit.collider = collider;
+    hit.rigidbody = collider->attachedRigidbody();
+    return true;
+}
+
+// The world with every pending change applied, so a query sees what code just placed.
+PhysicsWorld* readyWorld(Scene& scene) {
+    PhysicsWorld* world = PhysicsWorld::of(scene);
+    if (world) world->syncTransforms();
+    return world;
+}
+
+}  // namespace
+
+bool Physics::raycast(Scene& scene, const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                      float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+    PhysicsWorld* world = readyWorld(scene);
+    QueryHit found;
+    return world &&
+           world->simulation().raycast(origin, direction, maxDistance, layerMask, triggers == QueryTriggers::Collide,
+                                       found) &&
+           fill(*world, found, hit);
+}
+
+bool Physics::sphereCast(Scene& scene, const glm::vec3& origin, float radius, const glm::vec3& direction,
+                         RaycastHit& hit, float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+    PhysicsWorld* world = readyWorld(scene);
+    QueryHit found;
+    return world &&
+           world->simulation().sphereCast(origin, radius, direction, maxDistance, layerMask,
+                                          triggers == QueryTriggers::Collide, found) &&
+           fill(*world, found, hit);
+}
+
+std::vector<Collider*> Physics::overlapSphere(Scene& scene, const glm::vec3& centre, float radius,
+                                              std::uint32_t layerMask, QueryTriggers triggers) {
+    std::vector<Collider*> result;
+    PhysicsWorld* world = readyWorld(scene);
+    if (!world) return result;
+    std::vector<QueryHit> hits;
+    world->simulation().overlapSphere(centre, radius, layerMask, triggers == QueryTriggers::Collide, hits);
+    for (const QueryHit& found : hits) {
+        Collider* collider = PhysicsWorld::colliderOf(found.shapeUser);
+        if (world->live(collider)) result.push_back(collider);
+    }
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/physics/simulation_internal.h"
+
+#include <glm/geometric.hpp>
+
+namespace engine {
+
+namespace {
+
+// Whether a query may see this shape of this object.
+bool queryable(const ObjectRecord* record, int childIndex, std::uint32_t layerMask, bool hitTriggers) {
+    if (!record || (record->trigger && !hitTriggers) || record->noSolidShape) return false;
+    const ShapeEntry* shape = record->shapeAt(childIndex);
+    return shape && shape->layer >= 0 && shape->layer < 32 && (layerMask >> shape->layer & 1u) != 0;
+}
+
+// Whether any shape of the object may be seen (the coarse test before Bullet looks closer).
+bool anyQueryable(const ObjectRecord* record, std::uint32_t layerMask, bool hitTriggers) {
+    if (!record || (record->trigger && !hitTriggers) || record->noSolidShape) return false;
+    for (const ShapeEntry& shape : record->shapes) {
+        if (shape.layer >= 0 && shape.layer < 32 && (layerMask >> shape.layer & 1u) != 0) return true;
+    }
+    return false;
+}
+
+int childIndexOf(const btCollisionWorld::LocalShapeInfo* info, const ObjectRecord* record) {
+    return info && record && record->compound ? info->m_triangleIndex : 0;
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+        : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return anyQueryable(recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), layerMask,
+                            hitTriggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const ObjectRecord* record = recordOf(result.m_collisionObject);
+        const int child = childIndexOf(result.m_localShapeInfo, record);
+        if (!queryable(record, child, layerMask, hitTriggers)) return m_closestHitFraction;
+        shapeIndex = record->shapeIndexOf(child);
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    std::uint32_t layerMask;
+    bool hitTriggers;
+    int shapeIndex = 0;
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+        : ClosestConvexResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return anyQueryable(recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), layerMask,
+                            hitTriggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const ObjectRecord* record = recordOf(result.m_hitCollisionObject);
+        const int child = childIndexOf(result.m_localShapeInfo, record);
+        if (!queryable(record, child, layerMask, hitTriggers)) return m_closestHitFraction;
+        shapeIndex = record->shapeIndexOf(child);
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    std::uint32_t layerMask;
+    bool hitTriggers;
+    int shapeIndex = 0;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(std::uint32_t mask, bool triggers, std::vector<QueryHit>& out)
+        : layerMask(mask), hitTriggers(triggers), hits(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return anyQueryable(recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), layerMask,
+                            hitTriggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper* wrap1, int, int index1) override {
+        if (point.getDistance() > 0) return 0;
+        const ObjectRecord* record = recordOf(wrap1->getCollisionObject());
+        const int child = record && record->compound ? index1 : 0;
+        if (!queryable(record, child, layerMask, hitTriggers)) return 0;
+        const ShapeEntry& shape = record->shapes[record->shapeIndexOf(child)];
+        for (const QueryHit& hit : hits) {
+            if (hit.object == record->handle && hit.shapeId == shape.id) return 0;
+        }
+        QueryHit hit;
+        hit.point = toGlm(point.m_positionWorldOnB);
+        hit.normal = toGlm(point.m_normalWorldOnB);
+        hit.object = record->handle;
+        hit.shapeId = shape.id;
+        hit.shapeUser = shape.user;
+        hit.objectUser = record->user;
+        hits.push_back(hit);
+        return 0;
+    }
+    std::uint32_t layerMask;
+    bool hitTriggers;
+    std::vector<QueryHit>& hits;
+};
+
+void fillHit(const ObjectRecord& record, int shapeIndex, const btVector3& point, const btVector3& normal,
+             float distance, QueryHit& hit) {
+    const ShapeEntry& shape = record.shapes[shapeIndex];
+    hit.point = toGlm(point);
+    hit.normal = glm::normalize(toGlm(normal));
+    hit.distance = distance;
+    hit.object = record.handle;
+    hit.shapeId = shape.id;
+    hit.shapeUser = shape.user;
+    hit.objectUser = record.user;
+}
+
+}  // namespace
+
+bool PhysicsSimulation::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                std::uint32_t layerMask, bool hitTriggers, QueryHit& hit) const {
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f) || !(maxDistance > 0.0f)) return false;
+    const glm::vec3 unit = direction / length;
+    const btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
+    RayCallback callback(from, to, layerMask, hitTriggers);
+    impl_->world->rayTest(from, to, callback);
+    if (!callback.hasHit()) return false;
+    const ObjectRecord* record = recordOf(callback.m_collisionObject);
+    if (!record) return false;
+    fillHit(*record, callback.shapeIndex, callback.m_hitPointWorld, callback.m_hitNormalWorld,
+            callback.m_closestHitFraction * maxDistance, hit);
+    return true;
+}
+
+bool PhysicsSimulation::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                   float maxDistance, std::uint32_t layerMask, bool hitTriggers, QueryHit& hit) const {
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
+    const glm::vec3 unit = direction / length;
+    btSphereShape sphere(radius);
+    const btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
+    SweepCallback callback(from, to, layerMask, hitTriggers);
+    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    impl_->world->convexSweepTest(&sphere, start, end, callback);
+    if (!callback.hasHit()) return false;
+    const ObjectRecord* record = recordOf(callback.m_hitCollisionObject);
+    if (!record) return false;
+    fillHit(*record, callback.shapeIndex, callback.m_hitPointWorld, callback.m_hitNormalWorld,
+            callback.m_closestHitFraction * maxDistance, hit);
+    return true;
+}
+
+void PhysicsSimulation::overlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask, bool hitTriggers,
+                                      std::vector<QueryHit>& hits) const {
+    hits.clear();
+    if (!(radius > 0.0f)) return;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
+    OverlapCallback callback(layerMask, hitTriggers, hits);
+    impl_->world->contactTest(&probe, callback);
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/platform/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string* error) {
+    if (options.offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    const int width = std::max(options.width, 1), height = std::max(options.height, 1);
+
+    std::unique_ptr<Window> window(new Window());
+    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window->window_) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (!window->context_) {
+        if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;  // the destructor closes the window and SDL video
+    }
+    SDL_GL_MakeCurrent(window->window_, window->context_);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    window->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+    window->pacing_ = !window->offscreen_;
+    window->targetFrameRate_ = options.targetFrameRate;
+    window->setVsyncCount(options.vsyncCount);
+    return window;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+void Window::setVsyncCount(int count) {
+    vsyncCount_ = std::clamp(count, 0, 4);
+    // Drivers may refuse a swap interval above 1; then the wait is done by the clock instead.
+    hardwareVsync_ = !offscreen_ && vsyncCount_ > 0 && SDL_GL_SetSwapInterval(vsyncCount_) == 0;
+    if (!hardwareVsync_) SDL_GL_SetSwapInterval(0);
+    nextFrameTicks_ = 0;
+}
+
+void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+void Window::present() {
+    SDL_GL_SwapWindow(window_);
+    if (pacing_ && !hardwareVsync_) waitForFrameSlot();
+}
+
+void Window::waitForFrameSlot() {
+    double framesPerSecond = 0.0;
+    if (vsyncCount_ > 0) {
+        SDL_DisplayMode mode;
+        int display = SDL_GetWindowDisplayIndex(window_);
+        int refresh = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) ? mode.refresh_rate : 60;
+        framesPerSecond = static_cast<double>(refresh) / vsyncCount_;
+    } else if (targetFrameRate_ > 0) {
+        framesPerSecond = targetFrameRate_;
+    }
+    if (framesPerSecond <= 0.0) return;
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const auto interval = static_cast<std::uint64_t>(static_cast<double>(frequency) / framesPerSecond);
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    // A frame that ran late starts a new schedule instead of hurrying the next ones.
+    if (nextFrameTicks_ == 0 || now > nextFrameTicks_ + interval) nextFrameTicks_ = now;
+    while (now < nextFrameTicks_) {
+        const std::uint64_t left = nextFrameTicks_ - now;
+        const auto ms = static_cast<Uint32>(left * 1000 / frequency);
+        if (ms > 1) SDL_Delay(ms - 1);
+        now = SDL_GetPerformanceCounter();
+    }
+    nextFrameTicks_ += interval;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The SDL window with its OpenGL 3.3 core context (also under SDL's offscreen driver, which gives
+// a context with no display). It does not pump SDL events: the app's loop does.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Tumbleway";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool resizable = true;
+    // Ask SDL for its offscreen driver (no display). Only works before SDL's video starts.
+    bool offscreen = false;
+    // Keep the window hidden (tests that need a real driver but no visible window).
+    bool hidden = false;
+    int vsyncCount = 1;
+    int targetFrameRate = 60;
+};
+
+class Window {
+public:
+    // Opens the window and makes its GL context current; nullptr with `error` when it cannot.
+    static std::unique_ptr<Window> create(const WindowOptions& options, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Size in screen units and in pixels (they differ on high-density displays).
+    glm::ivec2 size() const;
+    glm::ivec2 drawableSize() const;
+    bool offscreen() const { return offscreen_; }
+
+    // 0: no wait for the display; 1: every vertical blank; 2: every second one.
+    void setVsyncCount(int count);
+    int vsyncCount() const { return vsyncCount_; }
+    // Frames per second to hold when v-sync is off (0 or less: as fast as possible).
+    void setTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    // Whether present() waits to keep the frame rate (off for offscreen runs by default).
+    void setPacing(bool on) { pacing_ = on; }
+    bool pacing() const { return pacing_; }
+
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    void setTitle(const std::string& title);
+
+    // Shows the finished frame, then waits as the v-sync count or the target frame rate asks.
+    void present();
+
+    SDL_Window* sdlWindow() const { return window_; }
+
+private:
+    Window() = default;
+    void waitForFrameSlot();
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool offscreen_ = false;
+    bool pacing_ = true;
+    bool hardwareVsync_ = false;
+    int vsyncCount_ = 1;
+    int targetFrameRate_ = 60;
+    std::uint64_t nextFrameTicks_ = 0;
+};
+
+}  // namespace engine

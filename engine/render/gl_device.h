@@ -1,0 +1,49 @@
+#pragma once
+// The OpenGL 3.3 core device (libepoxy). Needs a current GL context (engine/platform/window.h)
+// for its whole life; resources it uploaded are freed with their owners while it lives.
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "engine/render/render_device.h"
+
+namespace engine {
+
+struct GlProgram;
+struct GlMesh;
+struct GlTexture;
+
+class GlDevice : public RenderDevice {
+public:
+    // `dialect` picks the first lines of every shader (desktop or ES).
+    explicit GlDevice(ShaderDialect dialect = ShaderDialect::Gl33);
+    ~GlDevice() override;
+
+    bool isNull() const override { return false; }
+    void setTarget(RenderTexture& target) override;
+    void setViewport(const PixelRect& rect) override;
+    void setScissor(const std::optional<PixelRect>& rect) override;
+    void clear(const glm::vec4* colour, bool depth) override;
+    void setView(const ViewParams& view) override;
+    void draw(const DrawCall& call) override;
+    Image readPixels(RenderTexture& target) override;
+    void finish() override;
+
+    // Compiles a variant now; false with the compiler's message when it does not compile.
+    bool prepare(const Shader& shader, std::uint64_t variant, std::string* error = nullptr);
+    // "GL version / renderer" of the context, for logs.
+    std::string description() const;
+
+private:
+    GlProgram* program(const Shader& shader, std::uint64_t variant);
+    GlMesh* mesh(const Mesh& mesh);
+    GlTexture* texture(const Texture& texture);
+    void applyModes(const RenderModes& modes);
+    void setUniforms(GlProgram& program, const ValueLookup& values);
+    void bindInstances(GlMesh& mesh, const Shader& shader, const float* data, int count);
+
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/render/null_device.h"
+
+namespace engine {
+
+void NullDevice::setTarget(RenderTexture&) { ++stats_.targetChanges; }
+
+void NullDevice::draw(const DrawCall& call) {
+    if (!call.mesh) return;
+    ++stats_.drawCalls;
+    stats_.instances += call.instanceCount;
+    std::size_t indices = call.indexCount ? call.indexCount : call.mesh->indices().size();
+    stats_.triangles += static_cast<long long>(indices / 3) * call.instanceCount;
+}
+
+Image NullDevice::readPixels(RenderTexture& target) {
+    Image image;
+    image.width = target.width();
+    image.height = target.height();
+    image.rgba.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
+    return image;
+}
+
+}  // namespace engine

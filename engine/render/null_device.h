@@ -1,0 +1,25 @@
+#pragma once
+// A device with no GPU: draws are counted, pictures are blank. Materials and values stay plain data.
+#include "engine/render/render_device.h"
+
+namespace engine {
+
+class NullDevice : public RenderDevice {
+public:
+    bool isNull() const override { return true; }
+    void setTarget(RenderTexture& target) override;
+    void setViewport(const PixelRect&) override {}
+    void setScissor(const std::optional<PixelRect>&) override {}
+    void clear(const glm::vec4*, bool) override {}
+    void setView(const ViewParams& view) override { lastView_ = view; }
+    void draw(const DrawCall& call) override;
+    Image readPixels(RenderTexture& target) override;
+    void finish() override {}
+
+    const ViewParams& lastView() const { return lastView_; }
+
+private:
+    ViewParams lastView_;
+};
+
+}  // namespace engine

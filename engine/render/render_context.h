@@ -1,0 +1,113 @@
+#pragma once
+// Everything one engine draws with: the device, the render assets, the global shader values and
+// keywords, the screen, blits, screen-space pictures and the overlay passes (the interface
+// canvas) drawn after the cameras.
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/batch2d.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_registry.h"
+#include "engine/render/shader_globals.h"
+
+namespace engine {
+
+class RenderContext {
+public:
+    RenderContext(std::unique_ptr<RenderDevice> device, ContentFinder finder);
+    ~RenderContext();
+
+    RenderDevice& device() { return *device_; }
+    bool isNull() const { return device_->isNull(); }
+    RenderAssets& assets() { return assets_; }
+    ShaderGlobals& globals() { return globals_; }
+    const ShaderGlobals& globals() const { return globals_; }
+
+    // The window's drawable as a render texture; resized at the start of every frame.
+    RenderTexture& screen() { return *screen_; }
+    std::shared_ptr<RenderTexture> screenShared() { return screen_; }
+    void beginFrame(int drawableWidth, int drawableHeight);
+
+    // Draws into `target` from now on (and remembers it for drawTexture and overlays).
+    void setTarget(RenderTexture& target);
+    RenderTexture& target() { return *target_; }
+
+    // Copies `source` into `destination` through `material` (nullptr: a plain copy). The
+    // material's shader gets the source as "_MainTex" and "_MainTex_TexelSize" = (1/w, 1/h, w, h).
+    void blit(Texture& source, RenderTexture& destination, const Material* material = nullptr);
+    // Draws a texture over a rectangle of the current target, in pixels from the top left.
+    void drawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, const glm::vec4& colour = glm::vec4(1.0f));
+
+    // 2D batches on the current target (the interface draws through this).
+    Batch2D& batch2d() { return *batch_; }
+    // The material the 2D batch uses by default (texture x vertex colour, alpha blended).
+    std::shared_ptr<Material> spriteMaterial() const { return spriteMaterial_; }
+
+    // A pass drawn over the whole screen after every camera, lower `order` first. Returns an id
+    // for removeOverlayPass.
+    using OverlayPass = std::function<void(Batch2D& batch)>;
+    int addOverlayPass(OverlayPass pass, int order = 0);
+    void removeOverlayPass(int id);
+    void renderOverlays();
+
+    // The pixels of the screen as drawn so far, rows from the top.
+    Image readScreen();
+
+    // The cameras, lights and renderers that draw in this engine.
+    RenderRegistry& registry() { return registry_; }
+
+    // Where the screen size comes from each frame (the window's drawable size).
+    void setScreenSizeSource(std::function<glm::ivec2()> source) { screenSize_ = std::move(source); }
+    glm::ivec2 screenSize() const;
+
+    // A render texture for the rest of this frame (image effect chains); distinct on every call.
+    RenderTexture& temporary(int width, int height, int depthBits = 24);
+    // Makes every temporary texture free for reuse.
+    void releaseTemporaries();
+
+    // Built-in materials for renderers that were given none, by name ("engine/particle", "engine/text").
+    std::shared_ptr<Material> builtInMaterial(const std::string& name);
+
+    // The frame number last drawn (so the frame is drawn once however many scenes ask).
+    std::int64_t lastFrameDrawn = -1;
+
+private:
+    std::unique_ptr<RenderDevice> device_;
+    RenderAssets assets_;
+    ShaderGlobals globals_;
+    std::shared_ptr<RenderTexture> screen_;
+    RenderTexture* target_ = nullptr;
+    std::shared_ptr<Mesh> quad_;
+    std::shared_ptr<Material> copyMaterial_;
+    std::shared_ptr<Material> spriteMaterial_;
+    std::unique_ptr<Batch2D> batch_;
+    ShaderValues blitValues_;
+    struct Overlay {
+        int id;
+        int order;
+        OverlayPass pass;
+    };
+    std::vector<Overlay> overlays_;
+    int nextOverlayId_ = 1;
+    RenderRegistry registry_;
+    std::function<glm::ivec2()> screenSize_;
+    struct Temporary {
+        std::shared_ptr<RenderTexture> texture;
+        bool inUse = false;
+    };
+    std::vector<Temporary> temporaries_;
+    std::unordered_map<std::string, std::shared_ptr<Material>> builtInMaterials_;
+};
+
+// A shared pointer to a texture that may or may not be owned by one (textures handed over by
+// reference): the owner's pointer when there is one, else a non-owning one for the call.
+std::shared_ptr<Texture> borrowTexture(Texture& texture);
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/mesh_shapes.h"
+#include "engine/render/render_context.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+
+void extractPlanes(const glm::mat4& viewProjection, glm::vec4 planes[6]) {
+    const glm::mat4 m = glm::transpose(viewProjection);  // rows of the matrix as columns
+    planes[0] = m[3] + m[0];
+    planes[1] = m[3] - m[0];
+    planes[2] = m[3] + m[1];
+    planes[3] = m[3] - m[1];
+    planes[4] = m[3] + m[2];
+    planes[5] = m[3] - m[2];
+    for (int i = 0; i < 6; ++i) planes[i] /= std::max(glm::length(glm::vec3(planes[i])), 1e-8f);
+}
+
+void publishLight(RenderContext& context) {
+    static const ShaderValueId direction = shaderValueId("_LightDir");
+    static const ShaderValueId colour = shaderValueId("_LightColor");
+    for (Light* light : context.registry().lights()) {
+        if (!light->isActiveAndEnabled()) continue;
+        context.globals().values().set(direction, glm::vec4(glm::normalize(light->transform().forward()), 0.0f));
+        context.globals().values().set(colour, glm::vec4(glm::vec3(light->color) * light->intensity, 1.0f));
+        return;  // one directional light: the first live one
+    }
+}
+
+void drawSky(RenderContext& context, const ViewParams& view) {
+    static std::shared_ptr<Mesh> quad = shapes::quad();
+    std::shared_ptr<Material> sky = context.builtInMaterial("engine/sky");
+    RenderModes modes{BlendMode::Opaque, CullMode::Off, DepthTest::LessEqual, false};
+    (void)view;
+    DrawCall call;
+    call.mesh = quad.get();
+    call.material = sky.get();
+    call.shader = sky->shader().get();
+    call.modes = &modes;
+    call.variant = call.shader->variantFor(context.globals().keywords(), sky->keywords());
+    call.values = {nullptr, &sky->values(), &context.globals().values(), &call.shader->defaults()};
+    context.device().draw(call);
+}
+
+}  // namespace
+
+void RenderSystem::render() {
+    Engine& engine = scene_.engine();
+    auto* context = engine.service<RenderContext>();
+    if (!context || context->lastFrameDrawn == engine.time().frameCount()) return;
+    context->lastFrameDrawn = engine.time().frameCount();
+    renderFrame(engine, *context);
+}
+
+void renderFrame(Engine& engine, RenderContext& context) {
+    (void)engine;
+    const glm::ivec2 size = context.screenSize();
+    context.beginFrame(size.x, size.y);
+    publishLight(context);
+    std::vector<Camera*> cameras;
+    for (Camera* c : context.registry().cameras())
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (cameras.empty()) {
+        // Nothing looks at the world: show the background rather than last frame's leftovers.
+        glm::vec4 grey(0.2f, 0.2f, 0.2f, 1.0f);
+        context.setTarget(context.screen());
+        context.device().clear(&grey, true);
+    }
+    for (Camera* camera : cameras) {
+        // A camera's hooks may remove objects; a removed camera is only marked until the frame ends.
+        renderCamera(*camera, context);
+    }
+    context.renderOverlays();
+    context.releaseTemporaries();
+}
+
+void renderCamera(Camera& camera, RenderContext& context) {
+    GameObject& object = camera.gameObject();
+    for (Behaviour* b : object.getComponents<Behaviour>())
+        if (b->isActiveAndEnabled() && b != &camera) b->onPreRender();
+
+    RenderTexture& finalTarget = camera.targetTexture() ? *camera.targetTexture() : context.screen();
+    std::vector<Behaviour*> effects;
+    for (Behaviour* b : object.getComponents<Behaviour>())
+        if (b->isActiveAndEnabled() && b->wantsRenderImage()) effects.push_back(b);
+    RenderTexture& drawTarget = effects.empty() ? finalTarget : context.temporary(finalTarget.width(), finalTarget.height(), 24);
+    context.setTarget(drawTarget);
+
+    const float aspect = static_cast<float>(drawTarget.width()) / static_cast<float>(std::max(drawTarget.height(), 1));
+    ViewParams params;
+    params.view = camera.viewMatrix();
+    params.projection = camera.projectionMatrix(aspect);
+    params.cameraPosition = camera.transform().position();
+    RenderDevice& device = context.device();
+    device.setView(params);
+    switch (camera.clear) {
+        case CameraClear::Sky: {
+            const glm::vec4 horizon = context.globals().getVector("_ColHor", camera.backgroundColor);
+            device.clear(&horizon, true);
+            break;
+        }
+        case CameraClear::Colour: device.clear(&camera.backgroundColor, true); break;
+        case CameraClear::DepthOnly: device.clear(nullptr, true); break;
+        case CameraClear::Nothing: break;
+    }
+
+    RenderView view;
+    view.view = params.view;
+    view.projection = params.projection;
+    view.cameraPosition = params.cameraPosition;
+    view.cameraRight = camera.transform().right();
+    view.cameraUp = camera.transform().up();
+    view.cameraForward = camera.transform().forward();
+    extractPlanes(params.projection * params.view, view.planes);
+
+    static thread_local DrawList list;
+    list.clear();
+    for (Renderer* r : context.registry().renderers()) {
+        if (!r->isActiveAndEnabled()) continue;
+        const int layer = r->gameObject().layer();
+        if ((camera.cullingMask & (1 << layer)) == 0) continue;
+        r->collectDraws(list, view, context);
+    }
+    // Opaque first, then the sky where nothing was drawn, then see-through things back to front.
+    list.submit(device, context.globals(), -0x7fffffff, render_queue::kAlphaTest + 50);
+    if (camera.clear == CameraClear::Sky) drawSky(context, params);
+    list.submit(device, context.globals(), render_queue::kAlphaTest + 50, 0x7fffffff);
+
+    RenderTexture* source = &drawTarget;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const bool last = i + 1 == effects.size();
+        RenderTexture& destination = last ? finalTarget : context.temporary(finalTarget.width(), finalTarget.height(), 24);
+        effects[i]->onRenderImage(*source, destination);
+        source = &destination;
+    }
+    context.setTarget(context.screen());
+    for (Behaviour* b : object.getComponents<Behaviour>())
+        if (b->isActiveAndEnabled() && b != &camera) b->onPostRender();
+}
+
+}  // namespace engine

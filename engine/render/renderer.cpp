@@ -1,0 +1,63 @@
+#include "engine/render/renderer.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/render/render_context.h"
+
+namespace engine {
+
+bool RenderView::mayShow(const glm::vec3& centre, float radius) const {
+    for (const glm::vec4& plane : planes) {
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
+    }
+    return true;
+}
+
+std::vector<std::shared_ptr<Material>> Renderer::sharedMaterials() const {
+    std::vector<std::shared_ptr<Material>> all;
+    if (material_) all.push_back(material_);
+    all.insert(all.end(), moreMaterials_.begin(), moreMaterials_.end());
+    return all;
+}
+
+void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    material_ = materials.empty() ? nullptr : materials.front();
+    moreMaterials_.assign(materials.size() > 1 ? materials.begin() + 1 : materials.end(), materials.end());
+    ownMaterial_ = false;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+    if (material_ && !ownMaterial_) {
+        material_ = material_->clone();
+        ownMaterial_ = true;
+    }
+    return material_;
+}
+
+void Renderer::onEnable() {
+    if (Engine* e = engine())
+        if (auto* context = e->service<RenderContext>()) context->registry().add(this);
+}
+
+void Renderer::onDisable() {
+    if (Engine* e = engine())
+        if (auto* context = e->service<RenderContext>()) context->registry().remove(this);
+}
+
+void Renderer::copyStateFrom(const Component& original) {
+    const auto& other = static_cast<const Renderer&>(original);
+    block_ = other.block_;
+    // A clone of a renderer with its own material copy gets its own copy too.
+    if (other.ownMaterial_ && other.material_) {
+        material_ = other.material_->clone();
+        ownMaterial_ = true;
+    }
+}
+
+float Renderer::distanceTo(const RenderView& view, const glm::mat4& model) {
+    glm::vec3 d = glm::vec3(model[3]) - view.cameraPosition;
+    return glm::dot(d, d);
+}
+
+}  // namespace engine

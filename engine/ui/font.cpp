@@ -1,0 +1,177 @@
+#include "engine/ui/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include <stb_truetype.h>
+
+namespace engine {
+
+struct Font::Face {
+    std::vector<unsigned char> bytes;
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;
+    float scaleFor(int pixelSize) const {
+        return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+    }
+};
+
+Font::Font() : face_(std::make_unique<Face>()) {}
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::load(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read font file " + file.string();
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return fromBytes(std::move(bytes), file.stem().string(), error);
+}
+
+std::shared_ptr<Font> Font::fromBytes(std::vector<unsigned char> bytes, std::string name,
+                                      std::string* error) {
+    std::shared_ptr<Font> font(new Font());
+    Face& face = *font->face_;
+    face.bytes = std::move(bytes);
+    // stb_truetype trusts the tables it reads; at least make sure a font header is there.
+    const int offset = face.bytes.size() >= 12
+                           ? stbtt_GetFontOffsetForIndex(face.bytes.data(), 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&face.info, face.bytes.data(), offset)) {
+        if (error) *error = "not a TrueType font: " + name;
+        return nullptr;
+    }
+    stbtt_GetFontVMetrics(&face.info, &face.ascent, &face.descent, &face.lineGap);
+    font->name_ = std::move(name);
+    font->atlas_.assign(static_cast<std::size_t>(font->atlasSize_ * font->atlasSize_), 0);
+    return font;
+}
+
+FontLineMetrics Font::lineMetrics(int pixelSize) const {
+    const float scale = face_->scaleFor(pixelSize);
+    return {face_->ascent * scale, face_->descent * scale, face_->lineGap * scale};
+}
+
+float Font::kerning(char32_t left, char32_t right, int pixelSize) const {
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left),
+                                                            static_cast<int>(right))) *
+           face_->scaleFor(pixelSize);
+}
+
+bool Font::hasGlyph(char32_t codepoint) const {
+    return stbtt_FindGlyphIndex(&face_->info, static_cast<int>(codepoint)) != 0;
+}
+
+void Font::clearAtlas() {
+    std::fill(atlas_.begin(), atlas_.end(), 0);
+    glyphs_.clear();
+    shelfCursor_ = {1, 1};
+    shelfHeight_ = 0;
+    ++generation_;
+    ++version_;
+}
+
+// Shelf packing: glyphs fill rows left to right; a row is as tall as its tallest glyph.
+bool Font::reserve(glm::ivec2 size, glm::ivec2& position) {
+    const int padding = 1;
+    if (shelfCursor_.x + size.x + padding > atlasSize_) {
+        shelfCursor_ = {1, shelfCursor_.y + shelfHeight_ + padding};
+        shelfHeight_ = 0;
+    }
+    if (size.x + 2 * padding > atlasSize_ || shelfCursor_.y + size.y + padding > atlasSize_)
+        return false;
+    position = shelfCursor_;
+    shelfCursor_.x += size.x + padding;
+    shelfHeight_ = std::max(shelfHeight_, size.y);
+    return true;
+}
+
+const AtlasGlyph& Font::glyph(char32_t codepoint, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    const std::uint64_t key = (static_cast<std::uint64_t>(codepoint) << 16) |
+                              static_cast<std::uint64_t>(pixelSize);
+    if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
+
+    const int index = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(codepoint));
+    const float scale = face_->scaleFor(pixelSize);
+    AtlasGlyph glyph;
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&face_->info, index, &advance, &bearing);
+    glyph.advance = static_cast<float>(advance) * scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!stbtt_IsGlyphEmpty(&face_->info, index))
+        stbtt_GetGlyphBitmapBox(&face_->info, index, scale, scale, &x0, &y0, &x1, &y1);
+    glyph.size = {x1 - x0, y1 - y0};
+    glyph.offset = {x0, y0};
+    if (glyph.size.x > 0 && glyph.size.y > 0) {
+        glm::ivec2 position;
+        if (!reserve(glyph.size, position)) {
+            clearAtlas();
+            if (!reserve(glyph.size, position)) glyph.size = {0, 0};  // larger than the atlas
+        }
+        if (glyph.size.x > 0) {
+            glyph.atlasPosition = position;
+            unsigned char* target = atlas_.data() + position.y * atlasSize_ + position.x;
+            stbtt_MakeGlyphBitmap(&face_->info, target, glyph.size.x, glyph.size.y, atlasSize_,
+                                  scale, scale, index);
+            ++version_;
+        }
+    }
+    return glyphs_.emplace(key, glyph).first->second;
+}
+
+namespace {
+
+struct Library {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<Font>> loaded;
+    std::vector<std::filesystem::path> searchDirs;  // folders of faces shipped with the content
+};
+
+Library& library() {
+    static Library instance;
+    return instance;
+}
+
+}  // namespace
+
+void FontLibrary::addSearchDir(const std::filesystem::path& folder) {
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    if (std::find(lib.searchDirs.begin(), lib.searchDirs.end(), folder) == lib.searchDirs.end())
+        lib.searchDirs.push_back(folder);
+}
+
+std::shared_ptr<Font> FontLibrary::get(std::string_view name) {
+    Library& lib = library();
+    // A face name is a file name, never a path out of the font folders.
+    const bool plain = !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name.find("..") == std::string_view::npos;
+    const std::string wanted(plain ? name : kDefaultFont);
+    std::lock_guard lock(lib.mutex);
+    auto& loaded = lib.loaded;
+    if (auto found = loaded.find(wanted); found != loaded.end()) return found->second;
+
+    std::vector<std::filesystem::path> candidates;
+    // Content folders first (builds may ship their own faces), then the system's fonts.
+    for (const auto& dir : lib.searchDirs) candidates.push_back(dir / (wanted + ".ttf"));
+    candidates.push_back(std::filesystem::path("/usr/share/fonts/truetype/quicksand") / (wanted + ".ttf"));
+    candidates.push_back(std::filesystem::path("/usr/share/fonts/truetype/quicksand") /
+                         (std::string(kDefaultFont) + ".ttf"));
+    candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+    std::shared_ptr<Font> font;
+    for (const auto& path : candidates) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        if ((font = Font::load(path))) break;
+    }
+    if (!font) std::fprintf(stderr, "ui: no font found for \"%s\"\n", wanted.c_str());
+    loaded[wanted] = font;
+    return font;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/ui/scroll_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/ui/pointer_event.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+namespace {
+
+RectAnchors anchorsOf(const RectTransform& rt) {
+    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta};
+}
+
+}  // namespace
+
+bool ScrollList::measure() {
+    UiSystem* ui = UiSystem::of(gameObject());
+    RectTransform* items = content.get();
+    if (!ui || !items) return false;
+    GameObject* holder = items->gameObject().parent();
+    if (!holder || !holder->hasRectTransform()) return false;
+    // The window is the rect of the content's parent: this list, or a viewport inside it.
+    const UiRect window = ui->rectOf(holder->rectTransform<RectTransform>());
+    const UiRect own = ui->rectOf(*items);
+    const float scale = items->localScale().x;
+    const float left = layoutPivotPosition(window, anchorsOf(*items)).x + own.min.x * scale;
+    const float width = own.size.x * std::abs(scale);
+    restPosition_ = items->anchoredPosition.x + (window.min.x - left);
+    motion_.setRange(std::min(0.0f, window.size.x - width), 0.0f);
+    motion_.setViewSize(window.size.x);
+    motion_.inertia = inertia;
+    motion_.decelerationRate = decelerationRate;
+    motion_.elasticity = elasticity;
+    // Someone placed the content by hand (a menu resetting its list): continue from there.
+    const float shown = items->anchoredPosition.x - restPosition_;
+    if (std::abs(shown - motion_.offset()) > 1e-3f && !motion_.dragging()) motion_.setOffset(shown);
+    return true;
+}
+
+void ScrollList::apply() {
+    if (RectTransform* items = content.get()) items->anchoredPosition.x = restPosition_ + motion_.offset();
+}
+
+void ScrollList::setOffset(float offset) {
+    if (!measure()) return;
+    motion_.setOffset(offset);
+    apply();
+}
+
+void ScrollList::advance(float seconds) {
+    if (!measure()) return;
+    motion_.step(seconds);
+    apply();
+}
+
+float ScrollList::toLocal(const PointerEvent& event) const {
+    const RectTransform* items = content.get();
+    const GameObject* holder = items ? items->gameObject().parent() : nullptr;
+    if (!holder) return 0.0f;
+    const float pixels = glm::length(glm::vec2(holder->transform().localToWorldMatrix()[0]));
+    return pixels > 0.0f ? event.delta.x / pixels : 0.0f;
+}
+
+void ScrollList::onEnable() { measure(); }
+
+void ScrollList::onFrame() {
+    // Real time: lists keep gliding in menus shown while the game is paused.
+    if (Engine* e = engine()) advance(e->time().unscaledDeltaTime());
+}
+
+void ScrollList::onBeginDrag(const PointerEvent& event) {
+    if (!measure()) return;
+    motion_.beginDrag();
+    motion_.drag(toLocal(event));
+    apply();
+}
+
+void ScrollList::onDrag(const PointerEvent& event) {
+    motion_.drag(toLocal(event));
+    apply();
+}
+
+void ScrollList::onEndDrag(const PointerEvent&) { motion_.endDrag(); }
+
+}  // namespace engine

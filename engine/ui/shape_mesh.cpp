@@ -1,0 +1,124 @@
+#include "engine/ui/shape_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct RimPoint {
+    glm::vec2 point;   // on the shape's edge, local units
+    glm::vec2 normal;  // outward; its length scales the rim (sharp corners use a diagonal)
+};
+
+glm::vec2 uvAt(const UiRect& rect, const UiRect& uv, glm::vec2 local) {
+    const glm::vec2 size = glm::max(rect.size, glm::vec2(1e-6f));
+    const glm::vec2 t = (local - rect.min) / size;
+    return {uv.min.x + t.x * uv.size.x, uv.min.y + (1.0f - t.y) * uv.size.y};
+}
+
+// Fills the convex outline `rim` as a fan from the rect's centre, with the rim half a pixel
+// inside at full colour and half a pixel outside fading to transparent.
+void addConvexShape(UiMesh& mesh, const glm::mat4& toScreen, const UiRect& rect,
+                    const std::vector<RimPoint>& rim, const glm::vec4& color, const UiRect& uv) {
+    if (rim.size() < 3 || rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
+    const float halfPixel = 0.5f / pixelsPerUnit(toScreen);
+    // Shapes thinner than a pixel keep their centre; the rim never folds over it.
+    const float inset = std::min(halfPixel, 0.5f * std::min(rect.size.x, rect.size.y));
+    const glm::vec4 clear(color.r, color.g, color.b, 0.0f);
+    auto vertex = [&](glm::vec2 local, const glm::vec4& c) {
+        return mesh.addVertex({localPointToScreenPoint(toScreen, local), uvAt(rect, uv, local), c});
+    };
+    const std::uint32_t center = vertex(rect.center(), color);
+    const std::uint32_t first = center + 1;
+    for (const RimPoint& p : rim) {
+        vertex(p.point - p.normal * inset, color);
+        vertex(p.point + p.normal * halfPixel, clear);
+    }
+    const auto count = static_cast<std::uint32_t>(rim.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t j = (i + 1) % count;
+        const std::uint32_t innerA = first + 2 * i, outerA = innerA + 1;
+        const std::uint32_t innerB = first + 2 * j, outerB = innerB + 1;
+        mesh.addTriangle(center, innerA, innerB);
+        mesh.addTriangle(innerA, outerA, outerB);
+        mesh.addTriangle(innerA, outerB, innerB);
+    }
+}
+
+}  // namespace
+
+float pixelsPerUnit(const glm::mat4& localToScreen) {
+    const float x = glm::length(glm::vec2(localToScreen[0]));
+    const float y = glm::length(glm::vec2(localToScreen[1]));
+    return std::max(std::min(x, y), 1e-6f);
+}
+
+void addRoundedRect(UiMesh& mesh, const glm::mat4& localToScreen, const UiRect& localRect,
+                    float radius, const glm::vec4& color, const UiRect& uv) {
+    const float maxRadius = 0.5f * std::min(localRect.size.x, localRect.size.y);
+    const float r = std::clamp(radius, 0.0f, std::max(maxRadius, 0.0f));
+    const float pixelRadius = r * pixelsPerUnit(localToScreen);
+    const glm::vec2 lo = localRect.min, hi = localRect.max();
+    // Corner centres counter-clockwise from the lower right, with the angle each arc starts at.
+    const glm::vec2 centers[4] = {{hi.x - r, lo.y + r}, {hi.x - r, hi.y - r},
+                                  {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}};
+    const glm::vec2 diagonals[4] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+    std::vector<RimPoint> rim;
+    if (pixelRadius < 0.5f) {
+        for (int c = 0; c < 4; ++c) rim.push_back({centers[c], diagonals[c]});
+    } else {
+        // About one segment per 2.5 pixels of arc: smooth at any size, few triangles when small.
+        const float arcPixels = pixelRadius * std::numbers::pi_v<float> * 0.5f;
+        const int segments = std::clamp(static_cast<int>(std::ceil(arcPixels / 2.5f)), 2, 48);
+        for (int c = 0; c < 4; ++c) {
+            const float start = (static_cast<float>(c) - 1.0f) * std::numbers::pi_v<float> * 0.5f;
+            for (int s = 0; s <= segments; ++s) {
+                const float angle = start + std::numbers::pi_v<float> * 0.5f *
+                                                static_cast<float>(s) / static_cast<float>(segments);
+                const glm::vec2 n(std::cos(angle), std::sin(angle));
+                rim.push_back({centers[c] + n * r, n});
+            }
+        }
+    }
+    addConvexShape(mesh, localToScreen, localRect, rim, color, uv);
+}
+
+void addEllipse(UiMesh& mesh, const glm::mat4& localToScreen, const UiRect& localRect,
+                const glm::vec4& color, const UiRect& uv) {
+    const glm::vec2 radii = localRect.size * 0.5f;
+    if (radii.x <= 0.0f || radii.y <= 0.0f) return;
+    const glm::vec2 center = localRect.center();
+    const float pixels = pixelsPerUnit(localToScreen);
+    const float perimeterPixels =
+        std::numbers::pi_v<float> * (radii.x + radii.y) * pixels;
+    const int segments = std::clamp(static_cast<int>(std::ceil(perimeterPixels / 2.5f)), 12, 256);
+    std::vector<RimPoint> rim;
+    rim.reserve(static_cast<std::size_t>(segments));
+    for (int s = 0; s < segments; ++s) {
+        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) /
+                            static_cast<float>(segments);
+        const glm::vec2 unit(std::cos(angle), std::sin(angle));
+        rim.push_back({center + unit * radii, glm::normalize(unit / radii)});
+    }
+    addConvexShape(mesh, localToScreen, localRect, rim, color, uv);
+}
+
+void addQuad(UiMesh& mesh, const glm::mat4& localToScreen, const UiRect& localRect,
+             const glm::vec4& color, const UiRect& uv) {
+    const glm::vec2 lo = localRect.min, hi = localRect.max();
+    const glm::vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    std::uint32_t first = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t index = mesh.addVertex(
+            {localPointToScreenPoint(localToScreen, corners[i]), uvAt(localRect, uv, corners[i]), color});
+        if (i == 0) first = index;
+    }
+    mesh.addTriangle(first, first + 1, first + 2);
+    mesh.addTriangle(first, first + 2, first + 3);
+}
+
+}  // namespace engine

@@ -1,0 +1,371 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/rect_transform.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/font.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/scroll_list.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/shape_mesh.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_renderer.h"
+
+namespace engine {
+
+namespace {
+
+RectAnchors anchorsOf(const RectTransform& rt) {
+    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta};
+}
+
+GameObject* objectOf(ObjectId id) { return dynamic_cast<GameObject*>(Object::find(id)); }
+
+Canvas* ownCanvas(const GameObject& object) {
+    Canvas* canvas = object.getComponent<Canvas>();
+    return canvas && canvas->enabled() ? canvas : nullptr;
+}
+
+// A canvas below another canvas is just an element of the outer one.
+bool isRootCanvas(const GameObject& object) {
+    if (!ownCanvas(object)) return false;
+    for (const GameObject* up = object.parent(); up; up = up->parent())
+        if (ownCanvas(*up)) return false;
+    return true;
+}
+
+// Part of the interface kit that only shows things: it never takes pointer events itself.
+bool isPassive(const Component& c) {
+    return dynamic_cast<const Graphic*>(&c) || dynamic_cast<const Canvas*>(&c) ||
+           dynamic_cast<const EventSystem*>(&c) || !dynamic_cast<const Behaviour*>(&c);
+}
+
+bool hasEnabled(const GameObject& object, bool (*accept)(const Behaviour&)) {
+    for (const auto& c : object.components()) {
+        auto* b = dynamic_cast<const Behaviour*>(c.get());
+        if (b && b->enabled() && !b->isBeingDestroyed() && accept(*b)) return true;
+    }
+    return false;
+}
+
+bool isControl(const Behaviour& b) { return dynamic_cast<const Selectable*>(&b) != nullptr; }
+bool isDragger(const Behaviour& b) {
+    return dynamic_cast<const ScrollList*>(&b) || dynamic_cast<const Slider*>(&b);
+}
+bool isGameHandler(const Behaviour& b) { return !isPassive(b); }
+
+UiRect screenBounds(const glm::mat4& toScreen, const UiRect& rect) {
+    const glm::vec2 corners[4] = {rect.min, {rect.max().x, rect.min.y}, rect.max(), {rect.min.x, rect.max().y}};
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const glm::vec2& c : corners) {
+        const glm::vec2 p = localPointToScreenPoint(toScreen, c);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo, hi - lo};
+}
+
+UiRect intersect(const UiRect& a, const UiRect& b) {
+    const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
+    return {lo, glm::max(hi - lo, glm::vec2(0.0f))};
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Scene& scene) : scene_(scene), router_(*this) {
+    for (const auto& root : scene.engine().content().roots()) FontLibrary::addSearchDir(root / "fonts");
+    render();
+}
+UiSystem::~UiSystem() = default;
+
+UiSystem* UiSystem::of(const GameObject& object) {
+    Scene* scene = object.scene();
+    return scene ? scene->system<UiSystem>() : nullptr;
+}
+
+glm::vec2 UiSystem::screenSize() const {
+    if (screenOverride_) return *screenOverride_;
+    if (const Input* input = scene_.engine().service<Input>()) return glm::vec2(input->screenSize());
+    return kReferenceResolution;
+}
+
+// ---- layout ----
+
+std::vector<Canvas*> UiSystem::rootCanvases() const {
+    std::vector<Canvas*> result;
+    for (Canvas* canvas : scene_.findAll<Canvas>())
+        if (canvas->isActiveAndEnabled() && isRootCanvas(canvas->gameObject())) result.push_back(canvas);
+    std::stable_sort(result.begin(), result.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return result;
+}
+
+void UiSystem::updateLayout() {
+    for (Canvas* canvas : rootCanvases()) layoutCanvas(*canvas);
+}
+
+void UiSystem::layoutCanvas(Canvas& canvas) {
+    GameObject& object = canvas.gameObject();
+    const glm::vec2 screen = screenSize();
+    const float scale = canvas.scaleFactorFor(screen);
+    // The canvas covers the screen with its centre in the middle; one unit is `scale` pixels,
+    // so the world coordinates of everything on it are screen pixels.
+    Transform& t = object.transform();
+    const glm::vec3 position(screen * 0.5f, 0.0f);
+    if (t.localPosition() != position) t.setLocalPosition(position);
+    if (t.localScale() != glm::vec3(scale)) t.setLocalScale(glm::vec3(scale));
+    if (t.localRotation() != glm::quat(1, 0, 0, 0)) t.setLocalRotation(glm::quat(1, 0, 0, 0));
+    if (object.hasRectTransform()) {
+        auto& rt = object.rectTransform<RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = glm::vec2(0.5f);
+        rt.anchoredPosition = glm::vec2(0.0f);
+        rt.sizeDelta = screen / scale;
+    }
+    layoutChildren(object, {-screen / scale * 0.5f, screen / scale});
+}
+
+void UiSystem::layoutChildren(GameObject& parent, const UiRect& parentRect) {
+    for (const auto& child : parent.children()) {
+        if (!child->hasRectTransform()) {
+            layoutChildren(*child, {});
+            continue;
+        }
+        auto& rt = child->rectTransform<RectTransform>();
+        const glm::vec3 current = rt.localPosition();
+        auto memory = laidOut_.find(child->id());
+        if (memory != laidOut_.end() && glm::vec2(current) != memory->second)
+            rt.anchoredPosition = anchoredPositionFor(parentRect, anchorsOf(rt), glm::vec2(current));
+        const glm::vec2 target = layoutPivotPosition(parentRect, anchorsOf(rt));
+        if (glm::vec2(current) != target) rt.setLocalPosition({target, current.z});
+        laidOut_[child->id()] = target;
+        layoutChildren(*child, layoutLocalRect(parentRect, anchorsOf(rt)));
+    }
+}
+
+UiRect UiSystem::rectOf(const RectTransform& element) const {
+    const GameObject& object = element.gameObject();
+    if (isRootCanvas(object)) {
+        const glm::vec2 units = screenSize() / ownCanvas(object)->scaleFactorFor(screenSize());
+        return {-units * 0.5f, units};
+    }
+    const GameObject* parent = object.parent();
+    UiRect parentRect;
+    if (parent && parent->hasRectTransform()) parentRect = rectOf(parent->rectTransform<RectTransform>());
+    else if (!parent) parentRect = {-screenSize() * 0.5f, screenSize()};
+    return layoutLocalRect(parentRect, anchorsOf(element));
+}
+
+float UiSystem::canvasScaleOf(const GameObject& object) const {
+    const Canvas* root = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (Canvas* c = ownCanvas(*o)) root = c;
+    return root ? root->scaleFactorFor(screenSize()) : 1.0f;
+}
+
+bool UiSystem::screenPointToLocalPoint(const RectTransform& element, glm::vec2 screenPoint, glm::vec2& local) const {
+    return engine::screenPointToLocalPoint(element.localToWorldMatrix(), screenPoint, local);
+}
+
+// ---- elements in drawing order ----
+
+void UiSystem::collectElements() {
+    elements_.clear();
+    for (Canvas* canvas : rootCanvases()) {
+        GameObject& object = canvas->gameObject();
+        collect(object, glm::mat4(1.0f), canvas->scaleFactorFor(screenSize()), false, {});
+    }
+}
+
+void UiSystem::collect(GameObject& object, const glm::mat4& adjust, float canvasScale, bool clipped, UiRect clip) {
+    if (!object.activeInHierarchy()) return;
+    const glm::mat4& world = object.transform().localToWorldMatrix();
+    const UiRect rect = object.hasRectTransform() ? rectOf(object.rectTransform<RectTransform>()) : UiRect{};
+    glm::mat4 childAdjust = adjust;
+    bool control = false;
+    for (Selectable* selectable : object.getComponents<Selectable>()) {
+        selectable->applyLook();
+        control = control || selectable->isActiveAndEnabled();
+        if (selectable->isPressed() && selectable->pressedScale != 1.0f) {
+            // Shrinks the control and everything on it around its centre while it is held.
+            const glm::vec3 centre(rect.center(), 0.0f);
+            const glm::mat4 squeeze = glm::translate(glm::mat4(1.0f), centre) *
+                                      glm::scale(glm::mat4(1.0f), glm::vec3(selectable->pressedScale, selectable->pressedScale, 1.0f)) *
+                                      glm::translate(glm::mat4(1.0f), -centre);
+            childAdjust = adjust * world * squeeze * glm::inverse(world);
+        }
+    }
+    for (Graphic* graphic : object.getComponents<Graphic>()) {
+        if (!graphic->isActiveAndEnabled()) continue;
+        Element e;
+        e.object = &object;
+        e.graphic = graphic;
+        e.drawToScreen = childAdjust * world;
+        e.layoutToScreen = world;
+        e.rect = rect;
+        e.canvasScale = canvasScale;
+        e.touchTarget = control;
+        e.clipped = clipped;
+        e.clip = clip;
+        elements_.push_back(e);
+    }
+    if (ScrollList* list = object.getComponent<ScrollList>(); list && list->isActiveAndEnabled()) {
+        const UiRect own = screenBounds(childAdjust * world, rect);
+        clip = clipped ? intersect(clip, own) : own;
+        clipped = true;
+    }
+    for (const auto& child : object.children()) collect(*child, childAdjust, canvasScale, clipped, clip);
+}
+
+// ---- pointers ----
+
+ObjectId UiSystem::hitTest(glm::vec2 screenPoint) {
+    if (Dropdown* open = openPopup()) return open->gameObject().id();
+    updateLayout();
+    collectElements();
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        if (!it->graphic->raycastTarget) continue;
+        if (it->clipped && !it->clip.contains(screenPoint)) continue;
+        UiRect area = it->rect;
+        if (it->touchTarget) {
+            // A fingertip: at least kMinTouchTarget canvas units, in this element's own units.
+            const float unitsPerLocal = pixelsPerUnit(it->layoutToScreen) / it->canvasScale;
+            area = area.grownTo(glm::vec2(kMinTouchTarget / std::max(unitsPerLocal, 1e-6f)));
+        }
+        if (rectContainsScreenPoint(it->layoutToScreen, area, screenPoint)) return it->object->id();
+    }
+    return {};
+}
+
+GameObject* UiSystem::raycast(glm::vec2 screenPoint) { return objectOf(hitTest(screenPoint)); }
+
+ObjectId UiSystem::pressHandler(ObjectId hit) {
+    GameObject* object = objectOf(hit);
+    if (!object) return {};
+    if (Dropdown* open = openPopup(); open && &open->gameObject() == object) return hit;
+    // The nearest control above the hit takes the press; failing that, the nearest element with
+    // a behaviour of the game (a joystick's touch area under its knob image).
+    for (GameObject* o = object; o; o = o->parent())
+        if (hasEnabled(*o, isControl)) return o->id();
+    for (GameObject* o = object; o; o = o->parent())
+        if (hasEnabled(*o, isGameHandler)) return o->id();
+    return {};
+}
+
+ObjectId UiSystem::dragHandler(ObjectId hit) {
+    GameObject* object = objectOf(hit);
+    if (!object) return {};
+    if (Dropdown* open = openPopup(); open && &open->gameObject() == object) return {};
+    for (GameObject* o = object; o; o = o->parent())
+        if (hasEnabled(*o, isDragger)) return o->id();
+    // A game element that is not a control gets its own drags.
+    const ObjectId press = pressHandler(hit);
+    GameObject* pressed = objectOf(press);
+    return pressed && !hasEnabled(*pressed, isControl) ? press : ObjectId{};
+}
+
+void UiSystem::send(PointerEventKind kind, ObjectId target, const PointerEvent& event) {
+    GameObject* object = objectOf(target);
+    if (!object || !object->activeInHierarchy()) return;
+    std::vector<Ref<Behaviour>> receivers;
+    for (const auto& c : object->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    for (const Ref<Behaviour>& ref : receivers) {
+        Behaviour* b = ref.get();
+        if (!b || !b->isActiveAndEnabled()) continue;  // a handler before it may have removed it
+        switch (kind) {
+            case PointerEventKind::Down: b->onPointerDown(event); break;
+            case PointerEventKind::Up: b->onPointerUp(event); break;
+            case PointerEventKind::Click: b->onPointerClick(event); break;
+            case PointerEventKind::BeginDrag: b->onBeginDrag(event); break;
+            case PointerEventKind::Drag: b->onDrag(event); break;
+            case PointerEventKind::EndDrag: b->onEndDrag(event); break;
+        }
+    }
+}
+
+void UiSystem::pointerDown(int pointerId, glm::vec2 screenPoint, bool fromMouse) {
+    router_.pointerDown(pointerId, screenPoint, fromMouse);
+}
+void UiSystem::pointerMove(int pointerId, glm::vec2 screenPoint) { router_.pointerMove(pointerId, screenPoint); }
+void UiSystem::pointerUp(int pointerId, glm::vec2 screenPoint) { router_.pointerUp(pointerId, screenPoint); }
+void UiSystem::cancelPointers() { router_.cancelAll(); }
+
+void UiSystem::readInput() {
+    const Input* input = scene_.engine().service<Input>();
+    if (!input) return;
+    for (const AppEvent event : input->appEvents())
+        if (event == AppEvent::FocusLost || event == AppEvent::EnteredBackground) router_.cancelAll();
+    for (const Touch& touch : input->touches()) {
+        switch (touch.phase) {
+            case TouchPhase::Began: router_.pointerDown(touch.fingerId, touch.position, touch.fromMouse); break;
+            case TouchPhase::Moved: router_.pointerMove(touch.fingerId, touch.position); break;
+            case TouchPhase::Stationary: break;
+            case TouchPhase::Ended: router_.pointerUp(touch.fingerId, touch.position); break;
+            case TouchPhase::Canceled: router_.cancel(touch.fingerId); break;
+        }
+    }
+}
+
+void UiSystem::beginFrame() {
+    // The threshold is authored in reference units so that it feels the same on every screen.
+    const std::vector<EventSystem*> settings = scene_.findAll<EventSystem>();
+    const float threshold = settings.empty() ? EventSystem::kDefaultDragThreshold : settings.front()->dragThreshold;
+    router_.setDragThreshold(threshold * canvasScaleFactor(screenSize()));
+    if (readsInput_) readInput();
+}
+
+// ---- popups ----
+
+void UiSystem::openPopup(Dropdown& dropdown) {
+    if (Dropdown* other = openPopup(); other && other != &dropdown) other->hide();
+    popup_ = &dropdown;
+}
+
+void UiSystem::closePopup(const Dropdown& dropdown) {
+    if (popup_.get() == &dropdown) popup_.reset();
+}
+
+Dropdown* UiSystem::openPopup() const {
+    Dropdown* open = popup_.get();
+    return open && open->isActiveAndEnabled() ? open : nullptr;
+}
+
+// ---- drawing ----
+
+const UiMesh& UiSystem::buildMesh() {
+    updateLayout();
+    collectElements();
+    mesh_.clear();
+    for (const Element& e : elements_) {
+        GraphicDrawContext context;
+        context.localToScreen = e.drawToScreen;
+        context.rect = e.rect;
+        context.canvasScale = e.canvasScale;
+        context.clipped = e.clipped;
+        context.clip = e.clip;
+        e.graphic->populate(mesh_, context);
+    }
+    if (Dropdown* open = openPopup()) open->populatePopup(mesh_);
+    return mesh_;
+}
+
+void UiSystem::render() {
+    // The canvas draws as an overlay pass of the frame, after every camera; made as soon as the
+    // engine has a render context.
+    if (!renderer_)
+        renderer_ = UiRenderer::create(scene_.engine(), [this](glm::vec2& screen) -> const UiMesh& {
+            screen = screenSize();
+            return buildMesh();
+        });
+}
+
+void UiSystem::onObjectRemoved(GameObject& object) { laidOut_.erase(object.id()); }
+
+}  // namespace engine

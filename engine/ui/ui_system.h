@@ -1,0 +1,110 @@
+#pragma once
+// UiSystem: the interface of one scene — lays out every canvas for the screen, finds the topmost
+// element under each finger and delivers pointer events to it, and builds the canvas triangles
+// that are drawn over the 3D view.
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_system.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/ui_mesh.h"
+
+namespace engine {
+
+class Canvas;
+class Dropdown;
+class Graphic;
+class RectTransform;
+class UiRenderer;
+
+class UiSystem : public SceneSystem, private PointerTargets {
+public:
+    explicit UiSystem(Scene& scene);
+    ~UiSystem() override;
+
+    // The interface of the scene an object lives in, or nullptr.
+    static UiSystem* of(const GameObject& object);
+
+    // Screen size in pixels. Unless set here it follows the input layer's screen (1280x720 without one).
+    void setScreenSize(glm::vec2 pixels) { screenOverride_ = pixels; }
+    glm::vec2 screenSize() const;
+
+    // Pointers given by hand (tests, tools), in screen pixels with y up. Each frame the input
+    // layer's touches (the mouse is one of them) are fed the same way unless that is switched off.
+    void pointerDown(int pointerId, glm::vec2 screenPoint, bool fromMouse = false);
+    void pointerMove(int pointerId, glm::vec2 screenPoint);
+    void pointerUp(int pointerId, glm::vec2 screenPoint);
+    void cancelPointers();
+    void setReadsInput(bool on) { readsInput_ = on; }
+    PointerRouter& router() { return router_; }
+
+    // Places every element of every canvas for the current screen size. Moving an element through
+    // its Transform updates its anchored position; setting the anchored position moves it.
+    void updateLayout();
+    // An element's rect in its own local space, from its parent's rect and its anchors.
+    UiRect rectOf(const RectTransform& element) const;
+    // Screen pixels per canvas unit of the canvas that `object` is on (1 when on none).
+    float canvasScaleOf(const GameObject& object) const;
+    // The point on `element`'s plane under a screen point, in its local units; false when the
+    // element is seen edge-on.
+    bool screenPointToLocalPoint(const RectTransform& element, glm::vec2 screenPoint, glm::vec2& local) const;
+    // The topmost element that takes pointers under a screen point, or nullptr.
+    GameObject* raycast(glm::vec2 screenPoint);
+
+    // The triangles of every canvas as things stand now.
+    const UiMesh& buildMesh();
+
+    // A drop-down's open list, drawn above everything; it takes every press while open.
+    void openPopup(Dropdown& dropdown);
+    void closePopup(const Dropdown& dropdown);
+    Dropdown* openPopup() const;
+
+    void beginFrame() override;
+    void render() override;
+    void onObjectRemoved(GameObject& object) override;
+
+private:
+    struct Element {
+        GameObject* object = nullptr;
+        Graphic* graphic = nullptr;
+        glm::mat4 drawToScreen{1.0f};   // with the press feedback of controls
+        glm::mat4 layoutToScreen{1.0f}; // where it really is, for hits
+        UiRect rect;
+        float canvasScale = 1.0f;
+        bool touchTarget = false;       // a control: its hit area is at least a fingertip wide
+        bool clipped = false;
+        UiRect clip;
+    };
+
+    // PointerTargets
+    ObjectId hitTest(glm::vec2 screenPoint) override;
+    ObjectId pressHandler(ObjectId hit) override;
+    ObjectId dragHandler(ObjectId hit) override;
+    void send(PointerEventKind kind, ObjectId target, const PointerEvent& event) override;
+
+    std::vector<Canvas*> rootCanvases() const;
+    void layoutCanvas(Canvas& canvas);
+    void layoutChildren(GameObject& parent, const UiRect& parentRect);
+    void collectElements();
+    void collect(GameObject& object, const glm::mat4& adjust, float canvasScale, bool clipped, UiRect clip);
+    void readInput();
+
+    Scene& scene_;
+    PointerRouter router_;
+    std::optional<glm::vec2> screenOverride_;
+    bool readsInput_ = true;
+    std::unordered_map<ObjectId, glm::vec2, ObjectIdHash> laidOut_;  // position the layout last wrote
+    std::vector<Element> elements_;
+    UiMesh mesh_;
+    Ref<Dropdown> popup_;
+    std::unique_ptr<UiRenderer> renderer_;
+};
+
+}  // namespace engine

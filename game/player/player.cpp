@@ -1,0 +1,125 @@
+#include "game/player/player.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact.h"
+#include "engine/render/render_context.h"
+
+namespace game {
+
+namespace {
+
+// The ball's collision layer; the world content manager never removes objects on it.
+constexpr int kBallLayer = 16;
+
+}  // namespace
+
+void Sound::Init() {
+    engine::AudioSource* s = source.get();
+    if (!s) return;
+    s->clip = clip;
+    s->volume = volume;
+    s->pitch = pitch;
+    s->spatialBlend = 1.0f;
+    s->playOnAwake = false;
+}
+
+void Player::onCreate() {
+    Main = this;
+    gameObject().setLayer(kBallLayer);
+    copySurfaceMaterials();
+    // One source per surface kind and one for the jump, so that sounds of different kinds overlap.
+    for (Sound& sound : hitSounds) {
+        auto& source = gameObject().addComponent<engine::AudioSource>();
+        source.output = audioOutput;
+        sound.source = &source;
+        sound.Init();
+    }
+    auto& source = gameObject().addComponent<engine::AudioSource>();
+    source.output = audioOutput;
+    jumpSound.source = &source;
+    jumpSound.Init();
+}
+
+void Player::onStart() {
+    rb = gameObject().getComponent<engine::Rigidbody>();
+    if (auto* context = engine()->service<engine::RenderContext>()) {
+        context->globals().setFloat("_PlayerRadius", PlayerRadius);
+        context->globals().setColor("_PlayerColor", PlayerAmbientColor);
+    }
+}
+
+void Player::roll(float x, float z) {
+    engine::Rigidbody* body = rb.get();
+    if (!body) return;
+    // A ball far behind the origin is being reset or has been left behind by a shift.
+    if (transform().position().z < -20.0f) return;
+    body->addTorque(glm::vec3(torque * z, 0.0f, -torque * x), forceMode);
+    body->addForce(glm::vec3(power * x, 0.0f, power * z), forceMode);
+}
+
+void Player::jump() {
+    jumpLife = JUMP_PRESERVATION;
+    // A resting body reports no contacts; waking it lets the next step find the ground again.
+    if (engine::Rigidbody* body = rb.get()) body->wakeUp();
+}
+
+void Player::onPhysicsStep() {
+    if (jumpLife > 0) {
+        if (collisionLife > 0) {
+            if (engine::Rigidbody* body = rb.get())
+                body->addForce(glm::vec3(0.0f, jumpImpulse * jumpPower, 0.0f), engine::ForceMode::VelocityChange);
+            if (engine::AudioSource* source = jumpSound.source.get()) {
+                source->volume = jumpImpulse * jumpSound.volume;
+                source->stop();
+                source->play();
+            }
+            jumpLife = 0;
+        } else {
+            jumpLife -= 1;
+        }
+    }
+    if (collisionLife > 0) collisionLife -= 1;
+    jumpImpulse *= 0.8f;
+}
+
+void Player::onContactStay(const engine::Contact& contact) {
+    const glm::vec3 centre = transform().position();
+    for (const engine::ContactPoint& p : contact.points) {
+        const glm::vec3 towardsCentre = centre - p.point;
+        const float length = glm::length(towardsCentre);
+        if (length <= 0.0f) continue;  // a point at the centre gives no direction
+        jumpImpulse = std::max(jumpImpulse, towardsCentre.y / length);
+    }
+    collisionLife = JUMP_PRESERVATION;
+}
+
+void Player::onContactEnter(const engine::Contact& contact) {
+    hitVelocity = glm::length(contact.impulse) / engine()->time().fixedDeltaTime();
+    if (hitVelocity <= hitThreshold) return;
+    hitMat = surfaceKind(contact.collider);
+    Sound& sound = hitSounds[static_cast<std::size_t>(hitMat)];
+    engine::AudioSource* source = sound.source.get();
+    if (!source) return;
+    const double playing = source->time();
+    if (playing > 0.0 && playing < timeThreshold) return;
+    source->volume = hitVolume * sound.volume * hitVelocity * sound.volume;
+    source->stop();
+    source->play();
+}
+
+int Player::surfaceKind(const engine::Collider* collider) const {
+    if (!collider) return DEFAULT_SOUND;
+    const engine::PhysicsMaterial* material = collider->sharedMaterial().get();
+    // A collider without a material never matches a missing sounding material.
+    if (!material) return DEFAULT_SOUND;
+    if (material == woodMat.get()) return WOOD_SOUND;
+    if (material == metallMat.get()) return METALL_SOUND;
+    if (material == paperMat.get()) return PAPER_SOUND;
+    return DEFAULT_SOUND;
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+// PlayerController_Acceleration: steers by tilting the device, with a sensitivity and a
+// calibrated neutral attitude kept in the preference store.
+#include <tuple>
+
+#include "engine/ui/slider.h"
+#include "game/player/player_controller.h"
+
+namespace game {
+
+class PlayerController_Acceleration : public PlayerController {
+public:
+    static constexpr float DEFAULT_ACCELERATION = 3.0f;
+    static constexpr float DEFAULT_OFFSET_X = 0.0f;
+    static constexpr float DEFAULT_OFFSET_Y = 0.5f;
+
+    engine::Ref<engine::Slider> accelerationSlider;
+    float acceleration = 0.0f;
+    float calibrationX = 0.0f;
+    float calibrationY = 0.0f;
+
+    static constexpr auto fields() {
+        return std::tuple{engine::field("accelerationSlider", &PlayerController_Acceleration::accelerationSlider)};
+    }
+
+    void Enable() override;
+    void ResetSettings() override;
+
+    // Bound to the sensitivity slider.
+    void ChangeAcceleration(float acl);
+    // Axis 'x' or 'y'; any other axis changes nothing.
+    void SetCalibration(char axis, float offset);
+    // Makes the device's current attitude the neutral one.
+    void Calibrate();
+    void ClearCalibration();
+    void InitUI();
+    // Bound to the jump button.
+    void Jump();
+
+    void onPhysicsStep() override;
+
+    // The steering (x, z), each in [-1, 1], for a tilt reading, before the step length.
+    glm::vec2 steering(const glm::vec3& reading) const;
+};
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace {
+
+app::LaunchOptions parse(std::vector<std::string> arguments) { return app::parseCommandLine(arguments); }
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto o = parse({"--scene", "Meadow", "--size", "1920x1080", "--fullscreen", "--data-dir", "/tmp/x", "--mute",
+                    "--headless", "--steps", "100", "--seconds", "2.5", "--autopilot", "--stats", "--screenshot",
+                    "a.png", "--frames", "5"});
+    EXPECT_EQ(o.scene, "Meadow");
+    EXPECT_EQ(o.width, 1920);
+    EXPECT_EQ(o.height, 1080);
+    EXPECT_TRUE(o.fullscreen && o.mute && o.headless && o.autopilot && o.stats);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.steps, 100);
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.frames, 5);
+    auto defaults = parse({});
+    EXPECT_EQ(defaults.width, 1280);
+    EXPECT_EQ(defaults.height, 720);
+    EXPECT_FALSE(defaults.headless);
+}
+
+TEST(CommandLine, BadArgumentsAreNamed) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--bogus"}, "--bogus"},
+        {{"--steps"}, "--steps"},
+        {{"--steps", "ten"}, "ten"},
+        {{"--steps", "-5"}, "-5"},
+        {{"--size", "1280"}, "1280"},
+        {{"--size", "10x10"}, "10x10"},
+        {{"--seconds", "nan"}, "nan"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--scene", ""}, "--scene"},
+    };
+    for (const auto& [arguments, named] : cases) {
+        try {
+            parse(arguments);
+            ADD_FAILURE() << "accepted " << arguments.front();
+        } catch (const app::CommandLineError& error) {
+            EXPECT_NE(std::string(error.what()).find(named), std::string::npos) << error.what();
+        }
+    }
+}
+
+}  // namespace

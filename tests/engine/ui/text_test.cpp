@@ -1,0 +1,124 @@
+// Fonts and text layout: glyphs come from the system's Quicksand (or DejaVu) face.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/ui/font.h"
+#include "engine/ui/text_layout.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<Font> uiFont() {
+    auto font = FontLibrary::get(FontLibrary::kDefaultFont);
+    if (!font) ADD_FAILURE() << "no interface font installed";
+    return font;
+}
+
+TEST(Font, RasterisesGlyphsIntoTheAtlasOnce) {
+    auto font = uiFont();
+    ASSERT_TRUE(font);
+    const std::uint64_t before = font->version();
+    const AtlasGlyph a = font->glyph(U'W', 40);
+    EXPECT_GT(a.size.x, 10);
+    EXPECT_GT(a.size.y, 10);
+    EXPECT_LT(a.offset.y, 0);  // drawn above the baseline
+    long coverage = 0;
+    for (int y = 0; y < a.size.y; ++y)
+        for (int x = 0; x < a.size.x; ++x)
+            coverage += font->atlasPixels()[static_cast<std::size_t>((a.atlasPosition.y + y) * font->atlasSize() + a.atlasPosition.x + x)];
+    EXPECT_GT(coverage, 255 * 40);
+    const std::uint64_t after = font->version();
+    EXPECT_GT(after, before);
+    font->glyph(U'W', 40);
+    EXPECT_EQ(font->version(), after);  // cached
+    EXPECT_EQ(font->glyph(U' ', 40).size, glm::ivec2(0));
+    EXPECT_GT(font->glyph(U' ', 40).advance, 0.0f);
+}
+
+TEST(Font, BrokenFileGivesAnErrorNotAFont) {
+    std::string error;
+    EXPECT_FALSE(Font::fromBytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, "junk", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(Font::load("/nonexistent/face.ttf", &error));
+    // An unknown face falls back to one that exists; a name is never a path.
+    EXPECT_TRUE(FontLibrary::get("NoSuchFace-Bold"));
+    EXPECT_EQ(FontLibrary::get("../../../usr/share/fonts/truetype/dejavu/DejaVuSans"),
+              FontLibrary::get(FontLibrary::kDefaultFont));
+}
+
+UiRect bounds(const TextLayout& layout) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const auto& g : layout.glyphs) {
+        lo = glm::min(lo, g.rect.min);
+        hi = glm::max(hi, g.rect.max());
+    }
+    return {lo, hi - lo};
+}
+
+TEST(TextLayout, AlignmentPlacesTheTextInsideTheBox) {
+    auto font = uiFont();
+    ASSERT_TRUE(font);
+    const UiRect box{{-200, -50}, {400, 100}};
+    TextSettings s;
+    s.fontSize = 30;
+    struct Case { TextAnchor anchor; int h; int v; };  // -1 low side, 0 centre, 1 high side
+    for (const Case c : {Case{TextAnchor::UpperLeft, -1, 1}, Case{TextAnchor::MiddleCenter, 0, 0},
+                         Case{TextAnchor::LowerRight, 1, -1}}) {
+        s.alignment = c.anchor;
+        const TextLayout layout = layoutText(*font, "Play", box, s);
+        ASSERT_EQ(layout.glyphs.size(), 4u);
+        EXPECT_EQ(layout.lineCount, 1);
+        const UiRect ink = bounds(layout);
+        EXPECT_TRUE(box.contains(ink.min) && box.contains(ink.max()));
+        const float left = ink.min.x - box.min.x, right = box.max().x - ink.max().x;
+        const float below = ink.min.y - box.min.y, above = box.max().y - ink.max().y;
+        // Where the free room went: 0 = all of it on the high side, 1 = all on the low side.
+        EXPECT_NEAR(left / (left + right), (c.h + 1) * 0.5f, 0.05f);
+        EXPECT_NEAR(below / (below + above), (c.v + 1) * 0.5f, 0.12f);
+    }
+}
+
+TEST(TextLayout, WrapsAtSpacesAndHonoursLineBreaks) {
+    auto font = uiFont();
+    ASSERT_TRUE(font);
+    TextSettings s;
+    s.fontSize = 20;
+    const UiRect narrow{{0, 0}, {120, 300}};
+    const TextLayout wrapped = layoutText(*font, "one two three four five", narrow, s);
+    EXPECT_GE(wrapped.lineCount, 3);
+    EXPECT_LE(wrapped.size.x, 120.0f);
+    EXPECT_EQ(wrapped.glyphs.size(), 19u);  // the spaces that broke lines draw nothing anyway
+
+    s.wrap = false;
+    const TextLayout unwrapped = layoutText(*font, "one two three four five", narrow, s);
+    EXPECT_EQ(unwrapped.lineCount, 1);
+    EXPECT_GT(unwrapped.size.x, 120.0f);
+    EXPECT_EQ(layoutText(*font, "a\nb\n\nc", narrow, s).lineCount, 4);
+
+    // One long word in a tiny box still breaks somewhere and never loops.
+    s.wrap = true;
+    const TextLayout word = layoutText(*font, "Tumbleway", {{0, 0}, {30, 100}}, s);
+    EXPECT_GT(word.lineCount, 1);
+    EXPECT_EQ(word.glyphs.size(), 9u);
+}
+
+TEST(TextLayout, KeepsItsSizeInUnitsWhateverThePixelDensity) {
+    auto font = uiFont();
+    ASSERT_TRUE(font);
+    TextSettings s;
+    s.fontSize = 24;
+    s.wrap = false;
+    const UiRect box{{0, 0}, {500, 60}};
+    s.pixelsPerUnit = 1.0f;
+    const TextLayout small = layoutText(*font, "Settings", box, s);
+    s.pixelsPerUnit = 3.0f;
+    const TextLayout large = layoutText(*font, "Settings", box, s);
+    EXPECT_NEAR(small.size.x, large.size.x, small.size.x * 0.06f);
+    // Sharper glyphs: three times the atlas pixels for the same letter.
+    EXPECT_NEAR(large.glyphs[0].uv.size.x / small.glyphs[0].uv.size.x, 3.0f, 0.5f);
+}
+
+}  // namespace
+}  // namespace engine
