@@ -14,6 +14,8 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/window.h"
+#include "engine/render/render_setup.h"
+#include "game/player/autopilot.h"
 
 #ifndef TUMBLEWAY_CONTENT_DIRS
 #define TUMBLEWAY_CONTENT_DIRS "content"
@@ -34,6 +36,8 @@ engine::Content contentFolders() {
 
 int GameApp::run() {
     registerComponents();
+    // The window (and its GL context) is declared first so that it outlives the engine's GL objects.
+    std::shared_ptr<engine::Window> window;
     engine::Engine engine(contentFolders());
 
     // Progress lives in the data folder; a folder that cannot be made stops the program here.
@@ -43,7 +47,6 @@ int GameApp::run() {
     auto& stats = engine.setService(std::make_shared<engine::StatsReport>());
     engine.recordStepTimes(options_.stats);
 
-    std::unique_ptr<engine::Window> window;
     const bool wantWindow = !options_.headless || options_.screenshot.has_value();
     if (wantWindow) {
         engine::WindowOptions windowOptions;
@@ -57,6 +60,7 @@ int GameApp::run() {
             std::fprintf(stderr, "tumbleway: cannot open a window: %s\n", error.c_str());
             return 1;
         }
+        engine.setService(window);  // the settings screen sets v-sync and the frame-rate cap on it
         SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
         input.openDevices();
         input.setScreenSize(window->drawableSize());
@@ -68,6 +72,7 @@ int GameApp::run() {
     const std::string startScene = options_.scene.value_or(engine.project().scenes.front());
     if (!engine.project().sceneIndex(startScene)) throw CommandLineError("unknown scene for --scene: " + startScene);
     engine.loadSceneNow(startScene);
+    if (options_.autopilot) game::enableAutopilot(engine);
 
     RunStats runStats;
     auto last = std::chrono::steady_clock::now();
@@ -87,7 +92,14 @@ int GameApp::run() {
         last = now;
         engine.runFrame(realSeconds);
         runStats.sampleFrame(engine);
-        if (window) window->present();
+        if (window) {
+            if (input.keyPressed(SDLK_F12)) {
+                std::string error;
+                const auto saved = engine::saveTimestampedScreenshot(engine, folder.path(), &error);
+                if (saved.empty()) std::fprintf(stderr, "tumbleway: cannot save a screenshot: %s\n", error.c_str());
+            }
+            window->present();
+        }
 
         if (options_.steps && engine.time().physicsStepCount() >= *options_.steps) break;
         if (options_.seconds && engine.time().time() >= *options_.seconds) break;

@@ -277,8 +277,8 @@ void BM_SphereSweep(benchmark::State& state) {
     }
     const double total = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     if (!found) state.SkipWithError("the sweep found no course piece");
-    if (sweeps > 1000) std::printf("sphere_sweep_us: %.1f\n", total / static_cast<double>(sweeps));
+    std::printf("sphere_sweep_us: %.1f\n", total / static_cast<double>(sweeps));
 }
-BENCHMARK(BM_SphereSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SphereSweep)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

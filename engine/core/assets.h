@@ -45,6 +45,11 @@ public:
     void put(const std::string& name, std::shared_ptr<T> asset) {
         putErased(std::type_index(typeid(T)), name, std::static_pointer_cast<void>(std::move(asset)));
     }
+    // Drops every cached asset (they live on where something still holds them).
+    void clear() {
+        cache_.clear();
+        names_.clear();
+    }
     // The name an asset was loaded or put under, or "" (used by dumps).
     std::string nameOf(const void* asset) const;
 

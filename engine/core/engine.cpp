@@ -24,6 +24,11 @@ Engine::~Engine() {
     kept_->unloadAll();
     scene_.reset();
     kept_.reset();
+    // Templates and assets may hold resources of the services (GL buffers of the render device):
+    // they go first, then the services, last registered first.
+    templates_.clear();
+    assets_.clear();
+    while (!services_.empty()) services_.pop_back();
 }
 
 void Engine::loadScene(int buildIndex) {

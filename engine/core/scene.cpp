@@ -104,10 +104,19 @@ void Scene::refresh(GameObject& object) {
 
 void Scene::refreshBehaviour(Behaviour& b) {
     GameObject& o = b.gameObject();
-    if (o.scene_ != this || b.listIndex_ == static_cast<std::size_t>(-1)) return;  // retired or moved
+    if (o.scene_ != this) {
+        // The object moved to another scene (kept across scenes, perhaps from a hook just now).
+        if (o.scene_) o.scene_->refreshBehaviour(b);
+        return;
+    }
+    if (b.listIndex_ == static_cast<std::size_t>(-1)) return;  // retired
     if (o.activeInHierarchy_ && !b.created_) {
         b.created_ = true;
         b.onCreate();
+        if (o.scene_ != this) {
+            if (o.scene_) o.scene_->refreshBehaviour(b);
+            return;
+        }
     }
     const bool shouldRun = o.activeInHierarchy_ && b.enabled_ && o.scene_ == this;
     if (shouldRun && !b.running_) {

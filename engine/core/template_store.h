@@ -24,6 +24,8 @@ public:
     GameObject* find(const std::string& name);
     bool exists(const std::string& name) const;
     std::size_t loadedCount() const { return templates_.size(); }
+    // Frees every loaded template.
+    void clear() { templates_.clear(); }
 
     static std::string fileOf(const std::string& name) { return "templates/" + name + ".json"; }
 

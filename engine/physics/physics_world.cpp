@@ -164,6 +164,9 @@ void PhysicsWorld::addBody(Rigidbody& body) {
         if (c->world_ == this) c->dirty_ = true;
     }
     dirty_ = true;
+    for (ConfigurableJoint* j : joints_) {
+        if (&j->gameObject() == &body.gameObject()) jointChanged(*j);
+    }
 }
 
 void PhysicsWorld::removeBody(Rigidbody& body) {

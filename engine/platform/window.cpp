@@ -14,8 +14,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.openGlEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -37,12 +37,13 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     }
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (!window->context_) {
-        if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        if (error) *error = std::string(options.openGlEs ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;  // the destructor closes the window and SDL video
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
     const char* driver = SDL_GetCurrentVideoDriver();
     window->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+    window->openGlEs_ = options.openGlEs;
     window->pacing_ = !window->offscreen_;
     window->targetFrameRate_ = options.targetFrameRate;
     window->setVsyncCount(options.vsyncCount);

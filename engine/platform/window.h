@@ -23,6 +23,9 @@ struct WindowOptions {
     bool hidden = false;
     int vsyncCount = 1;
     int targetFrameRate = 60;
+    // An OpenGL ES 3.0 context instead of desktop GL 3.3 core (phones; also a check that the
+    // shaders stay within GLSL ES 3.00).
+    bool openGlEs = false;
 };
 
 class Window {
@@ -37,6 +40,7 @@ public:
     glm::ivec2 size() const;
     glm::ivec2 drawableSize() const;
     bool offscreen() const { return offscreen_; }
+    bool openGlEs() const { return openGlEs_; }
 
     // 0: no wait for the display; 1: every vertical blank; 2: every second one.
     void setVsyncCount(int count);
@@ -63,6 +67,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;
+    bool openGlEs_ = false;
     bool pacing_ = true;
     bool hardwareVsync_ = false;
     int vsyncCount_ = 1;

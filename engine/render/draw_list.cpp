@@ -2,31 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/shader_globals.h"
 
 namespace engine {
-
-namespace {
-
-// Orders opaque draws so that equal shaders, materials and meshes sit side by side.
-std::uint64_t stateOrder(const DrawItem& item) {
-    auto bits = [](const void* p, int shift) { return static_cast<std::uint64_t>((reinterpret_cast<std::uintptr_t>(p) >> 4) & 0xfffff) << shift; };
-    const void* shader = item.material ? item.material->shader().get() : nullptr;
-    return bits(shader, 44) | bits(item.material, 24) | bits(item.mesh, 4);
-}
-
-// Larger distances first; the key must sort ascending.
-std::uint64_t farFirst(float distance) {
-    std::uint32_t b;
-    float d = std::max(distance, 0.0f);
-    std::memcpy(&b, &d, sizeof b);  // non-negative floats order like their bits
-    return static_cast<std::uint64_t>(0xffffffffu - b) << 32;
-}
-
-}  // namespace
 
 void DrawList::clear() {
     items_.clear();
@@ -38,7 +20,11 @@ void DrawList::add(const DrawItem& item) {
     const int queue = item.material->renderQueue();
     const auto index = static_cast<std::uint32_t>(items_.size());
     items_.push_back(item);
-    keys_.push_back({queue, queue >= render_queue::kTransparent ? farFirst(item.distance) : stateOrder(item), index});
+    if (queue >= render_queue::kTransparent) {
+        keys_.push_back({queue, nullptr, nullptr, nullptr, -item.distance, index});
+    } else {
+        keys_.push_back({queue, item.material->shader().get(), item.material, item.mesh, 0.0f, index});
+    }
 }
 
 bool DrawList::blockIsInstanceOnly(const DrawItem& item) {
@@ -64,8 +50,12 @@ void DrawList::submit(RenderDevice& device, const ShaderGlobals& globals, int mi
     for (const SortKey& k : keys_)
         if (k.queue >= minQueue && k.queue < maxQueue) keys.push_back(k);
     std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        const std::less<const void*> before;
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.order != b.order) return a.order < b.order;
+        if (a.shader != b.shader) return before(a.shader, b.shader);
+        if (a.material != b.material) return before(a.material, b.material);
+        if (a.mesh != b.mesh) return before(a.mesh, b.mesh);
+        if (a.farFirst != b.farFirst) return a.farFirst < b.farFirst;
         return a.index < b.index;
     });
     std::size_t i = 0;

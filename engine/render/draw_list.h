@@ -36,7 +36,10 @@ public:
 private:
     struct SortKey {
         int queue;
-        std::uint64_t order;  // shader/material/mesh order or back-to-front distance
+        const void* shader;     // opaque queues: grouped by shader, material and mesh
+        const void* material;
+        const void* mesh;
+        float farFirst;         // transparent queues: larger distances first (negated)
         std::uint32_t index;
     };
     bool sameRun(const DrawItem& a, const DrawItem& b) const;

@@ -1,5 +1,6 @@
 #include "engine/render/gl_device.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -20,6 +21,10 @@ std::atomic<std::uint64_t> nextDeviceId{1};
 struct GlToken {
     bool alive = true;
 };
+
+// GL objects can only be freed while their context is still current; a window closed before
+// the engine leaves nothing to free them in.
+bool canFree(const std::shared_ptr<GlToken>& token) { return token && token->alive && SDL_GL_GetCurrentContext() != nullptr; }
 
 const char* kErrorShader = R"(
 #ifdef VERTEX
@@ -48,7 +53,7 @@ struct GlProgram : GpuResource {
     std::uint64_t viewSerial = 0;
     std::shared_ptr<GlToken> token;
     ~GlProgram() override {
-        if (token && token->alive && id) glDeleteProgram(id);
+        if (id && canFree(token)) glDeleteProgram(id);
     }
 };
 
@@ -58,7 +63,7 @@ struct GlMesh : GpuResource {
     int instanceAttributes = 0;  // instanced attributes enabled on this VAO
     std::shared_ptr<GlToken> token;
     ~GlMesh() override {
-        if (!token || !token->alive) return;
+        if (!canFree(token)) return;
         glDeleteVertexArrays(1, &vao);
         glDeleteBuffers(1, &vbo);
         glDeleteBuffers(1, &ibo);
@@ -70,7 +75,7 @@ struct GlTexture : GpuResource {
     int width = 0, height = 0;
     std::shared_ptr<GlToken> token;
     ~GlTexture() override {
-        if (!token || !token->alive) return;
+        if (!canFree(token)) return;
         if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
         if (depth) glDeleteRenderbuffers(1, &depth);
         if (texture) glDeleteTextures(1, &texture);
@@ -120,7 +125,7 @@ GlDevice::~GlDevice() {
     // Resources still held by meshes and textures elsewhere must not touch a dead context.
     state_->white.reset();
     state_->errorShader.reset();
-    glDeleteBuffers(1, &state_->instanceBuffer);
+    if (canFree(state_->token)) glDeleteBuffers(1, &state_->instanceBuffer);
     state_->token->alive = false;
 }
 

@@ -40,6 +40,14 @@ void RenderContext::blit(Texture& source, RenderTexture& destination, const Mate
     static const ShaderValueId mainTex = shaderValueId("_MainTex");
     static const ShaderValueId texelSize = shaderValueId("_MainTex_TexelSize");
     const Material& used = material && material->shader() ? *material : *copyMaterial_;
+    if (&source == &destination) {
+        // Reading and writing one texture in the same draw is undefined: go through a copy.
+        RenderTexture& copy = temporary(destination.width(), destination.height(), 0);
+        blit(source, copy);
+        blit(copy, destination, material);
+        releaseTemporary(copy);
+        return;
+    }
     setTarget(destination);
     blitValues_.set(mainTex, borrowTexture(source));
     const float w = static_cast<float>(std::max(source.width(), 1)), h = static_cast<float>(std::max(source.height(), 1));
@@ -110,6 +118,11 @@ RenderTexture& RenderContext::temporary(int width, int height, int depthBits) {
         if (unused != temporaries_.end()) temporaries_.erase(unused);
     }
     return *temporaries_.back().texture;
+}
+
+void RenderContext::releaseTemporary(RenderTexture& texture) {
+    for (Temporary& t : temporaries_)
+        if (t.texture.get() == &texture) t.inUse = false;
 }
 
 void RenderContext::releaseTemporaries() {

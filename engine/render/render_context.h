@@ -69,7 +69,8 @@ public:
 
     // A render texture for the rest of this frame (image effect chains); distinct on every call.
     RenderTexture& temporary(int width, int height, int depthBits = 24);
-    // Makes every temporary texture free for reuse.
+    // Makes one temporary texture, or all of them, free for reuse.
+    void releaseTemporary(RenderTexture& texture);
     void releaseTemporaries();
 
     // Built-in materials for renderers that were given none, by name ("engine/particle", "engine/text").

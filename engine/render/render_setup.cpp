@@ -46,7 +46,7 @@ void registerRenderComponents() {
 
 RenderContext& attachRenderer(Engine& engine, Window* window) {
     std::unique_ptr<RenderDevice> device;
-    if (window) device = std::make_unique<GlDevice>();
+    if (window) device = std::make_unique<GlDevice>(window->openGlEs() ? ShaderDialect::Es30 : ShaderDialect::Gl33);
     else device = std::make_unique<NullDevice>();
     auto context = std::make_shared<RenderContext>(std::move(device), finderOf(engine.content()));
     if (window) context->setScreenSizeSource([window] { return window->drawableSize(); });

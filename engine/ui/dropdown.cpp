@@ -81,7 +81,7 @@ void Dropdown::populatePopup(UiMesh& mesh) {
     const glm::mat4& toScreen = gameObject().rectTransform<RectTransform>().localToWorldMatrix();
     const UiRect list = listRect();
     const float pad = std::min(cornerRadius, list.size.y * 0.25f);
-    mesh.setState(nullptr, UiTextureMode::None, false, {});
+    mesh.setState(nullptr, false, {});
     addRoundedRect(mesh, toScreen, {list.min + glm::vec2(0, -4), list.size}, cornerRadius, {0, 0, 0, 0.18f});
     addRoundedRect(mesh, toScreen, list, cornerRadius, listColor);
     if (!options.empty()) {
@@ -103,7 +103,7 @@ void Dropdown::populatePopup(UiMesh& mesh) {
                           {list.size.x - 2 * (pad + 8), itemHeight}};
         texts.push_back(layoutText(*face, options[i], item, settings));
     }
-    mesh.setState(UiFonts::atlasTexture(*face), UiTextureMode::Alpha, false, {});
+    mesh.setState(UiFonts::atlasTexture(*face), false, {});
     for (const TextLayout& text : texts)
         for (const PlacedGlyph& g : text.glyphs) addQuad(mesh, toScreen, g.rect, itemTextColor, g.uv);
 }

@@ -9,14 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-RectAnchors anchorsOf(const RectTransform& rt) {
-    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta};
-}
-
-}  // namespace
-
 bool ScrollList::measure() {
     UiSystem* ui = UiSystem::of(gameObject());
     RectTransform* items = content.get();
@@ -27,7 +19,7 @@ bool ScrollList::measure() {
     const UiRect window = ui->rectOf(holder->rectTransform<RectTransform>());
     const UiRect own = ui->rectOf(*items);
     const float scale = items->localScale().x;
-    const float left = layoutPivotPosition(window, anchorsOf(*items)).x + own.min.x * scale;
+    const float left = layoutPivotPosition(window, rectAnchorsOf(*items)).x + own.min.x * scale;
     const float width = own.size.x * std::abs(scale);
     restPosition_ = items->anchoredPosition.x + (window.min.x - left);
     motion_.setRange(std::min(0.0f, window.size.x - width), 0.0f);

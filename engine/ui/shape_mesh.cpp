@@ -20,33 +20,51 @@ glm::vec2 uvAt(const UiRect& rect, const UiRect& uv, glm::vec2 local) {
     return {uv.min.x + t.x * uv.size.x, uv.min.y + (1.0f - t.y) * uv.size.y};
 }
 
-// Fills the convex outline `rim` as a fan from the rect's centre, with the rim half a pixel
-// inside at full colour and half a pixel outside fading to transparent.
+// Fills the convex outline `rim`, with the rim half a pixel inside at full colour and half a
+// pixel outside fading to transparent. The inside is cut into bands from one side to the other
+// rather than a fan from the centre: a software rasteriser then meets each screen tile a few
+// times instead of once for every slice of the fan.
 void addConvexShape(UiMesh& mesh, const glm::mat4& toScreen, const UiRect& rect,
                     const std::vector<RimPoint>& rim, const glm::vec4& color, const UiRect& uv) {
     if (rim.size() < 3 || rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
     const float halfPixel = 0.5f / pixelsPerUnit(toScreen);
-    // Shapes thinner than a pixel keep their centre; the rim never folds over it.
+    // Shapes thinner than a pixel keep their middle; the rim never folds over it.
     const float inset = std::min(halfPixel, 0.5f * std::min(rect.size.x, rect.size.y));
     const glm::vec4 clear(color.r, color.g, color.b, 0.0f);
     auto vertex = [&](glm::vec2 local, const glm::vec4& c) {
         return mesh.addVertex({localPointToScreenPoint(toScreen, local), uvAt(rect, uv, local), c});
     };
-    const std::uint32_t center = vertex(rect.center(), color);
-    const std::uint32_t first = center + 1;
-    for (const RimPoint& p : rim) {
-        vertex(p.point - p.normal * inset, color);
-        vertex(p.point + p.normal * halfPixel, clear);
+    std::uint32_t first = 0;
+    for (std::size_t i = 0; i < rim.size(); ++i) {
+        const std::uint32_t inner = vertex(rim[i].point - rim[i].normal * inset, color);
+        vertex(rim[i].point + rim[i].normal * halfPixel, clear);
+        if (i == 0) first = inner;
     }
     const auto count = static_cast<std::uint32_t>(rim.size());
+    auto inner = [&](std::uint32_t i) { return first + 2 * i; };
+    // Zig-zag between the two ends of the outline.
+    std::uint32_t lo = 0, hi = count - 1;
+    while (hi - lo >= 2) {
+        mesh.addTriangle(inner(lo), inner(lo + 1), inner(hi));
+        ++lo;
+        if (hi - lo >= 2) {
+            mesh.addTriangle(inner(lo), inner(hi - 1), inner(hi));
+            --hi;
+        }
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t j = (i + 1) % count;
-        const std::uint32_t innerA = first + 2 * i, outerA = innerA + 1;
-        const std::uint32_t innerB = first + 2 * j, outerB = innerB + 1;
-        mesh.addTriangle(center, innerA, innerB);
-        mesh.addTriangle(innerA, outerA, outerB);
-        mesh.addTriangle(innerA, outerB, innerB);
+        mesh.addTriangle(inner(i), inner(i) + 1, inner(j) + 1);
+        mesh.addTriangle(inner(i), inner(j) + 1, inner(j));
     }
+}
+
+// Segments for an arc of `angle` radians and `pixelRadius` on screen: each chord strays at most
+// a tenth of a pixel from the true curve, well under what the soft rim shows.
+int arcSegments(float pixelRadius, float angle, int minimum, int maximum) {
+    constexpr float kMaxDeviationPixels = 0.1f;
+    const float step = std::sqrt(8.0f * kMaxDeviationPixels / std::max(pixelRadius, 0.01f));
+    return std::clamp(static_cast<int>(std::ceil(angle / step)), minimum, maximum);
 }
 
 }  // namespace
@@ -71,9 +89,7 @@ void addRoundedRect(UiMesh& mesh, const glm::mat4& localToScreen, const UiRect& 
     if (pixelRadius < 0.5f) {
         for (int c = 0; c < 4; ++c) rim.push_back({centers[c], diagonals[c]});
     } else {
-        // About one segment per 2.5 pixels of arc: smooth at any size, few triangles when small.
-        const float arcPixels = pixelRadius * std::numbers::pi_v<float> * 0.5f;
-        const int segments = std::clamp(static_cast<int>(std::ceil(arcPixels / 2.5f)), 2, 48);
+        const int segments = arcSegments(pixelRadius, std::numbers::pi_v<float> * 0.5f, 2, 64);
         for (int c = 0; c < 4; ++c) {
             const float start = (static_cast<float>(c) - 1.0f) * std::numbers::pi_v<float> * 0.5f;
             for (int s = 0; s <= segments; ++s) {
@@ -92,10 +108,8 @@ void addEllipse(UiMesh& mesh, const glm::mat4& localToScreen, const UiRect& loca
     const glm::vec2 radii = localRect.size * 0.5f;
     if (radii.x <= 0.0f || radii.y <= 0.0f) return;
     const glm::vec2 center = localRect.center();
-    const float pixels = pixelsPerUnit(localToScreen);
-    const float perimeterPixels =
-        std::numbers::pi_v<float> * (radii.x + radii.y) * pixels;
-    const int segments = std::clamp(static_cast<int>(std::ceil(perimeterPixels / 2.5f)), 12, 256);
+    const float largestRadius = std::max(radii.x, radii.y) * pixelsPerUnit(localToScreen);
+    const int segments = arcSegments(largestRadius, 2.0f * std::numbers::pi_v<float>, 12, 256);
     std::vector<RimPoint> rim;
     rim.reserve(static_cast<std::size_t>(segments));
     for (int s = 0; s < segments; ++s) {

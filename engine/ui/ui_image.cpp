@@ -41,7 +41,7 @@ UiRect UiImage::shapeRect(const UiRect& rect) const {
 void UiImage::populate(UiMesh& mesh, const GraphicDrawContext& context) {
     const glm::vec4 c = drawColor();
     if (c.a <= 0.0f) return;
-    mesh.setState(sprite, sprite ? UiTextureMode::Rgba : UiTextureMode::None, context.clipped, context.clip);
+    mesh.setState(sprite, context.clipped, context.clip);
     const UiRect area = shapeRect(context.rect);
     switch (shape) {
         case ImageShape::Rectangle: addRoundedRect(mesh, context.localToScreen, area, 0.0f, c); break;

@@ -9,13 +9,10 @@ void UiMesh::clear() {
     current_ = {};
 }
 
-void UiMesh::setState(const std::shared_ptr<Texture>& texture, UiTextureMode mode, bool clipped,
-                      const UiRect& clip) {
-    const bool same = current_.texture == texture && current_.mode == mode &&
-                      current_.clipped == clipped && (!clipped || current_.clip == clip);
+void UiMesh::setState(const std::shared_ptr<Texture>& texture, bool clipped, const UiRect& clip) {
+    const bool same = current_.texture == texture && current_.clipped == clipped && (!clipped || current_.clip == clip);
     if (same && !draws_.empty()) return;
     current_.texture = texture;
-    current_.mode = mode;
     current_.clipped = clipped;
     current_.clip = clip;
     current_.firstIndex = static_cast<std::uint32_t>(indices_.size());
@@ -29,7 +26,7 @@ std::uint32_t UiMesh::addVertex(const UiVertex& vertex) {
 }
 
 void UiMesh::addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    if (draws_.empty()) setState(nullptr, UiTextureMode::None, false, {});
+    if (draws_.empty()) setState(nullptr, false, {});
     indices_.insert(indices_.end(), {a, b, c});
     draws_.back().indexCount += 3;
 }

@@ -19,16 +19,8 @@ struct UiVertex {
     glm::vec4 color;     // straight (not premultiplied) colour
 };
 
-// How a draw reads its texture.
-enum class UiTextureMode : std::uint8_t {
-    None,   // vertex colour only
-    Rgba,   // colour times the texture
-    Alpha,  // vertex colour, alpha times the texture's single channel (glyphs)
-};
-
 struct UiDraw {
-    std::shared_ptr<Texture> texture;  // null for UiTextureMode::None
-    UiTextureMode mode = UiTextureMode::None;
+    std::shared_ptr<Texture> texture;  // drawn as colour x texture; null: the colour alone
     bool clipped = false;
     UiRect clip;                       // screen pixels, used when `clipped`
     std::uint32_t firstIndex = 0;
@@ -39,8 +31,7 @@ class UiMesh {
 public:
     void clear();
     // Starts (or continues, when nothing changes) the draw that the next triangles belong to.
-    void setState(const std::shared_ptr<Texture>& texture, UiTextureMode mode, bool clipped,
-                  const UiRect& clip);
+    void setState(const std::shared_ptr<Texture>& texture, bool clipped, const UiRect& clip);
     // Adds a vertex, returning its index.
     std::uint32_t addVertex(const UiVertex& vertex);
     void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -21,10 +22,6 @@
 namespace engine {
 
 namespace {
-
-RectAnchors anchorsOf(const RectTransform& rt) {
-    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta};
-}
 
 GameObject* objectOf(ObjectId id) { return dynamic_cast<GameObject*>(Object::find(id)); }
 
@@ -79,6 +76,10 @@ UiRect intersect(const UiRect& a, const UiRect& b) {
 
 }  // namespace
 
+RectAnchors rectAnchorsOf(const RectTransform& rt) {
+    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta};
+}
+
 UiSystem::UiSystem(Scene& scene) : scene_(scene), router_(*this) {
     for (const auto& root : scene.engine().content().roots()) FontLibrary::addSearchDir(root / "fonts");
     render();
@@ -128,7 +129,7 @@ void UiSystem::layoutCanvas(Canvas& canvas) {
         rt.anchoredPosition = glm::vec2(0.0f);
         rt.sizeDelta = screen / scale;
     }
-    layoutChildren(object, {-screen / scale * 0.5f, screen / scale});
+    layoutChildren(object, canvasRect(object));
 }
 
 void UiSystem::layoutChildren(GameObject& parent, const UiRect& parentRect) {
@@ -141,25 +142,28 @@ void UiSystem::layoutChildren(GameObject& parent, const UiRect& parentRect) {
         const glm::vec3 current = rt.localPosition();
         auto memory = laidOut_.find(child->id());
         if (memory != laidOut_.end() && glm::vec2(current) != memory->second)
-            rt.anchoredPosition = anchoredPositionFor(parentRect, anchorsOf(rt), glm::vec2(current));
-        const glm::vec2 target = layoutPivotPosition(parentRect, anchorsOf(rt));
+            rt.anchoredPosition = anchoredPositionFor(parentRect, rectAnchorsOf(rt), glm::vec2(current));
+        const glm::vec2 target = layoutPivotPosition(parentRect, rectAnchorsOf(rt));
         if (glm::vec2(current) != target) rt.setLocalPosition({target, current.z});
         laidOut_[child->id()] = target;
-        layoutChildren(*child, layoutLocalRect(parentRect, anchorsOf(rt)));
+        layoutChildren(*child, layoutLocalRect(parentRect, rectAnchorsOf(rt)));
     }
+}
+
+UiRect UiSystem::canvasRect(const GameObject& canvasObject) const {
+    const glm::vec2 units = screenSize() / ownCanvas(canvasObject)->scaleFactorFor(screenSize());
+    return {-units * 0.5f, units};
 }
 
 UiRect UiSystem::rectOf(const RectTransform& element) const {
     const GameObject& object = element.gameObject();
-    if (isRootCanvas(object)) {
-        const glm::vec2 units = screenSize() / ownCanvas(object)->scaleFactorFor(screenSize());
-        return {-units * 0.5f, units};
-    }
+    if (isRootCanvas(object)) return canvasRect(object);
     const GameObject* parent = object.parent();
-    UiRect parentRect;
-    if (parent && parent->hasRectTransform()) parentRect = rectOf(parent->rectTransform<RectTransform>());
-    else if (!parent) parentRect = {-screenSize() * 0.5f, screenSize()};
-    return layoutLocalRect(parentRect, anchorsOf(element));
+    UiRect parentRect;  // under a plain transform: a point
+    if (!parent) parentRect = {-screenSize() * 0.5f, screenSize()};
+    else if (isRootCanvas(*parent)) parentRect = canvasRect(*parent);
+    else if (parent->hasRectTransform()) parentRect = rectOf(parent->rectTransform<RectTransform>());
+    return layoutLocalRect(parentRect, rectAnchorsOf(element));
 }
 
 float UiSystem::canvasScaleOf(const GameObject& object) const {
@@ -179,11 +183,11 @@ void UiSystem::collectElements() {
     elements_.clear();
     for (Canvas* canvas : rootCanvases()) {
         GameObject& object = canvas->gameObject();
-        collect(object, glm::mat4(1.0f), canvas->scaleFactorFor(screenSize()), false, {});
+        collect(object, glm::mat4(1.0f), *canvas, false, {});
     }
 }
 
-void UiSystem::collect(GameObject& object, const glm::mat4& adjust, float canvasScale, bool clipped, UiRect clip) {
+void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas& canvas, bool clipped, UiRect clip) {
     if (!object.activeInHierarchy()) return;
     const glm::mat4& world = object.transform().localToWorldMatrix();
     const UiRect rect = object.hasRectTransform() ? rectOf(object.rectTransform<RectTransform>()) : UiRect{};
@@ -201,36 +205,44 @@ void UiSystem::collect(GameObject& object, const glm::mat4& adjust, float canvas
             childAdjust = adjust * world * squeeze * glm::inverse(world);
         }
     }
-    for (Graphic* graphic : object.getComponents<Graphic>()) {
-        if (!graphic->isActiveAndEnabled()) continue;
+    auto add = [&](Graphic* graphic) {
         Element e;
         e.object = &object;
         e.graphic = graphic;
         e.drawToScreen = childAdjust * world;
         e.layoutToScreen = world;
         e.rect = rect;
-        e.canvasScale = canvasScale;
+        e.canvasScale = canvas.scaleFactorFor(screenSize());
+        e.canvasOrder = canvas.sortOrder;
         e.touchTarget = control;
         e.clipped = clipped;
         e.clip = clip;
         elements_.push_back(e);
-    }
+    };
+    bool drawn = false;
+    for (Graphic* graphic : object.getComponents<Graphic>())
+        if (graphic->isActiveAndEnabled()) {
+            add(graphic);
+            drawn = true;
+        }
+    // A control without a graphic of its own (a slider made of child images) still takes
+    // presses over its whole rect.
+    if (control && !drawn && object.hasRectTransform()) add(nullptr);
     if (ScrollList* list = object.getComponent<ScrollList>(); list && list->isActiveAndEnabled()) {
         const UiRect own = screenBounds(childAdjust * world, rect);
         clip = clipped ? intersect(clip, own) : own;
         clipped = true;
     }
-    for (const auto& child : object.children()) collect(*child, childAdjust, canvasScale, clipped, clip);
+    for (const auto& child : object.children()) collect(*child, childAdjust, canvas, clipped, clip);
 }
 
 // ---- pointers ----
 
-ObjectId UiSystem::hitTest(glm::vec2 screenPoint) {
-    if (Dropdown* open = openPopup()) return open->gameObject().id();
+const UiSystem::Element* UiSystem::topElementAt(glm::vec2 screenPoint) {
     updateLayout();
     collectElements();
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
-        if (!it->graphic->raycastTarget) continue;
+        if (it->graphic && !it->graphic->raycastTarget) continue;
         if (it->clipped && !it->clip.contains(screenPoint)) continue;
         UiRect area = it->rect;
         if (it->touchTarget) {
@@ -238,9 +250,34 @@ ObjectId UiSystem::hitTest(glm::vec2 screenPoint) {
             const float unitsPerLocal = pixelsPerUnit(it->layoutToScreen) / it->canvasScale;
             area = area.grownTo(glm::vec2(kMinTouchTarget / std::max(unitsPerLocal, 1e-6f)));
         }
-        if (rectContainsScreenPoint(it->layoutToScreen, area, screenPoint)) return it->object->id();
+        if (rectContainsScreenPoint(it->layoutToScreen, area, screenPoint)) return &*it;
     }
-    return {};
+    return nullptr;
+}
+
+ObjectId UiSystem::hitTest(glm::vec2 screenPoint) {
+    if (Dropdown* open = openedPopup()) return open->gameObject().id();
+    const Element* top = topElementAt(screenPoint);
+    return top ? top->object->id() : ObjectId{};
+}
+
+std::optional<int> UiSystem::hitCanvasOrder(glm::vec2 screenPoint) {
+    if (openedPopup()) return std::numeric_limits<int>::max();
+    const Element* top = topElementAt(screenPoint);
+    return top ? std::optional<int>(top->canvasOrder) : std::nullopt;
+}
+
+bool UiSystem::takesPressAt(glm::vec2 screenPoint) {
+    Engine& engine = scene_.engine();
+    const std::optional<int> own = hitCanvasOrder(screenPoint);
+    for (Scene* other : {&engine.scene(), &engine.keptScene()}) {
+        UiSystem* ui = other == &scene_ ? nullptr : other->system<UiSystem>();
+        const std::optional<int> theirs = ui ? ui->hitCanvasOrder(screenPoint) : std::nullopt;
+        if (!theirs) continue;
+        // The higher canvas wins; on a tie the loaded scene's canvas does.
+        if (!own || *theirs > *own || (*theirs == *own && other == &engine.scene())) return false;
+    }
+    return true;
 }
 
 GameObject* UiSystem::raycast(glm::vec2 screenPoint) { return objectOf(hitTest(screenPoint)); }
@@ -248,7 +285,7 @@ GameObject* UiSystem::raycast(glm::vec2 screenPoint) { return objectOf(hitTest(s
 ObjectId UiSystem::pressHandler(ObjectId hit) {
     GameObject* object = objectOf(hit);
     if (!object) return {};
-    if (Dropdown* open = openPopup(); open && &open->gameObject() == object) return hit;
+    if (Dropdown* open = openedPopup(); open && &open->gameObject() == object) return hit;
     // The nearest control above the hit takes the press; failing that, the nearest element with
     // a behaviour of the game (a joystick's touch area under its knob image).
     for (GameObject* o = object; o; o = o->parent())
@@ -261,7 +298,7 @@ ObjectId UiSystem::pressHandler(ObjectId hit) {
 ObjectId UiSystem::dragHandler(ObjectId hit) {
     GameObject* object = objectOf(hit);
     if (!object) return {};
-    if (Dropdown* open = openPopup(); open && &open->gameObject() == object) return {};
+    if (Dropdown* open = openedPopup(); open && &open->gameObject() == object) return {};
     for (GameObject* o = object; o; o = o->parent())
         if (hasEnabled(*o, isDragger)) return o->id();
     // A game element that is not a control gets its own drags.
@@ -304,7 +341,10 @@ void UiSystem::readInput() {
         if (event == AppEvent::FocusLost || event == AppEvent::EnteredBackground) router_.cancelAll();
     for (const Touch& touch : input->touches()) {
         switch (touch.phase) {
-            case TouchPhase::Began: router_.pointerDown(touch.fingerId, touch.position, touch.fromMouse); break;
+            case TouchPhase::Began:
+                // One finger presses one interface: the topmost canvas of the live scenes.
+                if (takesPressAt(touch.position)) router_.pointerDown(touch.fingerId, touch.position, touch.fromMouse);
+                break;
             case TouchPhase::Moved: router_.pointerMove(touch.fingerId, touch.position); break;
             case TouchPhase::Stationary: break;
             case TouchPhase::Ended: router_.pointerUp(touch.fingerId, touch.position); break;
@@ -324,7 +364,7 @@ void UiSystem::beginFrame() {
 // ---- popups ----
 
 void UiSystem::openPopup(Dropdown& dropdown) {
-    if (Dropdown* other = openPopup(); other && other != &dropdown) other->hide();
+    if (Dropdown* other = openedPopup(); other && other != &dropdown) other->hide();
     popup_ = &dropdown;
 }
 
@@ -332,7 +372,7 @@ void UiSystem::closePopup(const Dropdown& dropdown) {
     if (popup_.get() == &dropdown) popup_.reset();
 }
 
-Dropdown* UiSystem::openPopup() const {
+Dropdown* UiSystem::openedPopup() const {
     Dropdown* open = popup_.get();
     return open && open->isActiveAndEnabled() ? open : nullptr;
 }
@@ -344,6 +384,7 @@ const UiMesh& UiSystem::buildMesh() {
     collectElements();
     mesh_.clear();
     for (const Element& e : elements_) {
+        if (!e.graphic) continue;  // a bare hit area
         GraphicDrawContext context;
         context.localToScreen = e.drawToScreen;
         context.rect = e.rect;
@@ -352,7 +393,7 @@ const UiMesh& UiSystem::buildMesh() {
         context.clip = e.clip;
         e.graphic->populate(mesh_, context);
     }
-    if (Dropdown* open = openPopup()) open->populatePopup(mesh_);
+    if (Dropdown* open = openedPopup()) open->populatePopup(mesh_);
     return mesh_;
 }
 

@@ -24,6 +24,9 @@ class Graphic;
 class RectTransform;
 class UiRenderer;
 
+// The layout data of a rect transform as the layout maths takes it.
+RectAnchors rectAnchorsOf(const RectTransform& element);
+
 class UiSystem : public SceneSystem, private PointerTargets {
 public:
     explicit UiSystem(Scene& scene);
@@ -41,8 +44,11 @@ public:
     void pointerDown(int pointerId, glm::vec2 screenPoint, bool fromMouse = false);
     void pointerMove(int pointerId, glm::vec2 screenPoint);
     void pointerUp(int pointerId, glm::vec2 screenPoint);
+    // Ends every press without clicks.
     void cancelPointers();
+    // Off: the input layer's touches are not read (tests that feed pointers by hand).
     void setReadsInput(bool on) { readsInput_ = on; }
+    // The press and drag state of every pointer (its drag threshold, for one).
     PointerRouter& router() { return router_; }
 
     // Places every element of every canvas for the current screen size. Moving an element through
@@ -52,11 +58,13 @@ public:
     UiRect rectOf(const RectTransform& element) const;
     // Screen pixels per canvas unit of the canvas that `object` is on (1 when on none).
     float canvasScaleOf(const GameObject& object) const;
-    // The point on `element`'s plane under a screen point, in its local units; false when the
-    // element is seen edge-on.
+    // The point on `element`'s plane under a screen point, in its local units, as last laid out
+    // (pointer handlers always see a fresh layout); false when the element is seen edge-on.
     bool screenPointToLocalPoint(const RectTransform& element, glm::vec2 screenPoint, glm::vec2& local) const;
     // The topmost element that takes pointers under a screen point, or nullptr.
     GameObject* raycast(glm::vec2 screenPoint);
+    // The sort order of the canvas that the topmost element under a screen point is on, if any.
+    std::optional<int> hitCanvasOrder(glm::vec2 screenPoint);
 
     // The triangles of every canvas as things stand now.
     const UiMesh& buildMesh();
@@ -64,7 +72,8 @@ public:
     // A drop-down's open list, drawn above everything; it takes every press while open.
     void openPopup(Dropdown& dropdown);
     void closePopup(const Dropdown& dropdown);
-    Dropdown* openPopup() const;
+    // The drop-down whose list is open, or nullptr.
+    Dropdown* openedPopup() const;
 
     void beginFrame() override;
     void render() override;
@@ -73,11 +82,12 @@ public:
 private:
     struct Element {
         GameObject* object = nullptr;
-        Graphic* graphic = nullptr;
+        Graphic* graphic = nullptr;     // none: the bare hit area of a control
         glm::mat4 drawToScreen{1.0f};   // with the press feedback of controls
         glm::mat4 layoutToScreen{1.0f}; // where it really is, for hits
         UiRect rect;
         float canvasScale = 1.0f;
+        int canvasOrder = 0;
         bool touchTarget = false;       // a control: its hit area is at least a fingertip wide
         bool clipped = false;
         UiRect clip;
@@ -90,10 +100,14 @@ private:
     void send(PointerEventKind kind, ObjectId target, const PointerEvent& event) override;
 
     std::vector<Canvas*> rootCanvases() const;
+    UiRect canvasRect(const GameObject& canvasObject) const;
     void layoutCanvas(Canvas& canvas);
     void layoutChildren(GameObject& parent, const UiRect& parentRect);
     void collectElements();
-    void collect(GameObject& object, const glm::mat4& adjust, float canvasScale, bool clipped, UiRect clip);
+    void collect(GameObject& object, const glm::mat4& adjust, const Canvas& canvas, bool clipped, UiRect clip);
+    const Element* topElementAt(glm::vec2 screenPoint);
+    // False when a canvas of another live scene (kept objects) lies over this one at the point.
+    bool takesPressAt(glm::vec2 screenPoint);
     void readInput();
 
     Scene& scene_;

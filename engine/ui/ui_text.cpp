@@ -72,7 +72,7 @@ void UiText::populate(UiMesh& mesh, const GraphicDrawContext& context) {
     if (c.a <= 0.0f || text.empty()) return;
     const TextLayout& glyphs = layout(context.rect, pixelsPerUnit(context.localToScreen));
     if (glyphs.glyphs.empty()) return;
-    mesh.setState(UiFonts::atlasTexture(*font_), UiTextureMode::Alpha, context.clipped, context.clip);
+    mesh.setState(UiFonts::atlasTexture(*font_), context.clipped, context.clip);
     if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
         // Eight offset copies behind the letters make an even outline at small widths.
         glm::vec4 outline = outlineColor;

@@ -1,6 +1,7 @@
 #pragma once
 // GemParticle: the flight of one pooled gem particle. When a gem puts it in place it gets a random
-// kick, flies for a moment, fades and goes back to its parking spot until its next turn.
+// kick, flies for a moment, fades and goes back to its parking spot, out of the simulation,
+// until its next turn.
 #include <tuple>
 
 #include <glm/vec3.hpp>

@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "engine/render/render_context.h"
+#include "game/audio/audio_manager.h"
 
 namespace game {
 
@@ -109,6 +110,15 @@ void Player::onContactEnter(const engine::Contact& contact) {
     source->volume = hitVolume * sound.volume * hitVelocity * sound.volume;
     source->stop();
     source->play();
+}
+
+void Player::copySurfaceMaterials() {
+    // Without a live audio manager the ball keeps its own (authored or empty) materials.
+    const AudioManager* audio = AudioManager::Instance.get();
+    if (!audio) return;
+    woodMat = audio->woodMat;
+    metallMat = audio->metallMat;
+    paperMat = audio->paperMat;
 }
 
 int Player::surfaceKind(const engine::Collider* collider) const {

@@ -21,6 +21,9 @@ public:
     // Called before the settings screen deactivates the scheme.
     virtual void Disable();
 
+    // The desktop's jump key (Space, a gamepad button) stands in for the on-screen jump button.
+    void onFrame() override;
+
 protected:
     PlayerController() = default;
 };

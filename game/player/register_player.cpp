@@ -1,7 +1,37 @@
 #include "game/register.h"
 
+#include "engine/core/component_registry.h"
+#include "engine/ui/ui_call.h"
+#include "game/effects/blur_effect.h"
+#include "game/player/game_camera.h"
+#include "game/player/joystick.h"
+#include "game/player/player.h"
+#include "game/player/player_controller_acceleration.h"
+#include "game/player/player_controller_joystick.h"
+
 namespace game {
 
-void registerPlayerComponents() {}
+void registerPlayerComponents() {
+    using engine::ComponentRegistry;
+    using engine::UiActions;
+    ComponentRegistry::add<Player>("Player");
+    ComponentRegistry::add<PlayerController_Acceleration>("PlayerController_Acceleration");
+    ComponentRegistry::add<PlayerController_Joystick>("PlayerController_Joystick");
+    ComponentRegistry::add<Joystick>("Joystick");
+    ComponentRegistry::add<GameCamera>("GameCamera");
+    ComponentRegistry::add<BlurEffect>("BlurEffect");
+
+    // What the options panels and jump buttons may be bound to.
+    using Tilt = PlayerController_Acceleration;
+    using Stick = PlayerController_Joystick;
+    UiActions::add("PlayerController_Acceleration.ChangeAcceleration", &Tilt::ChangeAcceleration);
+    UiActions::add("PlayerController_Acceleration.Calibrate", &Tilt::Calibrate);
+    UiActions::add("PlayerController_Acceleration.ClearCalibration", &Tilt::ClearCalibration);
+    UiActions::add("PlayerController_Acceleration.Jump", &Tilt::Jump);
+    UiActions::add("PlayerController_Joystick.ChangeOpaque", &Stick::ChangeOpaque);
+    UiActions::add("PlayerController_Joystick.ChangeJoystickScale", &Stick::ChangeJoystickScale);
+    UiActions::add("PlayerController_Joystick.ChangeIsDynamic", &Stick::ChangeIsDynamic);
+    UiActions::add("PlayerController_Joystick.Jump", &Stick::Jump);
+}
 
 }  // namespace game

@@ -1,7 +1,43 @@
+#include "engine/core/component_registry.h"
+#include "engine/ui/ui_call.h"
+#include "game/audio/audio_manager.h"
 #include "game/register.h"
+#include "game/services/game_ad_manager.h"
+#include "game/ui/animated_number.h"
+#include "game/ui/click_sound.h"
+#include "game/ui/game_menu_manager.h"
+#include "game/ui/settings_manager.h"
+#include "game/ui/ui_animator.h"
 
 namespace game {
 
-void registerInterfaceComponents() {}
+void registerInterfaceComponents() {
+    using engine::ComponentRegistry;
+    using engine::UiActions;
+    ComponentRegistry::add<AnimatedNumber>("AnimatedNumber");
+    ComponentRegistry::add<UIAnimator>("UIAnimator");
+    ComponentRegistry::add<GameMenuManager>("GameMenuManager");
+    ComponentRegistry::add<SettingsManager>("SettingsManager");
+    ComponentRegistry::add<AudioManager>("AudioManager");
+    ComponentRegistry::add<GameAdManager>("GameAdManager");
+    ComponentRegistry::add<ClickSound>("ClickSound");
+
+    // What the panels' buttons, sliders, toggles and drop-downs may call.
+    UiActions::add("GameMenuManager.Pause", &GameMenuManager::Pause);
+    UiActions::add("GameMenuManager.Resume", &GameMenuManager::Resume);
+    UiActions::add("GameMenuManager.Retry", &GameMenuManager::Retry);
+    UiActions::add("GameMenuManager.settingsEnter", &GameMenuManager::settingsEnter);
+    UiActions::add("GameMenuManager.settingsExit", &GameMenuManager::settingsExit);
+    UiActions::add("GameMenuManager.toMainMenu", &GameMenuManager::toMainMenu);
+    UiActions::add("SettingsManager.ChangeSFXVolume", &SettingsManager::ChangeSFXVolume);
+    UiActions::add("SettingsManager.ChangeMusicVolume", &SettingsManager::ChangeMusicVolume);
+    UiActions::add("SettingsManager.ControlTypeShiftLeft", &SettingsManager::ControlTypeShiftLeft);
+    UiActions::add("SettingsManager.ControlTypeShiftRight", &SettingsManager::ControlTypeShiftRight);
+    UiActions::add("SettingsManager.changeFPS", &SettingsManager::changeFPS);
+    UiActions::add("SettingsManager.SetHighRes", &SettingsManager::SetHighRes);
+    UiActions::add("SettingsManager.ResetSettings", &SettingsManager::ResetSettings);
+    UiActions::add("AudioManager.PlayClick", &AudioManager::PlayClick);
+    UiActions::add("UIAnimator.Play", &UIAnimator::Play);
+}
 
 }  // namespace game

@@ -38,8 +38,9 @@ TEST(Program, HeadlessRunPrintsOneStatsLine) {
     const auto data = freshFolder("data");
     Outcome run = runProgram("--headless --steps 100 --stats --data-dir " + data.string());
     ASSERT_EQ(run.status, 0) << run.output;
-    const auto lastLine = run.output.substr(run.output.find_last_of('{'));
-    const auto stats = nlohmann::json::parse(lastLine);
+    std::string output = run.output;
+    while (!output.empty() && output.back() == '\n') output.pop_back();
+    const auto stats = nlohmann::json::parse(output.substr(output.find_last_of('\n') + 1));
     EXPECT_EQ(stats["steps"], 100);
     for (const char* key : {"frames", "game_seconds", "objects_alive_max", "objects_alive_final", "step_us_p50",
                             "step_us_p99", "step_us_max", "rss_peak_kb"})

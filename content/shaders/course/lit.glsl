@@ -16,7 +16,10 @@
 // height in w, and the low-resolution variant hands over colour already lit.
 out vec4 v_world;
 out vec4 v_color;
+#if defined(HIGH_RES) || defined(MAIN_TEX)
+#define SEPARATE_FOG 1
 out float v_fog;
+#endif
 #ifdef MAIN_TEX
 out vec2 v_uv;
 #endif
@@ -28,7 +31,6 @@ void main() {
     vec4 world = model * vec4(a_position, 1.0);
     vec3 n = normalize(mat3(model) * a_normal);
     v_world = vec4(world.xyz, n.y);
-    v_fog = fogAmount(world.xyz);
 #ifdef MAIN_TEX
     v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
 #endif
@@ -38,6 +40,13 @@ void main() {
 #else
     vec4 albedo = _Color * a_color;
     v_color = vec4(albedo.rgb * surfaceLight(n, world.xyz), albedo.a);
+#endif
+#ifdef SEPARATE_FOG
+    v_fog = fogAmount(world.xyz);
+#else
+    // Fogged here too; the ball's shadow, near the camera where there is no fog, darkens the
+    // result per pixel.
+    v_color.rgb = applyFog(v_color.rgb, fogAmount(world.xyz));
 #endif
     gl_Position = u_viewProj * world;
 }
@@ -56,7 +65,10 @@ uniform float _BumpScale;
 #endif
 in vec4 v_world;
 in vec4 v_color;
+#if defined(HIGH_RES) || defined(MAIN_TEX)
+#define SEPARATE_FOG 1
 in float v_fog;
+#endif
 #ifdef HIGH_RES
 in vec3 v_normal;
 #endif
@@ -78,12 +90,13 @@ void main() {
     vec3 toEye = normalize(u_cameraPos.xyz - v_world.xyz);
     float spec = pow(max(dot(normalize(-_LightDir.xyz + toEye), n), 0.0), 32.0) * _Gloss;
     vec3 colour = albedo.rgb * light + _LightColor.rgb * spec;
-    float up = n.y;
+    colour = applyShadow(colour, v_world.xyz, n.y);
 #else
-    vec3 colour = albedo.rgb;  // lit per vertex
-    float up = v_world.w;
+    vec3 colour = applyShadow(albedo.rgb, v_world.xyz, v_world.w);
 #endif
-    colour = applyShadow(colour, v_world.xyz, up);
-    o_color = vec4(applyFog(colour, v_fog), albedo.a);
+#ifdef SEPARATE_FOG
+    colour = applyFog(colour, v_fog);
+#endif
+    o_color = vec4(colour, albedo.a);
 }
 #endif

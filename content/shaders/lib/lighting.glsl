@@ -4,17 +4,17 @@
 #define LIGHTING_GLSL
 #include "lib/scene_globals.glsl"
 
-// Ambient light from the hemisphere the surface faces.
+// Ambient light from the hemisphere the surface faces: horizon colour on walls, blending to the
+// sky colour on floors and to the ground colour on undersides.
 vec3 hemisphereAmbient(vec3 n) {
-    vec3 up = mix(_ColHor.rgb, _ColSky.rgb, clamp(n.y, 0.0, 1.0));
-    vec3 down = mix(_ColHor.rgb, _ColGrn.rgb, clamp(-n.y, 0.0, 1.0));
-    return (n.y >= 0.0 ? up : down) * 0.56 + _ColEnv.rgb * 0.16;
+    vec3 hemisphere = _ColHor.rgb + max(n.y, 0.0) * (_ColSky.rgb - _ColHor.rgb) + max(-n.y, 0.0) * (_ColGrn.rgb - _ColHor.rgb);
+    return hemisphere * 0.5 + _ColEnv.rgb * 0.12;
 }
 
 // Light reaching a surface of normal n at world point p, without the shadow.
 vec3 surfaceLight(vec3 n, vec3 p) {
     // The render system hands over the light's direction normalised.
-    vec3 light = hemisphereAmbient(n) + _LightColor.rgb * max(dot(n, -_LightDir.xyz), 0.0) * 0.62;
+    vec3 light = hemisphereAmbient(n) + _LightColor.rgb * max(dot(n, -_LightDir.xyz), 0.0) * 0.72;
     // Lightning: a flash from its direction, strength in w (skipped while there is none).
     if (_Thunder.w > 0.0) {
         light += vec3(0.85, 0.9, 1.0) * _Thunder.w * (0.35 + 0.65 * max(dot(n, -normalize(_Thunder.xyz + vec3(0.0, -1e-4, 0.0))), 0.0));
@@ -32,9 +32,10 @@ vec3 surfaceLight(vec3 n, vec3 p) {
 float ballShadow(vec3 p, float up) {
     float height = _PlayerPos.y - p.y;
     float radius = max(_PlayerRadius, 0.01) * (0.95 + 0.25 * max(height, 0.0));
-    float d = length(p.xz - _PlayerPos.xz);
+    vec2 off = p.xz - _PlayerPos.xz;
     // Most of the course is far from the ball: leave at once.
-    if (height < -0.05 || d > radius * 2.0) return 0.0;
+    if (height < -0.05 || dot(off, off) > radius * radius * 4.0) return 0.0;
+    float d = sqrt(dot(off, off));
     float softness = radius * mix(0.9, 0.06, clamp(_ShadowHardness, 0.0, 1.0));
     float disc = 1.0 - smoothstep(radius - softness, radius + softness * 0.5, d);
     float fade = exp(-max(height, 0.0) * 0.18 * max(_S_Atten, 0.0));

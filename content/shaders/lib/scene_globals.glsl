@@ -5,7 +5,7 @@
 #pragma default _ColHor 0.86 0.93 1.0 1
 #pragma default _ColGrn 0.58 0.62 0.56 1
 #pragma default _ColEnv 0.62 0.74 0.85 1
-#pragma default _LightDir 0.3487 -0.8170 0.4483 0
+#pragma default _LightDir 0.5003 -0.8005 0.3302 0
 #pragma default _LightColor 1.0 0.97 0.9 1
 #pragma default _PlayerPos 0 -100000 0 0
 #pragma default _PlayerRadius 0.5

@@ -20,6 +20,8 @@ struct Singleton : engine::Behaviour {
         instance = this;
         gameObject().keepAcrossScenes();
     }
+    void onStart() override { log().push_back("singleton.start"); }
+    void onFrame() override { log().push_back("singleton.frame"); }
 };
 
 TEST_F(Scenes, SwitchReplacesTheSceneAtTheEndOfTheFrameAndKeepsKeptObjects) {
@@ -30,6 +32,9 @@ TEST_F(Scenes, SwitchReplacesTheSceneAtTheEndOfTheFrameAndKeepsKeptObjects) {
     kept.addComponent<Recorder>();
     engine::Ref<engine::GameObject> walker = engine.find("Walker");
     engine.runFrame(0.02);
+    // Moved to the kept scene from its own creation hook, it still gets every later hook.
+    EXPECT_NE(std::find(log().begin(), log().end(), "singleton.start"), log().end());
+    EXPECT_NE(std::find(log().begin(), log().end(), "singleton.frame"), log().end());
 
     log().clear();
     engine.loadScene("second");
@@ -54,7 +59,7 @@ TEST_F(Scenes, SwitchReplacesTheSceneAtTheEndOfTheFrameAndKeepsKeptObjects) {
 
     log().clear();
     engine.runFrame(0.02);
-    EXPECT_EQ(log(), (std::vector<std::string>{"kept.step", "second.step", "kept.frame", "second.frame"}));
+    EXPECT_EQ(log(), (std::vector<std::string>{"kept.step", "second.step", "singleton.frame", "kept.frame", "second.frame"}));
     EXPECT_THROW(engine.loadScene("nowhere"), engine::ContentError);
     EXPECT_THROW(engine.loadScene(7), engine::ContentError);
 }

@@ -1,4 +1,8 @@
 // Render textures, blits through materials, image effects and drawing a texture over the screen.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <glm/geometric.hpp>
 
 #include "engine/render/render_texture.h"
@@ -88,6 +92,43 @@ TEST_F(OffscreenTest, CameraDrawsIntoItsTargetTextureNotTheScreen) {
     engine::Image picture = context->device().readPixels(*target);
     EXPECT_GT(render_test::shareNear(picture, {0, 0, 1}, 0.02f, 0, 0, 64, 36), 0.99f);
     EXPECT_EQ(render_test::shareNear(screen, {0, 0, 1}, 0.02f, 0, 0, kWidth, kHeight), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using EffectTest = render_test::OffscreenTest;
+
+TEST_F(EffectTest, BlitOntoItsOwnSourceGoesThroughACopy) {
+    auto texture = std::make_shared<engine::RenderTexture>(32, 18, 0);
+    context->setTarget(*texture);
+    const glm::vec4 red(1, 0, 0, 1);
+    context->device().clear(&red, false);
+    auto blur = context->assets().material("blur_across");
+    context->blit(*texture, *texture, blur.get());
+    engine::Image picture = context->device().readPixels(*texture);
+    EXPECT_GT(render_test::shareNear(picture, {1, 0, 0}, 0.02f, 0, 0, 32, 18), 0.99f) << "a blur of plain red is plain red";
+}
+
+TEST_F(EffectTest, ScreenshotWritesThePictureAsPng) {
+    engine::Camera& camera = addCamera();
+    camera.clear = engine::CameraClear::Colour;
+    camera.backgroundColor = glm::vec4(0, 0.5f, 1, 1);
+    const auto folder = std::filesystem::temp_directory_path() / ("tumbleway_shot_" + std::to_string(::getpid()));
+    std::string error;
+    const std::filesystem::path file = engine::saveTimestampedScreenshot(*game, folder, &error);
+    ASSERT_FALSE(file.empty()) << error;
+    EXPECT_EQ(file.parent_path(), folder);
+    EXPECT_EQ(file.filename().string().rfind("tumbleway-", 0), 0u);
+    engine::Image read = engine::readImageFile(file, &error);
+    ASSERT_FALSE(read.empty()) << error;
+    EXPECT_EQ(read.width, kWidth);
+    EXPECT_EQ(read.height, kHeight);
+    EXPECT_LT(glm::distance(glm::vec3(read.pixel(5, 5)), glm::vec3(0, 0.5f, 1)), 0.02f);
+    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(engine::saveScreenshot(*game, "/proc/no/such/place.png", &error));
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Offscreen GL set-up shared by the picture tests: a small hidden window on SDL's offscreen
 // driver, an engine with the real content and the render layer attached.
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,19 @@ namespace render_test {
 
 inline engine::Content testContent() { return engine::Content::fromSearchPath(TUMBLEWAY_CONTENT_DIRS); }
 
+// SDL unloads the GL driver with the last GL window, and the driver's own never-freed
+// allocations then show as leaks of an unknown module under the leak checker. One small window
+// kept open for the whole test program keeps the driver loaded (and its memory reachable).
+inline void keepGlDriverLoaded() {
+    static engine::Window* keeper = [] {
+        engine::WindowOptions options;
+        options.width = options.height = 16;
+        options.offscreen = options.hidden = true;
+        return engine::Window::create(options).release();
+    }();
+    (void)keeper;
+}
+
 class OffscreenTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 320;
@@ -30,6 +44,7 @@ protected:
             return true;
         }();
         (void)registered;
+        keepGlDriverLoaded();
         engine::WindowOptions options;
         options.width = kWidth;
         options.height = kHeight;
@@ -74,8 +89,10 @@ protected:
         engine::renderFrame(*game, *context);
         return context->readScreen();
     }
-    // Writes a picture next to the test binary for looking at.
-    static void keep(const engine::Image& image, const std::string& name) { image.writePng("render_test_" + name + ".png"); }
+    // Writes a picture for looking at, into the folder named by TUMBLEWAY_TEST_PICTURES (if set).
+    static void keep(const engine::Image& image, const std::string& name) {
+        if (const char* folder = std::getenv("TUMBLEWAY_TEST_PICTURES")) image.writePng(std::string(folder) + "/render_test_" + name + ".png");
+    }
 
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Engine> game;

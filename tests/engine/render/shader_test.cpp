@@ -88,3 +88,42 @@ TEST_F(ShaderCompileTest, EveryContentShaderCompilesInEveryVariant) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same shaders through an OpenGL ES 3.0 context, as a phone would compile them.
+TEST(ShaderEs, EveryContentShaderCompilesAsGlslEs300) {
+    render_test::keepGlDriverLoaded();
+    engine::WindowOptions options;
+    options.width = 64;
+    options.height = 64;
+    options.offscreen = true;
+    options.hidden = true;
+    options.openGlEs = true;
+    std::string error;
+    auto window = engine::Window::create(options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    {
+        engine::GlDevice device(engine::ShaderDialect::Es30);
+        ASSERT_NE(device.description().find("OpenGL ES"), std::string::npos) << device.description();
+        engine::RenderAssets assets(engine::contentFinderFor(engine::splitContentDirs(TUMBLEWAY_CONTENT_DIRS)));
+        int compiled = 0;
+        for (const auto& root : engine::splitContentDirs(TUMBLEWAY_CONTENT_DIRS)) {
+            const auto folder = root / "shaders";
+            if (!std::filesystem::is_directory(folder)) continue;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+                if (entry.path().extension() != ".glsl") continue;
+                const std::string name = std::filesystem::relative(entry.path(), folder).replace_extension().generic_string();
+                if (name.rfind("lib/", 0) == 0) continue;
+                std::shared_ptr<engine::Shader> shader = assets.shader(name);
+                for (std::uint64_t v = 0; v < (std::uint64_t{1} << shader->keywords().size()); ++v) {
+                    EXPECT_TRUE(device.prepare(*shader, v, &error)) << error;
+                    ++compiled;
+                }
+            }
+        }
+        EXPECT_GT(compiled, 0);
+    }
+}
+
+}  // namespace

@@ -10,7 +10,9 @@
 #include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
 #include "engine/render/render_system.h"
+#include "engine/render/texture.h"
 #include "engine/ui/register.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -114,6 +116,26 @@ TEST_F(UiPicture, AnOpenDropdownDrawsOverEverything) {
     const Image open = frame();
     open.writePng("ui_test_dropdown.png");
     EXPECT_GT(glm::length(open.pixel(below.x, below.y) - closed), 0.02f);
+}
+
+TEST_F(UiPicture, SpritesShowTheRightWayUp) {
+    // A picture whose top half is red and bottom half blue, on a rounded image.
+    Image picture;
+    picture.width = 2;
+    picture.height = 2;
+    picture.rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    GameObject& object = game->scene().createObject("Sprite", game->scene().find("Canvas"), true);
+    auto& rt = object.rectTransform<RectTransform>();
+    rt.anchoredPosition = {0, 0};
+    rt.sizeDelta = {200, 200};
+    auto& image = object.addComponent<UiImage>();
+    image.sprite = Texture::fromImage(picture, "test sprite");
+    image.sprite->setFilter(TextureFilter::Nearest);
+    image.shape = ImageShape::RoundedRect;
+    const Image shot = frame();
+    const glm::ivec2 top = pixelAt("Canvas/Sprite", {0.5f, 0.8f}), bottom = pixelAt("Canvas/Sprite", {0.5f, 0.2f});
+    EXPECT_LT(distance(shot.pixel(top.x, top.y), {1, 0, 0}), 0.05f);
+    EXPECT_LT(distance(shot.pixel(bottom.x, bottom.y), {0, 0, 1}), 0.05f);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/rect_transform.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaling.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/register.h"
@@ -208,6 +209,11 @@ TEST_F(UiScene, SliderFollowsPressAndDragAndReportsEachChangeOnce) {
     // The handle and the fill show the value.
     EXPECT_FLOAT_EQ(object("Canvas/MusicSlider/HandleArea/Handle").rectTransform<RectTransform>().anchorMin.x, 1.0f);
     EXPECT_FLOAT_EQ(object("Canvas/MusicSlider/FillArea/Fill").rectTransform<RectTransform>().anchorMax.x, 1.0f);
+    // The whole slider takes presses, not only its thin track: just above the track, at 75%.
+    const glm::vec2 aboveTrack = screenAt("Canvas/MusicSlider/HandleArea", {0.75f, 0.9f});
+    EXPECT_EQ(ui->raycast(aboveTrack), &object("Canvas/MusicSlider"));
+    click(aboveTrack);
+    EXPECT_NEAR(slider.value(), 0.75f, 1e-4f);
 }
 
 TEST_F(UiScene, ToggleFlipsOnClickAndReportsOnce) {
@@ -305,6 +311,59 @@ TEST_F(UiScene, TouchesFromTheInputLayerArriveAsPointerEvents) {
     engine->runFrame(1.0 / 60.0);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(play.isPressed());
+}
+
+TEST_F(UiScene, ACanvasMadeByCodeWithAPlainTransformLaysOutItsElements) {
+    GameObject& canvas = engine->scene().createObject("CodeCanvas");
+    canvas.addComponent<Canvas>().sortOrder = 5;
+    GameObject& corner = engine->scene().createObject("Corner", &canvas, true);
+    auto& rt = corner.rectTransform<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0.0f, 1.0f};  // the top-left corner of the screen
+    rt.sizeDelta = {100, 50};
+    corner.addComponent<UiImage>();
+    setScreen({1920, 1080});
+    const float s = canvasScaleFactor({1920, 1080});
+    EXPECT_EQ(ui->raycast({10.0f, 1080.0f - 10.0f}), &corner);
+    EXPECT_EQ(ui->raycast({99.0f * s, 1080.0f - 49.0f * s}), &corner);
+    EXPECT_NE(ui->raycast({101.0f * s, 1080.0f - 10.0f}), &corner);
+}
+
+TEST_F(UiScene, ATouchGoesToTheTopmostCanvasOfTheLiveScenesOnly) {
+    auto& input = engine->setService(std::make_shared<Input>());
+    input.setScreenSize({1280, 720});
+    ui->setReadsInput(true);
+    // An overlay kept across scenes (a full-screen card) above the fixture's canvas.
+    GameObject& overlay = engine->scene().createObject("Overlay", nullptr, true);
+    overlay.addComponent<Canvas>().sortOrder = 10;
+    GameObject& card = engine->scene().createObject("Card", &overlay, true);
+    card.rectTransform<RectTransform>().sizeDelta = {400, 300};
+    card.addComponent<UiImage>();
+    auto& close = card.addComponent<Button>();
+    engine->keepAcrossScenes(overlay);
+    UiSystem* keptUi = engine->keptScene().system<UiSystem>();
+    ASSERT_NE(keptUi, nullptr);
+    keptUi->setScreenSize({1280, 720});
+    int closes = 0, plays = 0;
+    close.onClick.addListener([&] { ++closes; });
+    component<Button>("Canvas/PlayButton").onClick.addListener([&] { ++plays; });
+
+    auto tap = [&](glm::vec2 at) {
+        input.beginFrame();
+        const int finger = input.injectTouchDown(at);
+        engine->runFrame(1.0 / 60.0);
+        input.beginFrame();
+        input.injectTouchUp(finger);
+        engine->runFrame(1.0 / 60.0);
+    };
+    tap({640, 360});  // on the card, over the fixture's panel
+    EXPECT_EQ(closes, 1);
+    tap(screenAt("Canvas/PlayButton"));  // outside the card: the scene below takes it
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(closes, 1);
+    card.rectTransform<RectTransform>().sizeDelta = {1280, 720};
+    tap(screenAt("Canvas/PlayButton"));  // now covered by the card
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(closes, 2);
 }
 
 SDL_Event mouseEvent(Uint32 type, glm::vec2 screenPoint, int screenHeight) {

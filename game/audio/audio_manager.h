@@ -1,0 +1,83 @@
+#pragma once
+// AudioManager: the application's music and volume settings. Loops the menu music, plays an
+// endless random sequence of game tracks, fades the music out and in on real time (pause,
+// resume, scene changes), pauses every other sound while the game is paused, plays the interface
+// click and turns the volume settings into mixer decibels. Kept across scene changes.
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/fields.h"
+#include "engine/physics/physics_material.h"
+
+namespace game {
+
+class AudioManager : public engine::Behaviour {
+public:
+    // The live singleton.
+    static inline engine::Ref<AudioManager> Instance;
+
+    engine::AudioMixer* mixer = nullptr;  // the engine's mixer, taken at creation
+    // Output group of the interface sound.
+    engine::MixerGroup soundOutput = engine::MixerGroup::Sfx;
+    // Seconds of real time for the music volume to fall / rise by 1.
+    float musicFadeDuration = 2.0f;
+    float musicGrowDuration = 3.0f;
+    // The interface click, the looping menu music and the game tracks (at least one).
+    std::shared_ptr<engine::AudioClip> clickSound;
+    std::shared_ptr<engine::AudioClip> MenuMusic;
+    std::vector<std::shared_ptr<engine::AudioClip>> GameMusics;
+    // Index of the current game track; -1 until the first is chosen.
+    int gameMusicID = -1;
+    // The surfaces the ball tells apart by their hit sounds.
+    std::shared_ptr<engine::PhysicsMaterial> woodMat;
+    std::shared_ptr<engine::PhysicsMaterial> metallMat;
+    std::shared_ptr<engine::PhysicsMaterial> paperMat;
+    // The music source (authored) and the interface source (made at creation).
+    engine::Ref<engine::AudioSource> bgMusic;
+    engine::Ref<engine::AudioSource> soundSource;
+    // The running track sequencer and music fade.
+    engine::RoutineHandle setGameMusicC;
+    engine::RoutineHandle setBGMusicC;
+
+    static constexpr auto fields() {
+        using engine::field;
+        using A = AudioManager;
+        return std::tuple{field("soundOutput", &A::soundOutput), field("musicFadeDuration", &A::musicFadeDuration),
+                          field("musicGrowDuration", &A::musicGrowDuration), field("clickSound", &A::clickSound),
+                          field("MenuMusic", &A::MenuMusic), field("GameMusics", &A::GameMusics),
+                          field("woodMat", &A::woodMat), field("metallMat", &A::metallMat),
+                          field("paperMat", &A::paperMat), field("bgMusic", &A::bgMusic)};
+    }
+
+    // Plays the interface click once.
+    void PlayClick();
+    // Volume 0..1 to the "sfxVol" / "musicVol" decibels of the mixer.
+    void setSFXVolume(float vol);
+    void setMusicVolume(float vol);
+    // Fades over to the looping menu music.
+    void SwitchToMenuMusic();
+    // Fades out the current music and starts the game track sequence.
+    void SwitchToGameMusic();
+    // Pause (false) or resume (true): all other sounds pause, the game track fades out or back in.
+    void OnGameStateChanged(bool playing);
+
+    // The decibels of a volume: 20·log10(vol clamped to [0.0001, 1]).
+    static float volumeToDecibels(float vol);
+
+    void onCreate() override;
+
+private:
+    void NextGameMusic();
+    engine::Routine SetGameMusicC();
+    engine::Routine FadeMusicTo(std::shared_ptr<engine::AudioClip> clip);
+    bool listenerPaused() const;
+    void setListenerPaused(bool paused);
+    bool duplicate_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#pragma once
+// SceneManager: the play of one game scene. Spawns the ball of the selected skin, starts the
+// course, turns the ball's course position into the score, ends the run below the death height,
+// and runs pause, the resume count-down and retry for the in-game menus.
+#include <string_view>
+#include <tuple>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/fields.h"
+
+namespace game {
+
+class GameManager;
+
+class SceneManager : public engine::Behaviour {
+public:
+    static constexpr int GAME = 0;       // the run is being played
+    static constexpr int PAUSED = 1;     // pause menu open, time frozen
+    static constexpr int RESUMING = 2;   // count-down (or the one-frame hand-over after a retry)
+    static constexpr int GAME_OVER = 3;  // the ball fell below the death height
+    static constexpr std::string_view PLAYER_DIRECTORY = "Prefabs/Players/";
+
+    // The live instance.
+    static inline engine::Ref<SceneManager> Main;
+
+    float ShadowHardness = 0.0f;
+    float DieHeight = -20.0f;
+    glm::vec3 playerStartPos{0.0f, 2.0f, 0.0f};
+    float Attenuation = 1.0f;
+    glm::vec4 SkyColor{0.5f, 0.5f, 0.5f, 1.0f};
+    glm::vec4 HorizonColor{0.5f, 0.5f, 0.5f, 1.0f};
+    glm::vec4 GroundColor{0.5f, 0.5f, 0.5f, 1.0f};
+    engine::Ref<engine::GameObject> startPlatform;  // template cloned on every retry
+    engine::Ref<engine::GameObject> errorSkin;      // ball template when the skin is missing
+    engine::Ref<GameManager> Game;
+    engine::Ref<engine::Transform> player;
+    float pauseTimer = 0.0f;
+    int gameState = GAME;
+
+    static constexpr auto fields() {
+        using engine::field;
+        using S = SceneManager;
+        return std::tuple{field("ShadowHardness", &S::ShadowHardness),
+                          field("DieHeight", &S::DieHeight),
+                          field("playerStartPos", &S::playerStartPos),
+                          field("Attenuation", &S::Attenuation),
+                          field("SkyColor", &S::SkyColor),
+                          field("HorizonColor", &S::HorizonColor),
+                          field("GroundColor", &S::GroundColor),
+                          field("startPlatform", &S::startPlatform),
+                          field("errorSkin", &S::errorSkin)};
+    }
+
+    // Freezes the run and starts the pause blend.
+    void Pause();
+    // Starts the count-down back to play.
+    void Resume();
+    // Restarts the run in the same scene.
+    void Retry();
+    // Writes the scene's lighting as global shader values.
+    void UpdateShaderProperties();
+
+    void onCreate() override;
+    void onStart() override;
+    void onPhysicsStep() override;
+    void onFrame() override;
+
+private:
+    void GameOver();
+};
+
+}  // namespace game

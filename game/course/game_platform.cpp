@@ -1,0 +1,10 @@
+#include "game/course/game_platform.h"
+
+namespace game {
+
+engine::Routine GamePlatform::Generate() {
+    // A fixed, authored segment: nothing to build, one step and done.
+    co_await engine::nextPhysicsStep();
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#include "game/course/platform_manager.h"
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "game/core/content_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/n_random.h"
+#include "game/core/run_statistics.h"
+
+namespace game {
+
+namespace {
+constexpr int kCursorLayer = 9;
+}
+
+void PlatformManager::onCreate() {
+    Main = this;
+    engine::GameObject& cursor = gameObject().scene()->createObject("Last Platform Pos");
+    cursor.setLayer(kCursorLayer);
+    lastPos = &cursor.transform();
+    lastPos->setPosition(startPos);
+}
+
+void PlatformManager::onStart() {
+    if (lastPos && ContentManager::content) lastPos->setParent(ContentManager::content.get(), true);
+}
+
+void PlatformManager::OnGameStart() {
+    bestScoreSignInstantiated = false;
+    if (lastPos) lastPos->setPosition(startPos);
+}
+
+void PlatformManager::onPhysicsStep() {
+    if (!lastPos) return;
+    engine::Engine& eng = *engine();
+
+    // A segment whose object is gone or going (a retry cleared the course) is no longer built.
+    if (currentPlat && currentPlat->gameObject().isBeingDestroyed()) currentPlat.reset();
+
+    if (lastPos->position().z < generateDistance && !currentPlat && !platformList.empty()) {
+        const int index = nRandom::get(0, static_cast<int>(platformList.size()));
+        // A list entry whose template is missing is a content fault; skip the step rather than crash.
+        if (GamePlatform* source = platformList[static_cast<std::size_t>(index)].get()) {
+            engine::GameObject& clone = eng.instantiate(source->gameObject(), ContentManager::content.get());
+            currentPlat = clone.getComponent<GamePlatform>();
+            GamePlatform& plat = *currentPlat;
+            plat.startXOffset += nRandom::get(-plat.startXRandom, plat.startXRandom);
+            lastPos->translate(glm::vec3(plat.startXOffset, 0.0f, plat.startZOffset));
+            clone.transform().setPosition(lastPos->position());
+            currentPlatR = plat.Generate();
+            building_ = true;
+        }
+    }
+    // A segment removed mid-build (retry) is abandoned without another step.
+    if (building_ && !currentPlat) {
+        currentPlatR = engine::Routine();
+        building_ = false;
+    }
+    if (!building_) return;
+    try {
+        if (currentPlatR.step()) return;
+    } catch (const std::exception& error) {
+        // A content fault inside a build (a broken piece template) ends that segment as it is;
+        // the course goes on from its authored exit.
+        std::cerr << "tumbleway: segment '" << currentPlat->gameObject().name()
+                  << "' stopped building: " << error.what() << "\n";
+    }
+
+    GamePlatform& plat = *currentPlat;
+    const float jitter = nRandom::get(-plat.endXRandom, plat.endXRandom);
+    lastPos->translate(glm::vec3(jitter + plat.endXOffset, 0.0f, plat.endZOffset));
+    placeBestScoreSign();
+    if (const engine::ComponentType* type = engine::ComponentRegistry::of(plat))
+        RunStatistics::segmentBuilt(eng, type->name);
+    currentPlat.reset();
+    currentPlatR = engine::Routine();
+    building_ = false;
+    if (GameManager::Instance)
+        GameManager::Instance->GameDifficulty =
+            std::min(GameManager::Instance->GameDifficulty + GameManager::GAME_DIFFICULTY_GROW_SPEED,
+                     GameManager::GAME_DIFFICULTY_MAX);
+}
+
+void PlatformManager::placeBestScoreSign() {
+    if (bestScoreSignInstantiated || !GameManager::Instance || !bestScorePrefab) return;
+    const float best = GameManager::Instance->BestScore;
+    if (best < 1.0f) return;
+    const float bestZ = 2.0f * best;  // course z of the best score
+    const glm::vec3 cursor = lastPos->position();
+    if (bestZ >= cursor.z + ContentManager::offsetSum.z) return;
+    const glm::vec3 at(cursor.x, cursor.y, bestZ - ContentManager::offsetSum.z);
+    engine()->instantiate(*bestScorePrefab, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), ContentManager::content.get());
+    bestScoreSignInstantiated = true;
+}
+
+}  // namespace game

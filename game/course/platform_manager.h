@@ -1,0 +1,51 @@
+#pragma once
+// PlatformManager: the segment sequencer. Keeps a cursor at the end of the course and, while it
+// is short of the generation distance, places a random segment template there and advances its
+// build routine one step per physics step; then moves the cursor past it, raises the difficulty
+// and, once per run, drops the best-score sign where the best score lies.
+#include <tuple>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/fields.h"
+#include "engine/core/routine.h"
+#include "game/course/game_platform.h"
+
+namespace game {
+
+class PlatformManager : public engine::Behaviour {
+public:
+    // The live instance.
+    static inline engine::Ref<PlatformManager> Main;
+
+    engine::Ref<engine::GameObject> bestScorePrefab;      // best-score sign template; none: no sign
+    std::vector<engine::Ref<GamePlatform>> platformList;  // segment templates, chosen evenly
+    float generateDistance = 100.0f;
+    glm::vec3 startPos{0.0f, 0.0f, 3.0f};
+    engine::Ref<engine::Transform> lastPos;  // the cursor "Last Platform Pos" on layer 9
+    engine::Ref<GamePlatform> currentPlat;
+    engine::Routine currentPlatR;
+    bool bestScoreSignInstantiated = false;
+
+    static constexpr auto fields() {
+        using engine::field;
+        using P = PlatformManager;
+        return std::tuple{field("bestScorePrefab", &P::bestScorePrefab), field("platformList", &P::platformList),
+                          field("generateDistance", &P::generateDistance), field("startPos", &P::startPos)};
+    }
+
+    // Start of a run or a retry: no sign placed yet, cursor back at startPos.
+    void OnGameStart();
+
+    void onCreate() override;
+    void onStart() override;
+    void onPhysicsStep() override;
+
+private:
+    void placeBestScoreSign();
+    bool building_ = false;  // currentPlatR holds a routine with steps left
+};
+
+}  // namespace game

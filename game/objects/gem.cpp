@@ -1,0 +1,56 @@
+#include "game/objects/gem.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "game/core/game_manager.h"
+#include "game/core/n_random.h"
+#include "game/objects/gem_particle_manager.h"
+#include "game/ui/game_menu_manager.h"
+
+namespace game {
+
+namespace {
+
+// Turns an object about the world's up axis.
+void turnAboutWorldUp(engine::Transform& transform, float degrees) {
+    transform.setRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)) * transform.rotation());
+}
+
+}  // namespace
+
+void Gem::onCreate() {
+    // Gems start at different angles.
+    turnAboutWorldUp(transform(), static_cast<float>(nRandom::get(-180, 180)));
+}
+
+void Gem::onPhysicsStep() {
+    const float step = engine()->time().deltaTime();
+    turnAboutWorldUp(transform(), SPIN_SPEED * step);
+    if (!destroyed) return;
+    transform().setLocalScale(transform().localScale() * 0.8f);
+    destroyDuration -= step;
+    if (destroyDuration <= 0.0f && !gameObject().isBeingDestroyed()) gameObject().destroy();
+}
+
+void Gem::onTriggerEnter(engine::Collider& other) {
+    // Only the ball picks a gem up, once; a ball with several colliders enters several times.
+    if (destroyed || other.gameObject().layer() != BALL_LAYER) return;
+    if (GameManager::Instance) GameManager::Instance->Gems += 1;
+    if (GameMenuManager::Main) GameMenuManager::Main->updateUI();
+    if (GemParticleManager::main) {
+        const glm::vec3 here = transform().position();
+        for (int i = 0; i < PARTICLE_AMOUNT; ++i) {
+            engine::Ref<engine::Rigidbody> particle = GemParticleManager::main->getParticle();
+            if (!particle) continue;
+            particle->setPosition(here);
+            particle->setVelocity(glm::vec3(0.0f));
+        }
+    }
+    if (_audio) _audio->play();
+    destroyed = true;
+}
+
+}  // namespace game

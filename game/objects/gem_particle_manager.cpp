@@ -1,0 +1,28 @@
+#include "game/objects/gem_particle_manager.h"
+
+#include "engine/core/engine.h"
+#include "game/core/content_manager.h"
+#include "game/objects/gem_particle.h"
+
+namespace game {
+
+void GemParticleManager::onCreate() { main = this; }
+
+void GemParticleManager::onStart() {
+    main = this;
+    if (!particlePrefab) return;
+    const engine::GameObject& prefab = particlePrefab->gameObject();
+    engine::Transform* root = ContentManager::content.get();
+    for (auto& particle : gemParticles) {
+        engine::GameObject& clone = engine()->instantiate(prefab, root);
+        clone.transform().setPosition(GemParticle::PARK_POSITION);
+        particle = clone.getComponent<engine::Rigidbody>();
+    }
+}
+
+engine::Ref<engine::Rigidbody> GemParticleManager::getParticle() {
+    currentParticleIndex = (currentParticleIndex + 1) % PARTICLE_AMOUNT;
+    return gemParticles[static_cast<std::size_t>(currentParticleIndex)];
+}
+
+}  // namespace game

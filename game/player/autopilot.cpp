@@ -1,0 +1,190 @@
+#include "game/player/autopilot.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/scene_manager.h"
+#include "game/player/course_probe.h"
+#include "game/player/player.h"
+#include "game/player/player_controller_acceleration.h"
+#include "game/player/player_controller_joystick.h"
+#include "game/ui/game_menu_manager.h"
+
+namespace game {
+
+namespace {
+
+// Seconds of real time between a game over and the press on Retry.
+constexpr double kRetryDelay = 1.0;
+// After this long without a visible Retry button the autopilot presses it directly.
+constexpr double kRetryGiveUp = 4.0;
+// The pointer the autopilot presses interface buttons with (fingers use the lowest free ids).
+constexpr int kButtonPointer = 29;
+
+// The built-in player. It lives on a kept object so that it outlasts retries and scene loads.
+class Autopilot : public engine::Behaviour {
+public:
+    void onPhysicsStep() override;
+    void onFrame() override;
+    void onDisable() override { letGo(); }
+
+private:
+    PlayerController* activeScheme() const;
+    void steerJoystick(PlayerController_Joystick& scheme, glm::vec2 steer);
+    void steerTilt(PlayerController_Acceleration& scheme, glm::vec2 steer);
+    void letGo();
+    void pressRetry();
+    engine::Button* findRetryButton() const;
+    bool click(engine::Button& button);
+
+    CourseProbe probe_;
+    AutopilotIntent intent_;
+    std::optional<int> finger_;
+    engine::Ref<Joystick> heldJoystick_;
+    std::optional<double> gameOverSince_;
+    int jumpCooldown_ = 0;
+};
+
+PlayerController* Autopilot::activeScheme() const {
+    for (PlayerController* scheme : engine()->scene().findAll<PlayerController>())
+        if (scheme->isActiveAndEnabled() && !scheme->disabled) return scheme;
+    return nullptr;
+}
+
+void Autopilot::onPhysicsStep() {
+    SceneManager* scene = SceneManager::Main.get();
+    Player* ball = Player::Main.get();
+    if (!scene || !ball || scene->gameState != SceneManager::GAME) {
+        intent_ = {};
+        return;
+    }
+    const glm::vec3 velocity = ball->rb ? ball->rb->velocity() : glm::vec3(0.0f);
+    intent_ = probe_.decide(engine()->scene(), ball->transform().position(), velocity, ball->collisionLife > 0);
+    if (jumpCooldown_ > 0) --jumpCooldown_;
+    // One press per take-off: a second press while the ball still counts as touching would
+    // jump again with what is left of the lift.
+    if (intent_.jump && jumpCooldown_ == 0)
+        if (PlayerController* scheme = activeScheme()) {
+            jumpCooldown_ = Player::JUMP_PRESERVATION + 4;
+            // The scheme's jump is what its on-screen jump button calls.
+            if (auto* stick = dynamic_cast<PlayerController_Joystick*>(scheme)) stick->Jump();
+            else if (auto* tilt = dynamic_cast<PlayerController_Acceleration*>(scheme)) tilt->Jump();
+        }
+}
+
+void Autopilot::onFrame() {
+    SceneManager* scene = SceneManager::Main.get();
+    if (!scene) return;
+    if (scene->gameState == SceneManager::GAME_OVER) {
+        letGo();
+        pressRetry();
+        return;
+    }
+    gameOverSince_.reset();
+    PlayerController* scheme = activeScheme();
+    if (auto* stick = dynamic_cast<PlayerController_Joystick*>(scheme)) steerJoystick(*stick, intent_.steer);
+    else if (auto* tilt = dynamic_cast<PlayerController_Acceleration*>(scheme)) steerTilt(*tilt, intent_.steer);
+    else letGo();
+}
+
+void Autopilot::steerJoystick(PlayerController_Joystick& scheme, glm::vec2 steer) {
+    Joystick* widget = scheme.joystick.get();
+    engine::RectTransform* base = widget ? widget->Base.get() : nullptr;
+    engine::UiSystem* ui = widget ? engine::UiSystem::of(widget->gameObject()) : nullptr;
+    if (!base || !ui) return;
+    engine::Input& input = engine::Input::of(*engine());
+    if (finger_ && heldJoystick_.get() != widget) letGo();
+    const glm::vec2 centre(base->position());
+    if (!finger_) {
+        // Touches injected during a frame are past their first phase when the interface next
+        // reads them, so the press goes to the interface directly, as the finger lands.
+        finger_ = input.injectTouchDown(centre);
+        heldJoystick_ = widget;
+        ui->pointerDown(*finger_, centre);
+    }
+    const float reach = widget->radius * base->lossyScale().x;
+    input.injectTouchMove(*finger_, centre + steer * reach);
+}
+
+void Autopilot::steerTilt(PlayerController_Acceleration& scheme, glm::vec2 steer) {
+    letGo();
+    // The reading that the scheme turns into exactly this steering.
+    const float sensitivity = std::abs(scheme.acceleration) > 1e-4f ? scheme.acceleration : 1.0f;
+    engine::Input::of(*engine()).injectAcceleration(
+        glm::vec3(steer.x / sensitivity - scheme.calibrationX, steer.y / sensitivity - scheme.calibrationY, -0.85f));
+}
+
+void Autopilot::letGo() {
+    if (!finger_) return;
+    engine::Input& input = engine::Input::of(*engine());
+    const engine::Touch* touch = input.touch(*finger_);
+    const glm::vec2 at = touch ? touch->position : glm::vec2(0.0f);
+    input.injectTouchUp(*finger_);
+    if (Joystick* widget = heldJoystick_.get())
+        if (engine::UiSystem* ui = engine::UiSystem::of(widget->gameObject())) ui->pointerUp(*finger_, at);
+    finger_.reset();
+    heldJoystick_.reset();
+}
+
+void Autopilot::pressRetry() {
+    const double now = engine()->time().unscaledTime();
+    if (!gameOverSince_) gameOverSince_ = now;
+    const double waited = now - *gameOverSince_;
+    if (waited < kRetryDelay) return;
+    engine::Button* retry = findRetryButton();
+    if (retry && click(*retry)) {
+        gameOverSince_.reset();
+        return;
+    }
+    if (waited < kRetryGiveUp) return;
+    // The panel never came up where a finger could reach it: retry as the button would.
+    if (retry) retry->press();
+    else if (SceneManager* scene = SceneManager::Main.get()) scene->Retry();
+    gameOverSince_.reset();
+}
+
+engine::Button* Autopilot::findRetryButton() const {
+    GameMenuManager* menus = GameMenuManager::Main.get();
+    engine::GameObject* panel = menus ? menus->GameOverMenu.get() : nullptr;
+    if (!panel || !panel->activeInHierarchy()) return nullptr;
+    for (engine::Button* button : panel->getComponentsInChildren<engine::Button>())
+        if (button->isInteractable() && button->gameObject().name().find("Retry") != std::string::npos) return button;
+    return nullptr;
+}
+
+bool Autopilot::click(engine::Button& button) {
+    engine::UiSystem* ui = engine::UiSystem::of(button.gameObject());
+    if (!ui || !button.gameObject().hasRectTransform()) return false;
+    ui->updateLayout();
+    auto& rect = button.gameObject().rectTransform<engine::RectTransform>();
+    const glm::vec2 centre(rect.transformPoint(glm::vec3(ui->rectOf(rect).center(), 0.0f)));
+    // Only a button that a finger would really hit there (not one still sliding in under
+    // another panel) takes the click.
+    engine::GameObject* hit = ui->raycast(centre);
+    bool onButton = false;
+    for (engine::GameObject* o = hit; o; o = o->parent()) onButton = onButton || o == &button.gameObject();
+    if (!onButton) return false;
+    ui->pointerDown(kButtonPointer, centre);
+    ui->pointerUp(kButtonPointer, centre);
+    return true;
+}
+
+}  // namespace
+
+void enableAutopilot(engine::Engine& engine) {
+    static engine::Ref<engine::GameObject> running;
+    if (running && running->engine() == &engine) return;
+    engine::GameObject& pilot = engine.scene().createObject("Autopilot");
+    pilot.addComponent<Autopilot>();
+    engine.keepAcrossScenes(pilot);
+    running = &pilot;
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#include "game/player/joystick.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/ui/pointer_event.h"
+
+namespace game {
+
+namespace {
+
+// The interface canvas places elements in screen pixels, so a screen point is a world point.
+glm::vec3 worldPoint(glm::vec2 screenPoint, const engine::Transform& onPlaneOf) {
+    return {screenPoint, onPlaneOf.position().z};
+}
+
+void centre(engine::RectTransform& stick) {
+    stick.anchoredPosition = glm::vec2(0.0f);
+    stick.setLocalPosition(glm::vec3(0.0f, 0.0f, stick.localPosition().z));
+}
+
+}  // namespace
+
+void Joystick::onStart() {
+    if (engine::GameObject* hint = tutorial.get()) hint->setActive(isDynamic);
+}
+
+void Joystick::onPointerDown(const engine::PointerEvent& event) {
+    // Only fingers steer; the other mouse buttons come with negative ids.
+    if (event.pointerId < 0) return;
+    engine::RectTransform* base = Base.get();
+    if (!base) return;
+    if (!isDynamic) {
+        const glm::vec3 local = base->inverseTransformPoint(worldPoint(event.position, *base));
+        if (glm::length(glm::vec2(local)) > radius) return;
+    } else {
+        base->gameObject().setActive(true);
+        base->setPosition(worldPoint(event.position, *base));
+    }
+    fingerID = event.pointerId;
+}
+
+void Joystick::onPointerUp(const engine::PointerEvent&) {
+    fingerID = -1;
+    if (isDynamic)
+        if (engine::RectTransform* base = Base.get()) base->gameObject().setActive(false);
+}
+
+void Joystick::onFrame() {
+    engine::RectTransform* stick = Stick.get();
+    if (!stick) return;
+    if (fingerID < 0) {
+        centre(*stick);
+    } else {
+        const engine::Input& input = engine::Input::of(*engine());
+        touchCount = input.touchCount();
+        for (int i = 0; i < touchCount; ++i) {
+            touch = input.touches()[static_cast<std::size_t>(i)];
+            if (touch.fingerId == fingerID) {
+                stick->setPosition(worldPoint(touch.position, *stick));
+                // The offset is in the base's own scaled units, so full travel reads 1 at any size.
+                glm::vec3 offset = stick->localPosition();
+                const float length = glm::length(glm::vec2(offset));
+                if (length > radius) {
+                    const glm::vec2 clamped = glm::vec2(offset) * (radius / length);
+                    offset = glm::vec3(clamped, offset.z);
+                    stick->setLocalPosition(offset);
+                }
+                break;
+            }
+            if (i == touchCount - 1) centre(*stick);
+        }
+    }
+    const glm::vec3 offset = stick->localPosition();
+    xValue = offset.x / radius;
+    yValue = offset.y / radius;
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "game/player/player_controller_acceleration.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "game/player/controller_store.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kAccelerationKey = "Acceleration";
+constexpr const char* kCalibrationXKey = "CalibrationX";
+constexpr const char* kCalibrationYKey = "CalibrationY";
+
+}  // namespace
+
+void PlayerController_Acceleration::Enable() {
+    PlayerController::Enable();
+    ChangeAcceleration(controller_store::readFloat(*this, kAccelerationKey, DEFAULT_ACCELERATION));
+    SetCalibration('x', controller_store::readFloat(*this, kCalibrationXKey, DEFAULT_OFFSET_X));
+    SetCalibration('y', controller_store::readFloat(*this, kCalibrationYKey, DEFAULT_OFFSET_Y));
+    InitUI();
+}
+
+void PlayerController_Acceleration::ChangeAcceleration(float acl) {
+    acceleration = acl;
+    controller_store::writeFloat(*this, kAccelerationKey, acl);
+}
+
+void PlayerController_Acceleration::SetCalibration(char axis, float offset) {
+    if (axis == 'y') {
+        calibrationY = offset;
+        controller_store::writeFloat(*this, kCalibrationYKey, offset);
+    } else if (axis == 'x') {
+        calibrationX = offset;
+        controller_store::writeFloat(*this, kCalibrationXKey, offset);
+    }
+}
+
+void PlayerController_Acceleration::Calibrate() {
+    engine::Engine* e = engine();
+    if (!e) return;
+    engine::Input& input = engine::Input::of(*e);
+    SetCalibration('x', -input.acceleration().x);
+    SetCalibration('y', -input.acceleration().y);
+}
+
+void PlayerController_Acceleration::ClearCalibration() {
+    SetCalibration('x', DEFAULT_OFFSET_X);
+    SetCalibration('y', DEFAULT_OFFSET_Y);
+}
+
+void PlayerController_Acceleration::ResetSettings() {
+    ChangeAcceleration(DEFAULT_ACCELERATION);
+    SetCalibration('x', DEFAULT_OFFSET_X);
+    SetCalibration('y', DEFAULT_OFFSET_Y);
+    InitUI();
+}
+
+void PlayerController_Acceleration::InitUI() {
+    if (engine::Slider* slider = accelerationSlider.get()) slider->setValue(acceleration);
+}
+
+void PlayerController_Acceleration::Jump() {
+    if (Player* ball = player.get()) ball->jump();
+}
+
+glm::vec2 PlayerController_Acceleration::steering(const glm::vec3& reading) const {
+    return {std::clamp((reading.x + calibrationX) * acceleration, -1.0f, 1.0f),
+            std::clamp((reading.y + calibrationY) * acceleration, -1.0f, 1.0f)};
+}
+
+void PlayerController_Acceleration::onPhysicsStep() {
+    if (disabled) return;
+    Player* ball = player.get();
+    if (!ball) return;
+    const glm::vec2 steer = steering(engine::Input::of(*engine()).acceleration());
+    const float step = engine()->time().fixedDeltaTime();
+    ball->roll(steer.x * step, steer.y * step);
+}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#include "game/player/player_controller_joystick.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui_image.h"
+#include "game/player/controller_store.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kAlphaKey = "JoystickAlpha";
+constexpr const char* kScaleKey = "JoystickScale";
+constexpr const char* kDynamicKey = "JoystickDynamic";
+constexpr float kDefaultAlpha = 0.25f;
+constexpr float kDefaultScale = 1.0f;
+
+void setAlpha(const engine::Ref<engine::RectTransform>& element, float alpha) {
+    if (!element) return;
+    if (auto* image = element->gameObject().getComponent<engine::UiImage>()) image->color.a = alpha;
+}
+
+}  // namespace
+
+void PlayerController_Joystick::Enable() {
+    PlayerController::Enable();
+    ChangeOpaque(controller_store::readFloat(*this, kAlphaKey, kDefaultAlpha));
+    ChangeJoystickScale(controller_store::readFloat(*this, kScaleKey, kDefaultScale));
+    ChangeIsDynamic(controller_store::readInt(*this, kDynamicKey, 0) > 0);
+    InitUI();
+}
+
+void PlayerController_Joystick::ChangeOpaque(float alpha) {
+    opaque = alpha;
+    if (!gameObject().activeInHierarchy()) return;
+    if (Joystick* widget = joystick.get()) {
+        setAlpha(widget->Base, alpha);
+        setAlpha(widget->Stick, std::clamp(alpha, 0.0f, 1.0f));
+    }
+    controller_store::writeFloat(*this, kAlphaKey, alpha);
+}
+
+void PlayerController_Joystick::ChangeJoystickScale(float scale) {
+    joystickScale = scale;
+    if (!gameObject().activeInHierarchy()) return;
+    if (Joystick* widget = joystick.get(); widget && widget->Base) {
+        engine::RectTransform& base = *widget->Base;
+        base.setLocalScale(glm::vec3(scale));
+        // The circle keeps the same gap from its corner whatever its size.
+        const float side = rightHanded ? -1.0f : 1.0f;
+        base.setLocalPosition(glm::vec3(side, 1.0f, 0.0f) * (joystickPadding + widget->radius * scale));
+    }
+    controller_store::writeFloat(*this, kScaleKey, joystickScale);
+}
+
+void PlayerController_Joystick::ChangeIsDynamic(bool dynamic) {
+    isDynamic = dynamic;
+    if (!gameObject().activeInHierarchy()) return;
+    if (Joystick* widget = joystick.get()) {
+        widget->isDynamic = dynamic;
+        if (widget->Base) widget->Base->gameObject().setActive(!dynamic);
+    }
+    controller_store::writeInt(*this, kDynamicKey, dynamic ? 1 : 0);
+}
+
+void PlayerController_Joystick::InitUI() {
+    if (engine::Slider* slider = opaqueSlider.get()) slider->setValue(opaque);
+    if (engine::Slider* slider = joystickScaleSlider.get()) slider->setValue(joystickScale);
+    if (engine::Toggle* toggle = isDynamicToggle.get()) toggle->setIsOn(isDynamic);
+}
+
+void PlayerController_Joystick::ResetSettings() {
+    ChangeOpaque(kDefaultAlpha);
+    ChangeJoystickScale(kDefaultScale);
+    ChangeIsDynamic(false);
+    InitUI();
+}
+
+void PlayerController_Joystick::Jump() {
+    if (Player* ball = player.get()) ball->jump();
+}
+
+void PlayerController_Joystick::onPhysicsStep() {
+    if (disabled) return;
+    Player* ball = player.get();
+    Joystick* widget = joystick.get();
+    if (!ball || !widget) return;
+    const float step = engine()->time().fixedDeltaTime();
+    ball->roll(widget->xValue * step, widget->yValue * step);
+}
+
+}  // namespace game

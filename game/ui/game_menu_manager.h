@@ -1,0 +1,107 @@
+#pragma once
+// GameMenuManager: the interface of a game scene. Keeps the HUD (score, gems, best score) up to
+// date, swaps the HUD, pause, settings and game-over panels, shows the resume count-down, banks
+// the run's gems at the end of a run, celebrates a beaten best score and leads back to the menu.
+#include <string>
+#include <tuple>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/fields.h"
+#include "engine/ui/ui_text.h"
+#include "game/ui/animated_number.h"
+#include "game/ui/ui_animator.h"
+
+namespace game {
+
+class GameManager;
+
+class GameMenuManager : public engine::Behaviour {
+public:
+    // The live instance.
+    static inline engine::Ref<GameMenuManager> Main;
+
+    // HUD and game-over labels.
+    engine::Ref<engine::UiText> gemText;
+    engine::Ref<engine::UiText> scoreText;
+    engine::Ref<engine::UiText> bestScoreText;
+    engine::Ref<engine::UiText> gameover_scoreText;
+    engine::Ref<engine::UiText> gameover_bestScoreText;
+    // The panels; CurrentMenu is the pause or game-over panel opened last.
+    engine::Ref<engine::GameObject> GameMenu;
+    engine::Ref<engine::GameObject> PauseMenu;
+    engine::Ref<engine::GameObject> SettingsMenu;
+    engine::Ref<engine::GameObject> GameOverMenu;
+    engine::Ref<engine::GameObject> CurrentMenu;
+    // The resume count-down digit.
+    engine::Ref<engine::UiText> pauseTimerText;
+    // The game-over gem balance and the animators of the HUD and the game-over panel.
+    engine::Ref<AnimatedNumber> GemsTextAnimator;
+    engine::Ref<UIAnimator> gemTextAnim;
+    engine::Ref<UIAnimator> scoreTextAnim;
+    engine::Ref<UIAnimator> bestTextInAnim;
+    engine::Ref<UIAnimator> bestTextOutAnim;
+    engine::Ref<UIAnimator> bestScoreAnim;
+    engine::Ref<UIAnimator> addedGemAnim;
+    // Taken at creation: the label of addedGemAnim, and the progress singleton.
+    engine::Ref<engine::UiText> addedGemText;
+    engine::Ref<GameManager> Game;
+    // The run has passed the best score.
+    bool isBestScore = false;
+
+    static constexpr auto fields() {
+        using engine::field;
+        using G = GameMenuManager;
+        return std::tuple{field("gemText", &G::gemText), field("scoreText", &G::scoreText),
+                          field("bestScoreText", &G::bestScoreText),
+                          field("gameover_scoreText", &G::gameover_scoreText),
+                          field("gameover_bestScoreText", &G::gameover_bestScoreText),
+                          field("GameMenu", &G::GameMenu), field("PauseMenu", &G::PauseMenu),
+                          field("SettingsMenu", &G::SettingsMenu), field("GameOverMenu", &G::GameOverMenu),
+                          field("pauseTimerText", &G::pauseTimerText),
+                          field("GemsTextAnimator", &G::GemsTextAnimator), field("gemTextAnim", &G::gemTextAnim),
+                          field("scoreTextAnim", &G::scoreTextAnim), field("bestTextInAnim", &G::bestTextInAnim),
+                          field("bestTextOutAnim", &G::bestTextOutAnim), field("bestScoreAnim", &G::bestScoreAnim),
+                          field("addedGemAnim", &G::addedGemAnim)};
+    }
+
+    // Refreshes the HUD score and gem counter.
+    void updateUI();
+    // Stores and shows the best score.
+    void updateBestScore();
+    // The ball passed the best-score sign: this run is a new best.
+    void OnRecordBeat();
+    // Shows or hides the resume count-down digit.
+    void showTimer(bool state);
+    // Writes the count-down digit.
+    void setTimer(int time);
+    // The run is over: shows the game-over panel and banks the run's gems.
+    void GameOver();
+
+    // Buttons.
+    void Pause();
+    void Resume();
+    void Retry();
+    void settingsEnter();
+    void settingsExit();
+    void toMainMenu();
+
+    // The score format: `dec` 100 shows two decimals.
+    static std::string floatToString(float val, int dec);
+    // Resets the HUD for a new run.
+    void OnGameStart();
+
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    engine::Routine updateUI_C();
+    // Counts the run that ends now for the statistics, once per run.
+    void endRun();
+    // Escape, the back button or losing focus pause a run; Escape again goes back a panel.
+    void handlePauseKeys();
+    void showBanner(bool visible);
+    bool runOpen_ = false;
+};
+
+}  // namespace game

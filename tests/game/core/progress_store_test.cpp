@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "core_world.h"
+#include "engine/render/shader_globals.h"
+#include "game/core/game_manager.h"
+
+using game::GameManager;
+
+namespace {
+
+TEST(ProgressStore, FirstLaunchGivesTheDefaults) {
+    coretest::World world;
+    world.loadMeadow();
+    GameManager& gm = *GameManager::Instance;
+    EXPECT_EQ(gm.BestScore, 0.0f);
+    EXPECT_EQ(gm.EarnedGems, 0);
+    EXPECT_EQ(gm.Score, 0.0f);
+    EXPECT_EQ(gm.Gems, 0);
+    EXPECT_EQ(gm.GetSelectedSkinName(), "SKIN_earth");
+    EXPECT_FALSE(world.store->hasKey("SelectedSkin"));  // read with its default, never written by reading
+    // The settings screen writes its five keys on the first load, each with its type and default.
+    EXPECT_EQ(world.store->getFloat("SFXVolume", -1.0f), 1.0f);
+    EXPECT_EQ(world.store->getFloat("MusicVolume", -1.0f), 0.5f);
+    EXPECT_EQ(world.store->getInt("ControlType", -1), 0);
+    EXPECT_EQ(world.store->getInt("FPSLimitType", -1), 0);
+    EXPECT_EQ(world.store->getInt("HighResOn", -1), 1);
+    // The remaining keys of the table read back as their defaults on a fresh store.
+    EXPECT_EQ(world.store->getFloat("BestScore", 0.0f), 0.0f);
+    EXPECT_EQ(world.store->getInt("EarnedGems", 0), 0);
+}
+
+TEST(ProgressStore, ValuesAreStoredWithTheirTypesAndComeBackNextLaunch) {
+    const auto folder = coretest::freshFolder();
+    {
+        coretest::World world(folder, true);
+        world.loadMeadow();
+        GameManager& gm = *GameManager::Instance;
+        gm.Score = 12.5f;
+        gm.UpdateBestScore();
+        gm.AddGem(7);
+        gm.SelectSkin("SKIN_glass");
+        // Each key holds its documented type: another type reads as the caller's default.
+        EXPECT_EQ(world.store->getFloat("BestScore", -1.0f), 12.5f);
+        EXPECT_EQ(world.store->getInt("BestScore", -1), -1);
+        EXPECT_EQ(world.store->getInt("EarnedGems", -1), 7);
+        EXPECT_EQ(world.store->getFloat("EarnedGems", -1.0f), -1.0f);
+        EXPECT_EQ(world.store->getString("SelectedSkin", ""), "SKIN_glass");
+    }
+    coretest::World again(folder);
+    again.loadMeadow();
+    EXPECT_EQ(GameManager::Instance->BestScore, 12.5f);
+    EXPECT_EQ(GameManager::Instance->EarnedGems, 7);
+    EXPECT_EQ(GameManager::Instance->GetSelectedSkinName(), "SKIN_glass");
+}
+
+TEST(ProgressStore, BalanceNeverGoesNegative) {
+    coretest::World world;
+    world.loadMeadow();
+    GameManager& gm = *GameManager::Instance;
+    gm.AddGem(5);
+    gm.AddGem(-8);
+    EXPECT_EQ(gm.EarnedGems, 0);
+    EXPECT_EQ(world.store->getInt("EarnedGems", -1), 0);
+}
+
+TEST(ProgressStore, LowerRunScoreKeepsTheBestAndStillWritesIt) {
+    coretest::World world;
+    world.store->setFloat("BestScore", 40.0f);
+    world.loadMeadow();
+    GameManager& gm = *GameManager::Instance;
+    world.store->setFloat("BestScore", 1.0f);  // the write below must restore the true best
+    gm.Score = 10.0f;
+    gm.UpdateBestScore();
+    EXPECT_EQ(gm.BestScore, 40.0f);
+    EXPECT_EQ(world.store->getFloat("BestScore", -1.0f), 40.0f);
+}
+
+TEST(ProgressStore, ClearProgressZeroesEverythingButTheSkin) {
+    coretest::World world;
+    world.store->setFloat("BestScore", 40.0f);
+    world.store->setInt("EarnedGems", 99);
+    world.store->setString("SelectedSkin", "SKIN_fire");
+    world.loadMeadow();
+    GameManager& gm = *GameManager::Instance;
+    ASSERT_EQ(gm.EarnedGems, 99);
+    gm.Score = 3.0f;
+    gm.ClearProgress();
+    EXPECT_EQ(gm.BestScore, 0.0f);
+    EXPECT_EQ(gm.Score, 0.0f);
+    EXPECT_EQ(gm.EarnedGems, 0);
+    EXPECT_EQ(world.store->getFloat("BestScore", -1.0f), 0.0f);
+    EXPECT_EQ(world.store->getInt("EarnedGems", -1), 0);
+    EXPECT_EQ(world.store->getString("SelectedSkin", ""), "SKIN_fire");
+}
+
+TEST(ProgressStore, SkinNameIsReadFromTheStoreEveryTime) {
+    coretest::World world;
+    world.loadMeadow();
+    world.store->setString("SelectedSkin", "SKIN_other");
+    EXPECT_EQ(GameManager::Instance->GetSelectedSkinName(), "SKIN_other");
+}
+
+TEST(ProgressStore, ASecondSceneKeepsTheFirstManagerAndItsRunState) {
+    coretest::World world;
+    world.loadMeadow();
+    engine::Ref<GameManager> first = GameManager::Instance;
+    first->EarnedGems = 4;  // not written: a second load from the store would lose it
+    world.store->setInt("EarnedGems", 77);
+    world.engine->loadScene("Meadow");
+    world.engine->runFrame(1.0 / 60.0);  // the scene changes at the end of this frame
+    world.engine->runFrame(1.0 / 60.0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(GameManager::Instance.get(), first.get());
+    EXPECT_EQ(first->EarnedGems, 4);
+    EXPECT_EQ(
+        world.engine->scene().findAll<GameManager>().size() + world.engine->keptScene().findAll<GameManager>().size(),
+        1u);
+}
+
+TEST(ProgressStore, ShaderClockStandsStillWhilePausedAndWraps) {
+    coretest::World world;
+    world.loadMeadow();
+    GameManager& gm = *GameManager::Instance;
+    const auto& globals = world.render->globals();
+    world.engine->time().setTimeScale(0.0f);
+    const float before = globals.getFloat("_GlobalTime", -1.0f);
+    for (int i = 0; i < 30; ++i) world.engine->runFrame(0.1);
+    EXPECT_EQ(globals.getFloat("_GlobalTime", -1.0f), before);
+    world.engine->time().setTimeScale(1.0f);
+    gm.ShaderTime = 0.95f;
+    for (int i = 0; i < 4; ++i) world.engine->runFrame(0.25);  // one game second adds 0.1
+    EXPECT_NEAR(gm.ShaderTime, 0.05f, 1e-4f);
+    EXPECT_EQ(globals.getFloat("_GlobalTime", -1.0f), gm.ShaderTime);
+    EXPECT_LT(GameManager::frac(0.99999994f), 1.0f);
+    EXPECT_EQ(GameManager::frac(-1.25f), -0.25f);
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "core_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/shader_globals.h"
+#include "game/core/content_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_manager.h"
+#include "game/course/platform_manager.h"
+#include "game/player/player.h"
+
+using game::SceneManager;
+
+namespace {
+
+// Frames of 1/8 s: the pause blend and the count-down land on exact binary fractions.
+constexpr double kFrame = 0.125;
+
+class StateMachine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.loadMeadow();
+        ASSERT_TRUE(SceneManager::Main);
+        ASSERT_TRUE(game::Player::Main);
+    }
+    SceneManager& sm() { return *SceneManager::Main; }
+    engine::Transform& ball() { return game::Player::Main->transform(); }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) world.engine->runFrame(kFrame);
+    }
+    float timeScale() { return world.engine->time().timeScale(); }
+
+    coretest::World world;
+};
+
+TEST_F(StateMachine, RunStartsInPlayWithTheBallOnItsStartPosition) {
+    coretest::World fresh;
+    fresh.engine->loadSceneNow("Meadow");
+    fresh.engine->runPhysicsStep();  // starts everything, then one step
+    SceneManager& manager = *SceneManager::Main;
+    engine::Transform& ballTransform = game::Player::Main->transform();
+    EXPECT_EQ(manager.gameState, SceneManager::GAME);
+    EXPECT_EQ(ballTransform.gameObject().name(), "SKIN_earth");
+    EXPECT_EQ(ballTransform.parent(), game::ContentManager::content.get());
+    EXPECT_EQ(manager.player.get(), &ballTransform);
+    EXPECT_NEAR(ballTransform.position().y, manager.playerStartPos.y, 0.05f);  // one step of falling
+    EXPECT_FLOAT_EQ(game::GameManager::Instance->GameDifficulty, 0.1f);
+    auto* body = ballTransform.gameObject().getComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(body->angularVelocity().x, 5.0f, 0.5f);
+    EXPECT_EQ(manager.Game.get(), game::GameManager::Instance.get());
+}
+
+TEST(StateMachineSpawn, MissingEmptyOrOutsideSkinNamesFallBackToTheErrorSkin) {
+    for (const char* name :
+         {"SKIN_no_such_skin", "", "../Segments/GridMeadow", "../../content/templates/Course/Tile"}) {
+        coretest::World world;
+        world.store->setString("SelectedSkin", name);
+        world.loadMeadow();
+        ASSERT_TRUE(SceneManager::Main->player) << name;
+        EXPECT_EQ(SceneManager::Main->player->gameObject().name(), "SKIN_error") << name;
+        EXPECT_TRUE(game::Player::Main) << name;
+    }
+    coretest::World chosen;
+    chosen.store->setString("SelectedSkin", "SKIN_earth");
+    chosen.loadMeadow();
+    EXPECT_EQ(SceneManager::Main->player->gameObject().name(), "SKIN_earth");
+}
+
+TEST_F(StateMachine, LightingIsPublishedAndTheBallPositionEveryFrame) {
+    const auto& globals = world.render->globals();
+    EXPECT_EQ(globals.getVector("_ColSky"), sm().SkyColor);
+    EXPECT_EQ(globals.getVector("_ColHor"), sm().HorizonColor);
+    EXPECT_EQ(globals.getVector("_ColGrn"), sm().GroundColor);
+    EXPECT_EQ(globals.getFloat("_ShadowHardness", -1.0f), sm().ShadowHardness);
+    EXPECT_EQ(globals.getFloat("_S_Atten", -1.0f), sm().Attenuation);
+    const glm::vec4 env = (sm().SkyColor + sm().HorizonColor + sm().GroundColor) / 3.0f;
+    EXPECT_EQ(globals.getVector("_ColEnv"), env);
+    sm().Pause();
+    ball().setPosition({1.5f, 2.5f, 3.5f});
+    frames(1);  // also while paused
+    EXPECT_EQ(globals.getVector("_PlayerPos"), glm::vec4(1.5f, 2.5f, 3.5f, 0.0f));
+}
+
+TEST_F(StateMachine, OnlyAHeightStrictlyBelowTheDeathHeightEndsTheRun) {
+    auto* body = ball().gameObject().getComponent<engine::Rigidbody>();
+    body->setKinematic(true);  // hold the ball where the test puts it
+    ball().setPosition({0, sm().DieHeight, 5});
+    world.steps(1);
+    EXPECT_EQ(sm().gameState, SceneManager::GAME);
+    ball().setPosition({0, sm().DieHeight - 0.001f, 5});
+    const float score = game::GameManager::Instance->Score;
+    world.steps(1);
+    EXPECT_EQ(sm().gameState, SceneManager::GAME_OVER);
+    EXPECT_EQ(timeScale(), 1.0f);  // the ball keeps falling
+    ball().setPosition({0, sm().DieHeight - 0.001f, 500});
+    world.steps(1);
+    EXPECT_EQ(game::GameManager::Instance->Score, score);  // no score after game over
+}
+
+TEST_F(StateMachine, FallingWhilePausedOrCountingDownEndsNothing) {
+    auto* body = ball().gameObject().getComponent<engine::Rigidbody>();
+    body->setKinematic(true);
+    sm().Pause();
+    ball().setPosition({0, sm().DieHeight - 5.0f, 0});
+    world.steps(1);
+    EXPECT_EQ(sm().gameState, SceneManager::PAUSED);
+    sm().Resume();
+    world.steps(1);
+    EXPECT_EQ(sm().gameState, SceneManager::RESUMING);
+}
+
+TEST_F(StateMachine, ShortPauseResumesAfterTwiceItsLengthOfRealTime) {
+    const auto stepsBefore = world.engine->time().physicsStepCount();
+    sm().Pause();
+    EXPECT_EQ(sm().gameState, SceneManager::PAUSED);
+    EXPECT_EQ(timeScale(), 0.0f);
+    frames(4);  // half a second
+    EXPECT_FLOAT_EQ(sm().pauseTimer, 0.5f);
+    EXPECT_EQ(world.engine->time().physicsStepCount(), stepsBefore);  // time is frozen
+    sm().Resume();
+    EXPECT_EQ(sm().gameState, SceneManager::RESUMING);
+    frames(7);
+    EXPECT_EQ(sm().gameState, SceneManager::RESUMING);
+    EXPECT_EQ(timeScale(), 0.0f);
+    frames(1);  // one second after the resume
+    EXPECT_EQ(sm().gameState, SceneManager::GAME);
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_EQ(sm().pauseTimer, 0.0f);
+}
+
+TEST_F(StateMachine, PauseBlendStopsAtOneAndTheFullCountDownTakesTwoSeconds) {
+    sm().Pause();
+    frames(12);
+    EXPECT_EQ(sm().pauseTimer, 1.0f);
+    sm().Resume();
+    frames(15);
+    EXPECT_EQ(sm().gameState, SceneManager::RESUMING);
+    frames(1);
+    EXPECT_EQ(sm().gameState, SceneManager::GAME);
+}
+
+TEST_F(StateMachine, PausingDuringTheCountDownKeepsTheBlend) {
+    sm().Pause();
+    frames(8);
+    sm().Resume();
+    frames(4);  // 1 - 4 * 0.0625
+    EXPECT_FLOAT_EQ(sm().pauseTimer, 0.75f);
+    sm().Pause();
+    EXPECT_EQ(sm().gameState, SceneManager::PAUSED);
+    EXPECT_FLOAT_EQ(sm().pauseTimer, 0.75f);
+    frames(1);
+    EXPECT_FLOAT_EQ(sm().pauseTimer, 0.875f);  // rises again from where it was
+    sm().Resume();
+    frames(13);
+    EXPECT_EQ(sm().gameState, SceneManager::RESUMING);
+    frames(1);
+    EXPECT_EQ(sm().gameState, SceneManager::GAME);
+}
+
+TEST_F(StateMachine, RetryComesBackToPlayOnTheNextFrameFromEveryState) {
+    auto* body = ball().gameObject().getComponent<engine::Rigidbody>();
+    for (int from : {SceneManager::GAME_OVER, SceneManager::PAUSED, SceneManager::RESUMING}) {
+        if (from == SceneManager::GAME_OVER) {
+            ball().setPosition({0, sm().DieHeight - 1.0f, 40});
+            world.steps(1);
+        } else {
+            sm().Pause();
+            frames(3);
+            if (from == SceneManager::RESUMING) sm().Resume();
+        }
+        ASSERT_EQ(sm().gameState, from);
+        game::GameManager::Instance->GameDifficulty = 0.4f;
+        body->setVelocity({3, -9, 4});
+        sm().Retry();
+        EXPECT_EQ(sm().gameState, SceneManager::RESUMING);
+        EXPECT_EQ(sm().pauseTimer, 0.0f);
+        EXPECT_EQ(ball().position(), sm().playerStartPos);
+        EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
+        EXPECT_EQ(body->angularVelocity(), glm::vec3(5.0f, 0.0f, 0.0f));
+        EXPECT_FLOAT_EQ(game::GameManager::Instance->GameDifficulty, 0.1f);
+        EXPECT_EQ(game::ContentManager::offsetSum, glm::vec3(0.0f));
+        frames(1);
+        EXPECT_EQ(sm().gameState, SceneManager::GAME) << "from " << from;
+        EXPECT_EQ(timeScale(), 1.0f) << "from " << from;
+    }
+}
+
+TEST_F(StateMachine, RetryRebuildsTheCourseFromANewStartPlatform) {
+    world.steps(400);  // a good stretch of course
+    auto& manager = *game::ContentManager::Main;
+    std::vector<engine::Ref<engine::GameObject>> oldCourse, kept;
+    for (engine::Transform* root : {manager.old.get(), manager.current.get()})
+        for (std::size_t i = 0; i < root->childCount(); ++i) {
+            engine::GameObject& child = root->child(i).gameObject();
+            (game::ContentManager::isRemovableLayer(child.layer()) ? oldCourse : kept).emplace_back(child);
+        }
+    ASSERT_GT(oldCourse.size(), 20u);
+    ASSERT_GE(kept.size(), 2u);  // the ball and the cursor at least
+    ball().setPosition({0, sm().DieHeight - 1.0f, 10});
+    world.steps(1);
+    sm().Retry();
+    frames(1);  // removals take effect at the end of the frame
+    for (const auto& object : oldCourse) EXPECT_FALSE(object);
+    for (const auto& object : kept) EXPECT_TRUE(object);
+    int platforms = 0;
+    for (engine::Transform* root : {manager.old.get(), manager.current.get()})
+        for (std::size_t i = 0; i < root->childCount(); ++i) {
+            const engine::GameObject& child = root->child(i).gameObject();
+            if (child.name() != "Start Platform") continue;
+            ++platforms;
+            EXPECT_NEAR(child.transform().position().x, 0.0f, 1e-4f);
+            EXPECT_NEAR(child.transform().position().y, 1.0f, 1e-4f);
+        }
+    EXPECT_EQ(platforms, 1);
+    EXPECT_FALSE(game::PlatformManager::Main->bestScoreSignInstantiated);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The autopilot on the real game scene: it steers through the active control scheme, crosses
+// the course and presses Retry after each fall, run after run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/stats_report.h"
+#include "engine/platform/clock.h"
+#include "game/core/content_manager.h"
+#include "game/core/n_random.h"
+#include "game/core/scene_manager.h"
+#include "game/player/autopilot.h"
+#include "game/player/player.h"
+#include "player_world.h"
+
+namespace {
+
+using game::SceneManager;
+
+// The course draws its numbers from the clock's milliseconds: a clock that ticks in a fixed
+// pattern gives the same courses on every run of the test.
+class ScriptedClock {
+public:
+    ScriptedClock() {
+        game::nRandom::seed = 1234;
+        engine::Clock::application().setSource([this] {
+            engine::LocalTime t;
+            t.year = 2026;
+            t.millisecond = static_cast<int>((++reads_ * 7919u) % 1000u);
+            return t;
+        });
+    }
+    ~ScriptedClock() { engine::Clock::application().useSystemTime(); }
+
+private:
+    unsigned reads_ = 0;
+};
+
+struct RunRecord {
+    int segments = 0;      // built while the run lasted
+    float furthest = 0.0f; // course z reached
+};
+
+int segmentsBuilt(engine::Engine& engine) {
+    const auto* report = engine.service<engine::StatsReport>();
+    return report && report->figures.contains("segments_built") ? report->figures["segments_built"].get<int>() : 0;
+}
+
+TEST(Autopilot, CrossesTheCourseAndRetriesAfterEachFall) {
+    ScriptedClock clock;
+    player_test::PlayerWorld world;
+    engine::Engine& engine = world.engine();
+    engine.setService(std::make_shared<engine::StatsReport>());
+    engine.loadSceneNow("Meadow");
+    game::enableAutopilot(engine);
+    game::enableAutopilot(engine);  // a second call changes nothing
+
+    std::vector<RunRecord> runs;
+    RunRecord current;
+    int segmentsAtStart = 0, previous = SceneManager::GAME;
+    while (engine.time().physicsStepCount() < 15000) {
+        world.frames(1);
+        SceneManager* scene = SceneManager::Main.get();
+        game::Player* ball = game::Player::Main.get();
+        ASSERT_TRUE(scene && ball);
+        const int state = scene->gameState;
+        if (state == SceneManager::GAME && previous != SceneManager::GAME) {
+            segmentsAtStart = segmentsBuilt(engine);
+            current = {};
+        }
+        if (state == SceneManager::GAME)
+            current.furthest = std::max(current.furthest, game::ContentManager::toCourse(ball->transform().position()).z);
+        if (state == SceneManager::GAME_OVER && previous != SceneManager::GAME_OVER) {
+            current.segments = segmentsBuilt(engine) - segmentsAtStart;
+            runs.push_back(current);
+        }
+        previous = state;
+    }
+    // Retry was pressed after every fall but possibly the last.
+    ASSERT_GE(runs.size(), 3u);
+    std::vector<int> segments;
+    for (const RunRecord& run : runs) {
+        EXPECT_GT(run.furthest, 10.0f) << "a run that never left the start";
+        segments.push_back(run.segments);
+    }
+    std::sort(segments.begin(), segments.end());
+    const int median = segments[segments.size() / 2];
+    std::printf("autopilot: %zu runs, median %d segments, best %d\n", runs.size(), median, segments.back());
+    // The autopilot's goal is 15; a run that builds fewer than 10 means it has lost its way.
+    EXPECT_GE(median, 10);
+}
+
+}  // namespace
