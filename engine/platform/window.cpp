@@ -6,6 +6,17 @@
 #include <cstring>
 
 namespace engine {
+namespace {
+
+// Once a GL window has opened, SDL's video and the GL driver stay loaded until the process ends.
+// SDL would unload the driver with the last window: reopening one would load it again, and the
+// driver's never-freed allocations would show as leaks of an unloaded module.
+void keepGlDriverForProcess() {
+    static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)kept;
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string* error) {
     if (options.offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -41,6 +52,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
         return nullptr;  // the destructor closes the window and SDL video
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
+    keepGlDriverForProcess();
     const char* driver = SDL_GetCurrentVideoDriver();
     window->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
     window->openGlEs_ = options.openGlEs;

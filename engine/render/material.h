@@ -30,7 +30,7 @@ struct RenderModes {
     bool depthWrite = true;
 };
 
-class Material {
+class Material : public ShaderValueSet {
 public:
     explicit Material(std::shared_ptr<Shader> shader = nullptr, std::string name = {});
     // A copy with its own values (for a renderer that must not change the shared one).
@@ -40,21 +40,6 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
     const std::shared_ptr<Shader>& shader() const { return shader_; }
     void setShader(std::shared_ptr<Shader> shader);
-
-    void setFloat(std::string_view name, float value) { values_.set(name, value); }
-    void setVector(std::string_view name, const glm::vec4& value) { values_.set(name, value); }
-    void setColor(std::string_view name, const glm::vec4& rgba) { values_.set(name, rgba); }
-    void setTexture(std::string_view name, std::shared_ptr<Texture> texture) { values_.set(name, std::move(texture)); }
-    float getFloat(std::string_view name, float fallback = 0.0f) const { return shaderFloat(values_.find(name), fallback); }
-    glm::vec4 getVector(std::string_view name, const glm::vec4& fallback = glm::vec4(0.0f)) const {
-        return shaderVector(values_.find(name), fallback);
-    }
-    glm::vec4 getColor(std::string_view name, const glm::vec4& fallback = glm::vec4(1.0f)) const {
-        return shaderVector(values_.find(name), fallback);
-    }
-    std::shared_ptr<Texture> getTexture(std::string_view name) const { return shaderTexture(values_.find(name)); }
-    bool has(std::string_view name) const { return values_.find(name) != nullptr; }
-    const ShaderValues& values() const { return values_; }
 
     void enableKeyword(std::string_view keyword);
     void disableKeyword(std::string_view keyword);
@@ -68,7 +53,6 @@ public:
 private:
     std::string name_;
     std::shared_ptr<Shader> shader_;
-    ShaderValues values_;
     std::vector<ShaderValueId> keywords_;
     RenderModes modes_;
     int queue_ = render_queue::kGeometry;

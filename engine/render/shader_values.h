@@ -54,4 +54,27 @@ float shaderFloat(const ShaderValue* value, float fallback);
 glm::vec4 shaderVector(const ShaderValue* value, const glm::vec4& fallback);
 std::shared_ptr<Texture> shaderTexture(const ShaderValue* value);
 
+// Named values with their setters and getters: what materials, property blocks and the global
+// values have in common.
+class ShaderValueSet {
+public:
+    void setFloat(std::string_view name, float value) { values_.set(name, value); }
+    void setVector(std::string_view name, const glm::vec4& value) { values_.set(name, value); }
+    void setColor(std::string_view name, const glm::vec4& rgba) { values_.set(name, rgba); }
+    void setTexture(std::string_view name, std::shared_ptr<Texture> texture) { values_.set(name, std::move(texture)); }
+    float getFloat(std::string_view name, float fallback = 0.0f) const { return shaderFloat(values_.find(name), fallback); }
+    glm::vec4 getVector(std::string_view name, const glm::vec4& fallback = glm::vec4(0.0f)) const {
+        return shaderVector(values_.find(name), fallback);
+    }
+    glm::vec4 getColor(std::string_view name, const glm::vec4& fallback = glm::vec4(1.0f)) const {
+        return shaderVector(values_.find(name), fallback);
+    }
+    std::shared_ptr<Texture> getTexture(std::string_view name) const { return shaderTexture(values_.find(name)); }
+    bool has(std::string_view name) const { return values_.find(name) != nullptr; }
+    const ShaderValues& values() const { return values_; }
+
+protected:
+    ShaderValues values_;
+};
+
 }  // namespace engine

@@ -46,7 +46,7 @@ public:
     static Grid probe(engine::Scene& scene, const glm::vec3& position);
 
     // Forward speed the autopilot cruises at on open ground.
-    float cruiseSpeed = 5.5f;
+    float cruiseSpeed = 4.8f;
     // How far a jump carries at a forward speed (the ball's jump is short and flat).
     float jumpReach(float forwardSpeed) const;
 

@@ -15,6 +15,11 @@
 #include "tools/synth/clip_catalog.h"
 #include "tools/synth/clip_levels.h"
 
+namespace synth {
+// Test names and failure messages show the clip by its name.
+void PrintTo(const ClipInfo& clip, std::ostream* out) { *out << clip.name; }
+}  // namespace synth
+
 namespace {
 
 std::filesystem::path buildAudioFolder() {

@@ -20,19 +20,6 @@ namespace render_test {
 
 inline engine::Content testContent() { return engine::Content::fromSearchPath(TUMBLEWAY_CONTENT_DIRS); }
 
-// SDL unloads the GL driver with the last GL window, and the driver's own never-freed
-// allocations then show as leaks of an unknown module under the leak checker. One small window
-// kept open for the whole test program keeps the driver loaded (and its memory reachable).
-inline void keepGlDriverLoaded() {
-    static engine::Window* keeper = [] {
-        engine::WindowOptions options;
-        options.width = options.height = 16;
-        options.offscreen = options.hidden = true;
-        return engine::Window::create(options).release();
-    }();
-    (void)keeper;
-}
-
 class OffscreenTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 320;
@@ -44,7 +31,6 @@ protected:
             return true;
         }();
         (void)registered;
-        keepGlDriverLoaded();
         engine::WindowOptions options;
         options.width = kWidth;
         options.height = kHeight;

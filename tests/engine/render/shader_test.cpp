@@ -93,7 +93,6 @@ namespace {
 
 // The same shaders through an OpenGL ES 3.0 context, as a phone would compile them.
 TEST(ShaderEs, EveryContentShaderCompilesAsGlslEs300) {
-    render_test::keepGlDriverLoaded();
     engine::WindowOptions options;
     options.width = 64;
     options.height = 64;

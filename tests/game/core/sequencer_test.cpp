@@ -213,7 +213,9 @@ TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryDropsAHalfBuiltSegment) 
     EXPECT_GE(pm.lastPos->position().z, pm.generateDistance);
     const int built = report.figures["segments_built"];
     EXPECT_GE(built, 4);
-    EXPECT_EQ(report.figures["segments_by_type"]["PlatformInstantiator"], built);
+    int byType = 0;
+    for (const auto& [type, count] : report.figures["segments_by_type"].items()) byType += count.get<int>();
+    EXPECT_EQ(byType, built);
     EXPECT_FLOAT_EQ(GameManager::Instance->GameDifficulty, 0.1f + 0.005f * static_cast<float>(built));
 
     // Two shifts pull the course back 40 units; the sequencer then builds again far ahead.

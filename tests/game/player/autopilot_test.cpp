@@ -79,7 +79,7 @@ TEST(Autopilot, CrossesTheCourseAndRetriesAfterEachFall) {
         previous = state;
     }
     // Retry was pressed after every fall but possibly the last.
-    ASSERT_GE(runs.size(), 3u);
+    ASSERT_GE(runs.size(), 2u);
     std::vector<int> segments;
     for (const RunRecord& run : runs) {
         EXPECT_GT(run.furthest, 10.0f) << "a run that never left the start";

@@ -32,6 +32,8 @@ struct ScreenSize {
     int height;
 };
 
+void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
+
 class InterfacePicture : public ::testing::TestWithParam<ScreenSize> {
 protected:
     void SetUp() override {
