@@ -11,75 +11,74 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 constexpr int kBusyRetries = 50;
 constexpr auto kBusyRetryPause = std::chrono::milliseconds(20);
-}
+}  // namespace
 
 StoreCheckpointer::StoreCheckpointer(const std::filesystem::path& file)
     : connection_(openConnection(file, SQLITE_OPEN_READWRITE, kBusyTimeoutMs)) {
-  // A connection finds out that the file uses a log only on its first read; until then its
-  // checkpoints would do nothing.
-  queryInteger(connection_.get(), "SELECT count(*) FROM sqlite_schema");
-  thread_ = std::thread([this] { run(); });
+    // A connection finds out that the file uses a log only on its first read; until then its
+    // checkpoints would do nothing.
+    queryInteger(connection_.get(), "SELECT count(*) FROM sqlite_schema");
+    thread_ = std::thread([this] { run(); });
 }
 
 StoreCheckpointer::~StoreCheckpointer() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_one();
-  thread_.join();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
 }
 
 void StoreCheckpointer::request() {
-  {
-    std::lock_guard lock(mutex_);
-    if (requested_) {
-      return;
+    {
+        std::lock_guard lock(mutex_);
+        if (requested_) {
+            return;
+        }
+        requested_ = true;
     }
-    requested_ = true;
-  }
-  wake_.notify_one();
+    wake_.notify_one();
 }
 
 void StoreCheckpointer::run() {
-  std::unique_lock lock(mutex_);
-  while (true) {
-    wake_.wait(lock, [this] { return requested_ || stopping_; });
-    if (stopping_) {
-      return;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return requested_ || stopping_; });
+        if (stopping_) {
+            return;
+        }
+        requested_ = false;
+        // A writer of this or another process may briefly hold what the checkpoint needs:
+        // try again a little later rather than wait for the next request.
+        for (int attempt = 0; attempt < kBusyRetries; ++attempt) {
+            lock.unlock();
+            const CheckpointResult result = checkpointOnce();
+            lock.lock();
+            if (result != CheckpointResult::Busy ||
+                wake_.wait_for(lock, kBusyRetryPause, [this] { return stopping_; })) {
+                break;
+            }
+        }
     }
-    requested_ = false;
-    // A writer of this or another process may briefly hold what the checkpoint needs:
-    // try again a little later rather than wait for the next request.
-    for (int attempt = 0; attempt < kBusyRetries; ++attempt) {
-      lock.unlock();
-      const CheckpointResult result = checkpointOnce();
-      lock.lock();
-      if (result != CheckpointResult::Busy ||
-          wake_.wait_for(lock, kBusyRetryPause, [this] { return stopping_; })) {
-        break;
-      }
-    }
-  }
 }
 
 StoreCheckpointer::CheckpointResult StoreCheckpointer::checkpointOnce() {
-  int logFrames = -1;
-  int copiedFrames = -1;
-  // Passive: copies what it can without waiting for readers or blocking the writer.
-  const int rc = sqlite3_wal_checkpoint_v2(connection_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                           &logFrames, &copiedFrames);
-  if ((rc & 0xff) == SQLITE_BUSY) {
-    return CheckpointResult::Busy;
-  }
-  if (rc != SQLITE_OK || logFrames < 0) {
-    // Nothing is lost (the log keeps every write), but the log will keep growing.
-    std::fprintf(stderr, "preference store: background checkpoint failed: %s\n",
-                 sqlite3_errmsg(connection_.get()));
-    return CheckpointResult::Failed;
-  }
-  completed_.fetch_add(1, std::memory_order_relaxed);
-  return CheckpointResult::Done;
+    int logFrames = -1;
+    int copiedFrames = -1;
+    // Passive: copies what it can without waiting for readers or blocking the writer.
+    const int rc =
+        sqlite3_wal_checkpoint_v2(connection_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    if ((rc & 0xff) == SQLITE_BUSY) {
+        return CheckpointResult::Busy;
+    }
+    if (rc != SQLITE_OK || logFrames < 0) {
+        // Nothing is lost (the log keeps every write), but the log will keep growing.
+        std::fprintf(stderr, "preference store: background checkpoint failed: %s\n", sqlite3_errmsg(connection_.get()));
+        return CheckpointResult::Failed;
+    }
+    completed_.fetch_add(1, std::memory_order_relaxed);
+    return CheckpointResult::Done;
 }
 
 }  // namespace engine::store

@@ -8,8 +8,8 @@ namespace engine {
 // the disk fails, another process holds it locked too long. A damaged store file is never
 // reported this way: it is kept aside and a fresh store is started instead.
 class PreferenceStoreError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+public:
+    using std::runtime_error::runtime_error;
 };
 
 }  // namespace engine

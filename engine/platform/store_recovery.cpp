@@ -24,85 +24,85 @@ namespace {
 constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
 
 fs::path withSuffix(const fs::path& file, const std::string& suffix) {
-  fs::path result = file;
-  result += suffix;
-  return result;
+    fs::path result = file;
+    result += suffix;
+    return result;
 }
 
 std::string utcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm parts{};
-  gmtime_r(&now, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-  return text;
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
 }
 
 bool anyExists(const fs::path& file) {
-  std::error_code ignored;
-  if (fs::exists(fs::symlink_status(file, ignored))) {
-    return true;
-  }
-  for (const char* suffix : kCompanionSuffixes) {
-    if (fs::exists(fs::symlink_status(withSuffix(file, suffix), ignored))) {
-      return true;
+    std::error_code ignored;
+    if (fs::exists(fs::symlink_status(file, ignored))) {
+        return true;
     }
-  }
-  return false;
+    for (const char* suffix : kCompanionSuffixes) {
+        if (fs::exists(fs::symlink_status(withSuffix(file, suffix), ignored))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 fs::path freeDamagedName(const fs::path& storeFile) {
-  const std::string base = storeFile.string() + ".damaged-" + utcStamp();
-  fs::path candidate = base;
-  for (int attempt = 2; anyExists(candidate); ++attempt) {
-    candidate = base + "-" + std::to_string(attempt);
-  }
-  return candidate;
+    const std::string base = storeFile.string() + ".damaged-" + utcStamp();
+    fs::path candidate = base;
+    for (int attempt = 2; anyExists(candidate); ++attempt) {
+        candidate = base + "-" + std::to_string(attempt);
+    }
+    return candidate;
 }
 
 void renameIfPresent(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  if (!fs::exists(fs::symlink_status(from, error))) {
-    return;
-  }
-  fs::rename(from, to, error);
-  if (error) {
-    throw PreferenceStoreError("cannot move the damaged store file " + from.string() + " to " +
-                               to.string() + ": " + error.message());
-  }
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(from, error))) {
+        return;
+    }
+    fs::rename(from, to, error);
+    if (error) {
+        throw PreferenceStoreError("cannot move the damaged store file " + from.string() + " to " + to.string() + ": " +
+                                   error.message());
+    }
 }
 
 }  // namespace
 
 StoreOpenLock::StoreOpenLock(const fs::path& storeFile)
     : descriptor_(::open(withSuffix(storeFile, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-  if (descriptor_ < 0) {
-    throw PreferenceStoreError("cannot open the store lock file beside " + storeFile.string() +
-                               ": " + std::strerror(errno));
-  }
-  while (::flock(descriptor_, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      const int error = errno;
-      ::close(descriptor_);
-      throw PreferenceStoreError("cannot lock the store lock file beside " + storeFile.string() +
-                                 ": " + std::strerror(error));
+    if (descriptor_ < 0) {
+        throw PreferenceStoreError("cannot open the store lock file beside " + storeFile.string() + ": " +
+                                   std::strerror(errno));
     }
-  }
+    while (::flock(descriptor_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            const int error = errno;
+            ::close(descriptor_);
+            throw PreferenceStoreError("cannot lock the store lock file beside " + storeFile.string() + ": " +
+                                       std::strerror(error));
+        }
+    }
 }
 
 StoreOpenLock::~StoreOpenLock() {
-  ::flock(descriptor_, LOCK_UN);
-  ::close(descriptor_);
+    ::flock(descriptor_, LOCK_UN);
+    ::close(descriptor_);
 }
 
 fs::path moveDamagedStoreAside(const fs::path& storeFile) {
-  const fs::path target = freeDamagedName(storeFile);
-  // Companions first: a log left under the old name would be replayed into the fresh store.
-  for (const char* suffix : kCompanionSuffixes) {
-    renameIfPresent(withSuffix(storeFile, suffix), withSuffix(target, suffix));
-  }
-  renameIfPresent(storeFile, target);
-  return target;
+    const fs::path target = freeDamagedName(storeFile);
+    // Companions first: a log left under the old name would be replayed into the fresh store.
+    for (const char* suffix : kCompanionSuffixes) {
+        renameIfPresent(withSuffix(storeFile, suffix), withSuffix(target, suffix));
+    }
+    renameIfPresent(storeFile, target);
+    return target;
 }
 
 }  // namespace engine::store

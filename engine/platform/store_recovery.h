@@ -8,14 +8,14 @@ namespace engine::store {
 // if damaged, moved aside, so that two programs starting at once never move away the fresh
 // store the other has just made. Throws PreferenceStoreError when the lock file cannot be made.
 class StoreOpenLock {
- public:
-  explicit StoreOpenLock(const std::filesystem::path& storeFile);
-  ~StoreOpenLock();
-  StoreOpenLock(const StoreOpenLock&) = delete;
-  StoreOpenLock& operator=(const StoreOpenLock&) = delete;
+public:
+    explicit StoreOpenLock(const std::filesystem::path& storeFile);
+    ~StoreOpenLock();
+    StoreOpenLock(const StoreOpenLock&) = delete;
+    StoreOpenLock& operator=(const StoreOpenLock&) = delete;
 
- private:
-  int descriptor_;
+private:
+    int descriptor_;
 };
 
 // Renames a store file that cannot be read, with its -wal, -shm and -journal companions, to

@@ -18,24 +18,24 @@ namespace engine::store {
 // A failed SQLite call; keeps the primary result code so that a damaged file can be told
 // apart from a folder that cannot be written.
 class SqliteFailure : public PreferenceStoreError {
- public:
-  SqliteFailure(int code, const std::string& message);
-  // Primary SQLite result code (SQLITE_CORRUPT, SQLITE_NOTADB, ...).
-  int code() const { return code_; }
-  // True when the code says the file's content is unreadable rather than the file unreachable.
-  bool meansDamagedFile() const;
+public:
+    SqliteFailure(int code, const std::string& message);
+    // Primary SQLite result code (SQLITE_CORRUPT, SQLITE_NOTADB, ...).
+    int code() const { return code_; }
+    // True when the code says the file's content is unreadable rather than the file unreachable.
+    bool meansDamagedFile() const;
 
- private:
-  int code_;
+private:
+    int code_;
 };
 
 // Closes a connection (lazily, once its statements are gone).
 struct ConnectionCloser {
-  void operator()(sqlite3* connection) const;
+    void operator()(sqlite3* connection) const;
 };
 // Finalizes a prepared statement.
 struct StatementFinalizer {
-  void operator()(sqlite3_stmt* statement) const;
+    void operator()(sqlite3_stmt* statement) const;
 };
 
 // An open database connection, closed on destruction.
@@ -59,14 +59,14 @@ std::string queryText(sqlite3* connection, const char* sql);
 // Resets a reused statement when leaving scope, so that no read snapshot stays open
 // (an open snapshot would keep checkpoints from finishing).
 class StatementUse {
- public:
-  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
-  ~StatementUse();
-  StatementUse(const StatementUse&) = delete;
-  StatementUse& operator=(const StatementUse&) = delete;
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse();
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
 
- private:
-  sqlite3_stmt* statement_;
+private:
+    sqlite3_stmt* statement_;
 };
 
 }  // namespace engine::store

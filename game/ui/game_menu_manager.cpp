@@ -166,7 +166,7 @@ void GameMenuManager::GameOver() {
     } else if (game) {
         const int oldBalance = game->EarnedGems;
         game->AddGem(game->Gems);
-        setLabel(addedGemText, "+" + std::to_string(game->Gems));
+        setLabel(addedGemText, std::string("+").append(std::to_string(game->Gems)));
         if (UIAnimator* a = addedGemAnim.get()) a->Play(true);
         if (AnimatedNumber* balance = GemsTextAnimator.get()) {
             balance->Counter = static_cast<float>(oldBalance);

@@ -19,7 +19,11 @@ std::string formatScaledNumber(float val, int dec) {
     const std::size_t digits = std::to_string(dec).size() - 1;
     std::string fractionText = std::to_string(fraction);
     if (fractionText.size() < digits) fractionText.insert(0, digits - fractionText.size(), '0');
-    return (n < 0 ? "-" : "") + std::to_string(whole) + "." + fractionText;
+    std::string text = n < 0 ? "-" : "";
+    text += std::to_string(whole);
+    text += '.';
+    text += fractionText;
+    return text;
 }
 
 }  // namespace game

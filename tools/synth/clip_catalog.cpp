@@ -33,81 +33,85 @@ constexpr double kMusicPeak = -3.0;
 constexpr double kMusicCrestDb = 13.5;
 
 const std::map<std::string, std::function<Clip()>>& renderers() {
-  static const auto table = [] {
-    std::map<std::string, std::function<Clip()>> map = {
-        {"click", renderClick},
-        {"count_tick", renderCountTick},
-        {"jump", renderJump},
-        {"hit_default", renderHitDefault},
-        {"hit_wood", renderHitWood},
-        {"hit_metal", renderHitMetal},
-        {"hit_paper", renderHitPaper},
-        {"gem", renderGem},
-        {"explosion", renderExplosion},
-        {"best_score_knock", renderBestScoreKnock},
-        {"burning_loop", renderBurningLoop},
-        {"music_menu", [] { return renderTrack(menuTrack()); }},
-    };
-    for (const TrackStyle& track : gameTracks()) {
-      map.emplace(track.name, [track] { return renderTrack(track); });
-    }
-    return map;
-  }();
-  return table;
+    static const auto table = [] {
+        std::map<std::string, std::function<Clip()>> map = {
+            {"click", renderClick},
+            {"count_tick", renderCountTick},
+            {"jump", renderJump},
+            {"hit_default", renderHitDefault},
+            {"hit_wood", renderHitWood},
+            {"hit_metal", renderHitMetal},
+            {"hit_paper", renderHitPaper},
+            {"gem", renderGem},
+            {"explosion", renderExplosion},
+            {"best_score_knock", renderBestScoreKnock},
+            {"burning_loop", renderBurningLoop},
+            {"music_menu", [] { return renderTrack(menuTrack()); }},
+        };
+        for (const TrackStyle& track : gameTracks()) {
+            map.emplace(track.name, [track] { return renderTrack(track); });
+        }
+        return map;
+    }();
+    return table;
 }
 
 }  // namespace
 
 const std::vector<ClipInfo>& clipCatalog() {
-  static const auto catalog = [] {
-    std::vector<ClipInfo> clips = {
-        {"click", ClipKind::Effect, -6.0},
-        {"count_tick", ClipKind::Effect, -6.0},
-        {"jump", ClipKind::Effect, -3.0},
-        {"hit_default", ClipKind::Effect, -3.0},
-        {"hit_wood", ClipKind::Effect, -3.0},
-        {"hit_metal", ClipKind::Effect, -3.0},
-        {"hit_paper", ClipKind::Effect, -3.0},
-        {"gem", ClipKind::Effect, -3.0},
-        {"explosion", ClipKind::Effect, -1.5},
-        {"best_score_knock", ClipKind::Effect, -2.0},
-        {"burning_loop", ClipKind::LoopingEffect, -6.0},
-        {"music_menu", ClipKind::LoopingMusic, kMusicPeak},
-    };
-    for (const TrackStyle& track : gameTracks()) clips.push_back({track.name, ClipKind::Music, kMusicPeak});
-    return clips;
-  }();
-  return catalog;
+    static const auto catalog = [] {
+        std::vector<ClipInfo> clips = {
+            {"click", ClipKind::Effect, -6.0},
+            {"count_tick", ClipKind::Effect, -6.0},
+            {"jump", ClipKind::Effect, -3.0},
+            {"hit_default", ClipKind::Effect, -3.0},
+            {"hit_wood", ClipKind::Effect, -3.0},
+            {"hit_metal", ClipKind::Effect, -3.0},
+            {"hit_paper", ClipKind::Effect, -3.0},
+            {"gem", ClipKind::Effect, -3.0},
+            {"explosion", ClipKind::Effect, -1.5},
+            {"best_score_knock", ClipKind::Effect, -2.0},
+            {"burning_loop", ClipKind::LoopingEffect, -6.0},
+            {"music_menu", ClipKind::LoopingMusic, kMusicPeak},
+        };
+        for (const TrackStyle& track : gameTracks()) clips.push_back({track.name, ClipKind::Music, kMusicPeak});
+        return clips;
+    }();
+    return catalog;
 }
 
-bool isLooping(ClipKind kind) { return kind == ClipKind::LoopingEffect || kind == ClipKind::LoopingMusic; }
+bool isLooping(ClipKind kind) {
+    return kind == ClipKind::LoopingEffect || kind == ClipKind::LoopingMusic;
+}
 
-int channelsOf(ClipKind kind) { return kind == ClipKind::Music || kind == ClipKind::LoopingMusic ? 2 : 1; }
+int channelsOf(ClipKind kind) {
+    return kind == ClipKind::Music || kind == ClipKind::LoopingMusic ? 2 : 1;
+}
 
 Clip renderClip(const std::string& name) {
-  const auto& catalog = clipCatalog();
-  const auto info = std::find_if(catalog.begin(), catalog.end(), [&](const ClipInfo& c) { return c.name == name; });
-  const auto renderer = renderers().find(name);
-  if (info == catalog.end() || renderer == renderers().end()) throw std::invalid_argument("no clip named " + name);
-  Clip clip = renderer->second();
-  clip.name = name;
-  if (!measure(clip).finite) throw std::runtime_error("clip " + name + " rendered non-finite samples");
-  if (isLooping(info->kind)) {
-    removeDcOffset(clip);
-  } else {
-    blockDc(clip, kDcCornerHz);
-  }
-  if (channelsOf(info->kind) == 2) {
-    const Levels levels = measure(clip);
-    limitPeaks(clip, levels.rms * std::pow(10.0, kMusicCrestDb / 20.0), isLooping(info->kind));
-  }
-  if (info->kind == ClipKind::Effect) {
-    fadeEdges(clip, kEffectFadeIn, std::min(kEffectFadeOutMax, 0.1 * clip.seconds()));
-  } else if (info->kind == ClipKind::Music) {
-    fadeEdges(clip, kMusicFadeIn, kMusicFadeOut);
-  }
-  normalisePeak(clip, info->peakDbfs);
-  return clip;
+    const auto& catalog = clipCatalog();
+    const auto info = std::find_if(catalog.begin(), catalog.end(), [&](const ClipInfo& c) { return c.name == name; });
+    const auto renderer = renderers().find(name);
+    if (info == catalog.end() || renderer == renderers().end()) throw std::invalid_argument("no clip named " + name);
+    Clip clip = renderer->second();
+    clip.name = name;
+    if (!measure(clip).finite) throw std::runtime_error("clip " + name + " rendered non-finite samples");
+    if (isLooping(info->kind)) {
+        removeDcOffset(clip);
+    } else {
+        blockDc(clip, kDcCornerHz);
+    }
+    if (channelsOf(info->kind) == 2) {
+        const Levels levels = measure(clip);
+        limitPeaks(clip, levels.rms * std::pow(10.0, kMusicCrestDb / 20.0), isLooping(info->kind));
+    }
+    if (info->kind == ClipKind::Effect) {
+        fadeEdges(clip, kEffectFadeIn, std::min(kEffectFadeOutMax, 0.1 * clip.seconds()));
+    } else if (info->kind == ClipKind::Music) {
+        fadeEdges(clip, kMusicFadeIn, kMusicFadeOut);
+    }
+    normalisePeak(clip, info->peakDbfs);
+    return clip;
 }
 
 }  // namespace synth

@@ -10,17 +10,17 @@ namespace synth {
 
 // What a clip is for; it decides its channels, its edges and the bounds its length must keep.
 enum class ClipKind {
-  Effect,         // mono, short, starts and ends in silence
-  LoopingEffect,  // mono, its end runs seamlessly into its start
-  Music,          // stereo, a track that plays once
-  LoopingMusic,   // stereo, a track that loops
+    Effect,         // mono, short, starts and ends in silence
+    LoopingEffect,  // mono, its end runs seamlessly into its start
+    Music,          // stereo, a track that plays once
+    LoopingMusic,   // stereo, a track that loops
 };
 
 // A clip of the catalog.
 struct ClipInfo {
-  std::string name;   // file name without ".wav" in the audio folder
-  ClipKind kind;
-  double peakDbfs;    // level its peak is set to
+    std::string name;  // file name without ".wav" in the audio folder
+    ClipKind kind;
+    double peakDbfs;  // level its peak is set to
 };
 
 // All clips, effects first.

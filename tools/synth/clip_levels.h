@@ -10,10 +10,10 @@ namespace synth {
 
 // Figures of a clip, over all channels.
 struct Levels {
-  double peak = 0.0;     // largest absolute sample
-  double rms = 0.0;      // root mean square
-  double mean = 0.0;     // average sample (the DC offset)
-  bool finite = true;    // false if any sample is NaN or infinite
+    double peak = 0.0;   // largest absolute sample
+    double rms = 0.0;    // root mean square
+    double mean = 0.0;   // average sample (the DC offset)
+    bool finite = true;  // false if any sample is NaN or infinite
 };
 
 // Measure a float clip.

@@ -11,26 +11,26 @@ enum class ScaleMode { Major, Minor, Dorian, Mixolydian };
 
 // A key: its tonic and mode. Scale step 0 is the tonic, 7 the tonic an octave higher.
 class Key {
- public:
-  // tonicMidi is the MIDI note of scale step 0.
-  Key(int tonicMidi, ScaleMode mode);
-  // MIDI note of a scale step (negative steps lie below the tonic).
-  int midiOf(int step) const;
-  // The scale step whose note is closest to a MIDI note (ties go down).
-  int stepNear(int midi) const;
-  // MIDI note of step 0.
-  int tonic() const { return tonic_; }
+public:
+    // tonicMidi is the MIDI note of scale step 0.
+    Key(int tonicMidi, ScaleMode mode);
+    // MIDI note of a scale step (negative steps lie below the tonic).
+    int midiOf(int step) const;
+    // The scale step whose note is closest to a MIDI note (ties go down).
+    int stepNear(int midi) const;
+    // MIDI note of step 0.
+    int tonic() const { return tonic_; }
 
- private:
-  int tonic_;
-  std::array<int, 7> intervals_;
+private:
+    int tonic_;
+    std::array<int, 7> intervals_;
 };
 
 // A chord built in thirds on a scale degree, held for a number of sixteenth-note steps.
 struct Chord {
-  int degree = 0;        // 0 = the tonic chord, 4 = the dominant, ...
-  bool seventh = false;  // add the seventh above the root
-  int steps = 16;        // duration; 16 = one 4/4 bar
+    int degree = 0;        // 0 = the tonic chord, 4 = the dominant, ...
+    bool seventh = false;  // add the seventh above the root
+    int steps = 16;        // duration; 16 = one 4/4 bar
 };
 
 // Degree in 0..6 of a scale step.
