@@ -74,9 +74,9 @@ struct BallContact {
     bool drop;
 };
 
-PairEvent exitEvent(const PairRecord& pair, std::uint32_t firstPoint) {
+PairEvent pairEvent(const PairRecord& pair, PairPhase phase, std::uint32_t firstPoint) {
     PairEvent event;
-    event.phase = PairPhase::Exit;
+    event.phase = phase;
     event.trigger = pair.trigger;
     event.objectA = pair.objectA;
     event.objectB = pair.objectB;
@@ -236,16 +236,7 @@ void PhysicsSimulation::Impl::collectPairs() {
                 if (event.firstPoint + event.pointCount == first) event.pointCount += groups[g].count;
                 continue;
             }
-            PairEvent event;
-            event.phase = inserted ? PairPhase::Enter : PairPhase::Stay;
-            event.trigger = pair.trigger;
-            event.objectA = pair.objectA;
-            event.objectB = pair.objectB;
-            event.shapeA = pair.shapeA;
-            event.shapeB = pair.shapeB;
-            event.userA = pair.userA;
-            event.userB = pair.userB;
-            event.firstPoint = first;
+            PairEvent event = pairEvent(pair, inserted ? PairPhase::Enter : PairPhase::Stay, first);
             event.pointCount = static_cast<std::uint32_t>(groups[g].count);
             event.impulse = toGlm(impulse) * sign;
             const ObjectRecord& first_ = swap ? *b : *a;
@@ -262,7 +253,7 @@ void PhysicsSimulation::Impl::collectPairs() {
             ++it;
             continue;
         }
-        events.push_back(exitEvent(it->second, static_cast<std::uint32_t>(eventPoints.size())));
+        events.push_back(pairEvent(it->second, PairPhase::Exit, static_cast<std::uint32_t>(eventPoints.size())));
         it = pairs.erase(it);
     }
 }
@@ -274,7 +265,7 @@ void PhysicsSimulation::Impl::endPairsWhere(const std::function<bool(const PairR
             ++it;
             continue;
         }
-        if (exits) exits->push_back(exitEvent(it->second, 0));
+        if (exits) exits->push_back(pairEvent(it->second, PairPhase::Exit, 0));
         it = pairs.erase(it);
     }
 }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/content.h"
+
 namespace engine {
 
 namespace {
@@ -151,27 +153,10 @@ std::string Shader::variantName(std::uint64_t variant) const {
 }
 
 ContentFinder contentFinderFor(std::vector<std::filesystem::path> folders) {
-    return [folders = std::move(folders)](std::string_view relative) -> std::optional<std::filesystem::path> {
-        for (const auto& folder : folders) {
-            std::filesystem::path candidate = folder / std::filesystem::path(relative);
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
-        }
-        return std::nullopt;
-    };
+    return [content = Content(std::move(folders))](std::string_view relative) { return content.find(relative); };
 }
 
-std::vector<std::filesystem::path> splitContentDirs(std::string_view list) {
-    std::vector<std::filesystem::path> out;
-    while (!list.empty()) {
-        std::size_t colon = list.find(':');
-        std::string_view part = list.substr(0, colon);
-        if (!part.empty()) out.emplace_back(part);
-        if (colon == std::string_view::npos) break;
-        list.remove_prefix(colon + 1);
-    }
-    return out;
-}
+std::vector<std::filesystem::path> splitContentDirs(std::string_view list) { return Content::fromSearchPath(list).roots(); }
 
 ShaderLibrary::ShaderLibrary(ContentFinder finder) : finder_(std::move(finder)) {}
 

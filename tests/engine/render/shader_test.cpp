@@ -63,28 +63,40 @@ TEST(Shader, BadPragmasAndMissingFilesAreNamed) {
 
 using ShaderCompileTest = render_test::OffscreenTest;
 
-// Every content shader (outside lib/) in every combination of its keywords.
-TEST_F(ShaderCompileTest, EveryContentShaderCompilesInEveryVariant) {
-    auto& device = static_cast<engine::GlDevice&>(context->device());
-    std::set<std::string> compiled;
+// The names of every content shader outside lib/ (the include files).
+std::set<std::string> contentShaderNames() {
+    std::set<std::string> names;
     for (const auto& root : engine::splitContentDirs(TUMBLEWAY_CONTENT_DIRS)) {
         const auto folder = root / "shaders";
         if (!std::filesystem::is_directory(folder)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
             if (entry.path().extension() != ".glsl") continue;
             const std::string name = std::filesystem::relative(entry.path(), folder).replace_extension().generic_string();
-            if (name.rfind("lib/", 0) == 0) continue;
-            std::shared_ptr<engine::Shader> shader = context->assets().shader(name);
-            const std::uint64_t variants = std::uint64_t{1} << shader->keywords().size();
-            for (std::uint64_t v = 0; v < variants; ++v) {
-                std::string error;
-                EXPECT_TRUE(device.prepare(*shader, v, &error)) << error;
-                compiled.insert(name);
-            }
+            if (name.rfind("lib/", 0) != 0) names.insert(name);
         }
     }
+    return names;
+}
+
+// Compiles every variant (every combination of its keywords) of every content shader.
+int compileEveryVariant(engine::GlDevice& device, engine::RenderAssets& assets) {
+    int compiled = 0;
+    for (const std::string& name : contentShaderNames()) {
+        std::shared_ptr<engine::Shader> shader = assets.shader(name);
+        for (std::uint64_t v = 0; v < (std::uint64_t{1} << shader->keywords().size()); ++v) {
+            std::string error;
+            EXPECT_TRUE(device.prepare(*shader, v, &error)) << name << ": " << error;
+            ++compiled;
+        }
+    }
+    return compiled;
+}
+
+TEST_F(ShaderCompileTest, EveryContentShaderCompilesInEveryVariant) {
+    EXPECT_GT(compileEveryVariant(static_cast<engine::GlDevice&>(context->device()), context->assets()), 0);
+    const std::set<std::string> names = contentShaderNames();
     for (const char* needed : {"course/lit", "course/unlit", "engine/blit", "engine/sprite", "engine/sky", "engine/text", "engine/particle", "fx/blur"})
-        EXPECT_TRUE(compiled.count(needed)) << needed;
+        EXPECT_TRUE(names.count(needed)) << needed;
 }
 
 }  // namespace
@@ -106,21 +118,7 @@ TEST(ShaderEs, EveryContentShaderCompilesAsGlslEs300) {
         engine::GlDevice device(engine::ShaderDialect::Es30);
         ASSERT_NE(device.description().find("OpenGL ES"), std::string::npos) << device.description();
         engine::RenderAssets assets(engine::contentFinderFor(engine::splitContentDirs(TUMBLEWAY_CONTENT_DIRS)));
-        int compiled = 0;
-        for (const auto& root : engine::splitContentDirs(TUMBLEWAY_CONTENT_DIRS)) {
-            const auto folder = root / "shaders";
-            if (!std::filesystem::is_directory(folder)) continue;
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-                if (entry.path().extension() != ".glsl") continue;
-                const std::string name = std::filesystem::relative(entry.path(), folder).replace_extension().generic_string();
-                if (name.rfind("lib/", 0) == 0) continue;
-                std::shared_ptr<engine::Shader> shader = assets.shader(name);
-                for (std::uint64_t v = 0; v < (std::uint64_t{1} << shader->keywords().size()); ++v) {
-                    EXPECT_TRUE(device.prepare(*shader, v, &error)) << error;
-                    ++compiled;
-                }
-            }
-        }
+        const int compiled = compileEveryVariant(device, assets);
         EXPECT_GT(compiled, 0);
     }
 }
