@@ -1,0 +1,142 @@
+# Draws the interface icons as anti-aliased PNGs (signed distances per pixel, no libraries).
+import math, struct, zlib, sys, os
+
+def png(path, w, h, px):
+    raw = bytearray()
+    for y in range(h):
+        raw.append(0)
+        for x in range(w):
+            r, g, b, a = px[y * w + x]
+            raw += bytes((int(r * 255 + .5), int(g * 255 + .5), int(b * 255 + .5), int(a * 255 + .5)))
+    def chunk(t, d):
+        c = struct.pack('>I', len(d)) + t + d
+        return c + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
+    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
+    data += chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
+    open(path, 'wb').write(data)
+
+# Signed distances (negative inside), coordinates in pixels.
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+def box(cx, cy, hw, hh, rad=0.0, ang=0.0):
+    ca, sa = math.cos(ang), math.sin(ang)
+    def d(x, y):
+        lx, ly = x - cx, y - cy
+        lx, ly = ca * lx + sa * ly, -sa * lx + ca * ly
+        qx, qy = abs(lx) - hw + rad, abs(ly) - hh + rad
+        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - rad
+    return d
+def seg(ax, ay, bx, by, r):
+    def d(x, y):
+        px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
+        t = max(0, min(1, (px * vx + py * vy) / (vx * vx + vy * vy)))
+        return math.hypot(px - vx * t, py - vy * t) - r
+    return d
+def poly(pts, rad=0.0):
+    n = len(pts)
+    def d(x, y):
+        best = 1e9; inside = False
+        for i in range(n):
+            ax, ay = pts[i]; bx, by = pts[(i + 1) % n]
+            vx, vy, px, py = bx - ax, by - ay, x - ax, y - ay
+            t = max(0, min(1, (px * vx + py * vy) / (vx * vx + vy * vy)))
+            best = min(best, math.hypot(px - vx * t, py - vy * t))
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay): inside = not inside
+        return (-best if inside else best) - rad
+    return d
+def ring(cx, cy, r, thick, a0=None, a1=None):
+    def d(x, y):
+        dd = abs(math.hypot(x - cx, y - cy) - r) - thick
+        if a0 is None: return dd
+        a = math.atan2(-(y - cy), x - cx) % (2 * math.pi)
+        if a0 <= a <= a1: return dd
+        # Past the arc's ends: distance to the end caps.
+        e = []
+        for t in (a0, a1):
+            ex, ey = cx + r * math.cos(t), cy - r * math.sin(t)
+            e.append(math.hypot(x - ex, y - ey) - thick)
+        return min(e)
+    return d
+def union(*fs): return lambda x, y: min(f(x, y) for f in fs)
+def minus(f, g): return lambda x, y: max(f(x, y), -g(x, y))
+
+def render(w, h, layers, ss=1):
+    """layers: list of (sdf, rgba). Painted in order with coverage anti-aliasing."""
+    px = []
+    for y in range(h):
+        for x in range(w):
+            r = g = b = a = 0.0
+            for f, (cr, cg, cb, ca) in layers:
+                cov = max(0.0, min(1.0, 0.5 - f(x + .5, y + .5))) * ca
+                if cov <= 0: continue
+                # "over" compositing, straight alpha
+                na = cov + a * (1 - cov)
+                if na > 0:
+                    r = (cr * cov + r * a * (1 - cov)) / na
+                    g = (cg * cov + g * a * (1 - cov)) / na
+                    b = (cb * cov + b * a * (1 - cov)) / na
+                a = na
+            px.append((r, g, b, a))
+    return px
+
+W = (1, 1, 1, 1)
+def hexc(s, a=1.0):
+    return (int(s[1:3], 16) / 255, int(s[3:5], 16) / 255, int(s[5:7], 16) / 255, a)
+
+out = sys.argv[1]
+S = 128
+icons = {
+    'pause': [(union(box(46, 64, 12, 34, 8), box(82, 64, 12, 34, 8)), W)],
+    'play': [(poly([(42, 28), (42, 100), (100, 64)], 6), W)],
+    'retry': [(union(ring(64, 64, 36, 9, math.radians(40), math.radians(330)), poly([(80, 20), (110, 30), (88, 58)], 3)), W)],
+    'home': [(minus(union(poly([(64, 18), (112, 60), (16, 60)], 5), box(64, 84, 32, 26, 5)), box(64, 98, 9, 16, 3)), W)],
+    'arrow_left': [(union(seg(80, 24, 40, 64, 11), seg(40, 64, 80, 104, 11)), W)],
+    'arrow_right': [(union(seg(48, 24, 88, 64, 11), seg(88, 64, 48, 104, 11)), W)],
+    'jump': [(union(seg(64, 30, 64, 98, 11), seg(64, 28, 32, 60, 11), seg(64, 28, 96, 60, 11)), W)],
+    'settings': [(minus(union(circle(64, 64, 34), *[box(64 + 38 * math.cos(k * math.pi / 4), 64 + 38 * math.sin(k * math.pi / 4), 10, 12, 4, k * math.pi / 4) for k in range(8)]), circle(64, 64, 14)), W)],
+    'check': [(union(seg(32, 66, 54, 88, 10), seg(54, 88, 98, 40, 10)), W)],
+}
+# A bright faceted gem like the course's.
+gem_top = poly([(36, 28), (92, 28), (114, 52), (14, 52)], 2)
+gem_bottom = poly([(14, 54), (114, 54), (64, 112)], 2)
+icons['gem'] = [
+    (union(gem_top, gem_bottom), hexc('#e64980')),
+    (poly([(38, 30), (90, 30), (104, 50), (24, 50)]), hexc('#ff8cc6')),
+    (poly([(50, 32), (78, 32), (84, 48), (44, 48)]), hexc('#ffd6ec')),
+    (poly([(20, 56), (60, 56), (62, 104)]), hexc('#f06595')),
+    (poly([(68, 56), (108, 56), (66, 104)]), hexc('#c2255c')),
+]
+# Soft shadows under the white icons so they read on bright skies.
+def shadow_of(f):
+    return lambda x, y: f(x, y - 4) - 3
+for name, layers in icons.items():
+    if name != 'gem':
+        layers.insert(0, (shadow_of(layers[0][0]), (0.1, 0.15, 0.3, 0.25)))
+    png(os.path.join(out, name + '.png'), S, S, render(S, S, layers))
+
+# Pictures of the two control schemes, 256x192, on a soft tile.
+def scheme(path, figure):
+    w, h = 256, 192
+    layers = [(box(128, 96, 124, 92, 28), hexc('#e7f0ff'))] + figure
+    png(path, w, h, render(w, h, layers))
+
+scheme(os.path.join(out, 'scheme_joystick.png'), [
+    (circle(128, 100, 70), hexc('#4c6ef5', 0.28)),
+    (ring(128, 100, 70, 3), hexc('#4c6ef5', 0.7)),
+    (seg(128, 100, 160, 72, 6), hexc('#364fc7', 0.5)),
+    (circle(160, 72, 30), hexc('#4c6ef5')),
+    (circle(152, 64, 10), hexc('#91a7ff')),
+    (poly([(128, 18), (116, 34), (140, 34)], 1), hexc('#4c6ef5', 0.8)),
+    (poly([(128, 182), (116, 166), (140, 166)], 1), hexc('#4c6ef5', 0.8)),
+    (poly([(46, 100), (62, 88), (62, 112)], 1), hexc('#4c6ef5', 0.8)),
+    (poly([(210, 100), (194, 88), (194, 112)], 1), hexc('#4c6ef5', 0.8)),
+])
+tilt = math.radians(-18)
+scheme(os.path.join(out, 'scheme_tilt.png'), [
+    (box(128, 120, 72, 40, 14, tilt), hexc('#364fc7')),
+    (box(128, 120, 60, 30, 6, tilt), hexc('#a5d8ff')),
+    (circle(146, 116, 11), hexc('#ff922b')),
+    (ring(128, 150, 110, 5, math.radians(62), math.radians(118)), hexc('#4c6ef5', 0.9)),
+    (poly([(70, 50), (94, 46), (84, 68)], 1), hexc('#4c6ef5', 0.9)),
+    (poly([(186, 50), (162, 46), (172, 68)], 1), hexc('#4c6ef5', 0.9)),
+])
