@@ -3,13 +3,7 @@
 #include "lib/scene_globals.glsl"
 
 #ifdef VERTEX
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-    v_uv = a_uv;
-    v_color = a_color;
-    gl_Position = u_viewProj * (modelMatrix() * vec4(a_position, 1.0));
-}
+#include "lib/tinted_vertex.glsl"
 #endif
 
 #ifdef FRAGMENT
