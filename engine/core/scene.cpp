@@ -253,6 +253,8 @@ void Scene::flushRemovals() {
             std::erase_if(owner.components_, [c](const auto& own) { return own.get() == c; });
         }
     }
+    // Starts of removed behaviours left holes; no start pass is running at the end of a frame.
+    std::erase(pendingStarts_, nullptr);
     // Compact the behaviour list once enough holes have built up.
     if (removedBehaviours_ > 64 && removedBehaviours_ * 4 > behaviours_.size()) {
         std::erase(behaviours_, nullptr);
