@@ -294,6 +294,7 @@ void Scene::moveRootTo(GameObject& root, Scene& target) {
             }
         for (auto& child : o->children_) stack.push_back(child.get());
     }
+    for (auto& [type, system] : target.systems_) system->onTreeArrived(moved);
 }
 
 }  // namespace engine

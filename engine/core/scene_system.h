@@ -26,6 +26,9 @@ public:
     virtual void render() {}
     // An object of the scene is about to be freed (its hooks have run).
     virtual void onObjectRemoved(GameObject& object) { (void)object; }
+    // A live tree has just moved into this scene from another (kept across scenes); its
+    // behaviours keep running and get no enable hooks.
+    virtual void onTreeArrived(GameObject& root) { (void)root; }
 };
 
 class SceneSystems {

@@ -25,6 +25,10 @@ public:
                           field("sortOrder", &Canvas::sortOrder)};
     }
 
+    // The scene's interface system keeps a list of its live canvases instead of searching the scene.
+    void onEnable() override;
+    void onDisable() override;
+
     // Screen pixels per canvas unit on a screen of that size.
     float scaleFactorFor(glm::vec2 screenSize) const {
         return canvasScaleFactor(screenSize, referenceResolution, matchWidthOrHeight);

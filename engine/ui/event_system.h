@@ -14,6 +14,9 @@ public:
     float dragThreshold = kDefaultDragThreshold;
 
     static constexpr auto fields() { return std::tuple{field("dragThreshold", &EventSystem::dragThreshold)}; }
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine

@@ -99,10 +99,41 @@ glm::vec2 UiSystem::screenSize() const {
 
 // ---- layout ----
 
+namespace {
+
+template <class T>
+void addOnce(std::vector<Ref<T>>& list, T& item) {
+    for (const Ref<T>& known : list)
+        if (known.get() == &item) return;
+    list.emplace_back(item);
+}
+
+template <class T>
+void removeWithDead(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [&item](const Ref<T>& known) { return !known || known.get() == &item; });
+}
+
+}  // namespace
+
+void UiSystem::track(Canvas& canvas) { addOnce(canvases_, canvas); }
+void UiSystem::untrack(Canvas& canvas) { removeWithDead(canvases_, canvas); }
+void UiSystem::track(EventSystem& events) { addOnce(eventSystems_, events); }
+void UiSystem::untrack(EventSystem& events) { removeWithDead(eventSystems_, events); }
+
+void UiSystem::onTreeArrived(GameObject& root) {
+    for (Canvas* canvas : root.getComponentsInChildren<Canvas>())
+        if (canvas->isActiveAndEnabled()) track(*canvas);
+    for (EventSystem* events : root.getComponentsInChildren<EventSystem>())
+        if (events->isActiveAndEnabled()) track(*events);
+}
+
 std::vector<Canvas*> UiSystem::rootCanvases() const {
     std::vector<Canvas*> result;
-    for (Canvas* canvas : scene_.findAll<Canvas>())
-        if (canvas->isActiveAndEnabled() && isRootCanvas(canvas->gameObject())) result.push_back(canvas);
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* canvas = ref.get();
+        if (canvas && canvas->scene() == &scene_ && canvas->isActiveAndEnabled() && isRootCanvas(canvas->gameObject()))
+            result.push_back(canvas);
+    }
     std::stable_sort(result.begin(), result.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return result;
@@ -355,8 +386,13 @@ void UiSystem::readInput() {
 
 void UiSystem::beginFrame() {
     // The threshold is authored in reference units so that it feels the same on every screen.
-    const std::vector<EventSystem*> settings = scene_.findAll<EventSystem>();
-    const float threshold = settings.empty() ? EventSystem::kDefaultDragThreshold : settings.front()->dragThreshold;
+    const EventSystem* settings = nullptr;
+    for (const Ref<EventSystem>& ref : eventSystems_)
+        if (ref && ref->scene() == &scene_ && ref->isActiveAndEnabled()) {
+            settings = ref.get();
+            break;
+        }
+    const float threshold = settings ? settings->dragThreshold : EventSystem::kDefaultDragThreshold;
     router_.setDragThreshold(threshold * canvasScaleFactor(screenSize()));
     if (readsInput_) readInput();
 }

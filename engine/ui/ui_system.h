@@ -20,6 +20,7 @@ namespace engine {
 
 class Canvas;
 class Dropdown;
+class EventSystem;
 class Graphic;
 class RectTransform;
 class UiRenderer;
@@ -48,6 +49,12 @@ public:
     void cancelPointers();
     // Off: the input layer's touches are not read (tests that feed pointers by hand).
     void setReadsInput(bool on) { readsInput_ = on; }
+    // Live canvases and event systems announce themselves (on enable) and leave (on disable).
+    void track(Canvas& canvas);
+    void untrack(Canvas& canvas);
+    void track(EventSystem& events);
+    void untrack(EventSystem& events);
+    void onTreeArrived(GameObject& root) override;
     // The press and drag state of every pointer (its drag threshold, for one).
     PointerRouter& router() { return router_; }
 
@@ -119,6 +126,8 @@ private:
     UiMesh mesh_;
     Ref<Dropdown> popup_;
     std::unique_ptr<UiRenderer> renderer_;
+    std::vector<Ref<Canvas>> canvases_;             // in the order they were enabled
+    std::vector<Ref<EventSystem>> eventSystems_;
 };
 
 }  // namespace engine

@@ -48,13 +48,20 @@ private:
     AutopilotIntent intent_;
     std::optional<int> finger_;
     engine::Ref<Joystick> heldJoystick_;
+    mutable engine::Ref<PlayerController> activeScheme_;
     std::optional<double> gameOverSince_;
     int jumpCooldown_ = 0;
 };
 
 PlayerController* Autopilot::activeScheme() const {
+    // The scheme changes only through the settings screen: search the scene only when it did.
+    if (PlayerController* cached = activeScheme_.get(); cached && cached->isActiveAndEnabled() && !cached->disabled)
+        return cached;
     for (PlayerController* scheme : engine()->scene().findAll<PlayerController>())
-        if (scheme->isActiveAndEnabled() && !scheme->disabled) return scheme;
+        if (scheme->isActiveAndEnabled() && !scheme->disabled) {
+            activeScheme_ = scheme;
+            return scheme;
+        }
     return nullptr;
 }
 
