@@ -137,6 +137,33 @@ TEST_F(UiScene, AClickNeedsDownAndUpOnTheSameButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiScene, OnlyLiveCanvasesTakeClicksAlsoAfterMovingToTheKeptScene) {
+    auto& play = component<Button>("Canvas/PlayButton");
+    int clicks = 0;
+    play.onClick.addListener([&] { ++clicks; });
+    const glm::vec2 point = screenAt("Canvas/PlayButton");
+    GameObject& canvas = object("Canvas");
+    canvas.getComponent<Canvas>()->setEnabled(false);
+    click(point);
+    EXPECT_EQ(clicks, 0);
+    canvas.getComponent<Canvas>()->setEnabled(true);
+    click(point);
+    EXPECT_EQ(clicks, 1);
+
+    // Kept across scenes, the interface answers in the scene of kept objects.
+    canvas.keepAcrossScenes();
+    UiSystem* kept = engine->keptScene().system<UiSystem>();
+    ASSERT_NE(kept, nullptr);
+    kept->setReadsInput(false);
+    kept->setScreenSize({1280, 720});
+    kept->updateLayout();
+    kept->pointerDown(0, point);
+    kept->pointerUp(0, point);
+    EXPECT_EQ(clicks, 2);
+    click(point);  // the loaded scene's interface no longer has it
+    EXPECT_EQ(clicks, 2);
+}
+
 // Extent of the triangles drawn inside a screen box.
 UiRect drawnBounds(const UiMesh& mesh, const UiRect& box) {
     glm::vec2 lo(1e9f), hi(-1e9f);
