@@ -1,6 +1,9 @@
 // The fixture scene drawn offscreen: the canvas shows over the frame, crisp and in place.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -72,9 +75,14 @@ protected:
 
 float distance(const glm::vec4& a, const glm::vec3& b) { return glm::length(glm::vec3(a) - b); }
 
+// With TUMBLEWAY_UI_SHOTS set to a folder, the pictures are kept there to be looked at.
+void keepShot(const Image& image, const std::string& name) {
+    if (const char* folder = std::getenv("TUMBLEWAY_UI_SHOTS")) image.writePng(std::string(folder) + "/" + name);
+}
+
 TEST_F(UiPicture, CanvasDrawsItsShapesAndTextsInPlace) {
     const Image image = frame();
-    image.writePng("ui_test_fixture.png");
+    keepShot(image, "ui_test_fixture.png");
     ASSERT_EQ(image.width, kWidth);
     // The play button's orange at its centre's left, the backdrop in a corner, white panel.
     const glm::ivec2 play = pixelAt("Canvas/PlayButton", {0.15f, 0.5f});
@@ -114,7 +122,7 @@ TEST_F(UiPicture, AnOpenDropdownDrawsOverEverything) {
     ui->pointerDown(0, glm::vec2(pixelAt("Canvas/FpsDropdown").x, kHeight - 1 - pixelAt("Canvas/FpsDropdown").y));
     ui->pointerUp(0, glm::vec2(pixelAt("Canvas/FpsDropdown").x, kHeight - 1 - pixelAt("Canvas/FpsDropdown").y));
     const Image open = frame();
-    open.writePng("ui_test_dropdown.png");
+    keepShot(open, "ui_test_dropdown.png");
     EXPECT_GT(glm::length(open.pixel(below.x, below.y) - closed), 0.02f);
 }
 
