@@ -75,9 +75,9 @@ protected:
 
 float distance(const glm::vec4& a, const glm::vec3& b) { return glm::length(glm::vec3(a) - b); }
 
-// With TUMBLEWAY_UI_SHOTS set to a folder, the pictures are kept there to be looked at.
+// With TUMBLEWAY_TEST_PICTURES set to a folder, the pictures are kept there to be looked at.
 void keepShot(const Image& image, const std::string& name) {
-    if (const char* folder = std::getenv("TUMBLEWAY_UI_SHOTS")) image.writePng(std::string(folder) + "/" + name);
+    if (const char* folder = std::getenv("TUMBLEWAY_TEST_PICTURES")) image.writePng(std::string(folder) + "/" + name);
 }
 
 TEST_F(UiPicture, CanvasDrawsItsShapesAndTextsInPlace) {

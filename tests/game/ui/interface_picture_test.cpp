@@ -1,5 +1,5 @@
 // The in-game interface drawn offscreen at the two screen sizes it is made for: every panel
-// shows its card where it belongs. Set TUMBLEWAY_UI_SHOTS to a folder to keep the pictures.
+// shows its card where it belongs. Set TUMBLEWAY_TEST_PICTURES to a folder to keep the pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -73,7 +73,7 @@ protected:
     glm::vec4 shot(const std::string& name, const std::string& element, glm::vec2 fraction = {0.5f, 0.5f}) {
         engine::renderFrame(*game, *context);
         const engine::Image image = context->readScreen();
-        if (const char* keep = std::getenv("TUMBLEWAY_UI_SHOTS"))
+        if (const char* keep = std::getenv("TUMBLEWAY_TEST_PICTURES"))
             image.writePng(std::filesystem::path(keep) /
                            (name + "_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png"));
         ui->updateLayout();
