@@ -69,6 +69,11 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
             if (options.screenshot->empty()) throw CommandLineError("invalid value for --screenshot: ''");
         } else if (arg == "--frames") {
             options.frames = parseNumber<int>("--frames", value(), 1, 1'000'000);
+        } else if (arg == "--seed") {
+            options.seed = static_cast<std::uint32_t>(parseNumber<long long>("--seed", value(), 0, 4'294'967'295LL));
+        } else if (arg == "--stats-file") {
+            options.statsFile = value();
+            if (options.statsFile->empty()) throw CommandLineError("invalid value for --stats-file: ''");
         } else {
             throw CommandLineError("unknown option: " + arg);
         }
@@ -94,6 +99,9 @@ std::string usageText() {
            "  --stats             print one JSON line of figures at exit\n"
            "  --screenshot FILE   render offscreen, write a PNG after --frames N (default 60) and exit\n"
            "  --frames N          frames to render before the screenshot\n"
+           "  --seed N            script the clock and the random source from N (0..4294967295):\n"
+           "                      the same seed, scene and options give the same run\n"
+           "  --stats-file FILE   append one JSON line per finished run to FILE\n"
            "  --help              this text\n"
            "  --version           the version\n";
 }

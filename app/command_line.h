@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the tumbleway program.
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,8 @@ struct LaunchOptions {
     bool stats = false;                     // --stats
     std::optional<std::string> screenshot;  // --screenshot FILE
     int frames = 60;                        // --frames N
+    std::optional<std::uint32_t> seed;      // --seed N
+    std::optional<std::string> statsFile;   // --stats-file FILE
     bool help = false;
     bool version = false;
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "app/registration.h"
 #include "app/run_stats.h"
@@ -15,6 +16,8 @@
 #include "engine/platform/preference_store.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_setup.h"
+#include "engine/platform/clock.h"
+#include "game/core/seeded_run.h"
 #include "game/player/autopilot.h"
 
 #ifndef TUMBLEWAY_CONTENT_DIRS
@@ -38,6 +41,7 @@ int GameApp::run() {
     registerComponents();
     // The window (and its GL context) is declared first so that it outlives the engine's GL objects.
     std::shared_ptr<engine::Window> window;
+    std::ofstream runLog;  // outlives the engine, whose last run may still be logged at teardown
     engine::Engine engine(contentFolders());
 
     // Progress lives in the data folder; a folder that cannot be made stops the program here.
@@ -46,6 +50,16 @@ int GameApp::run() {
     auto& input = engine.setService(std::make_shared<engine::Input>());
     auto& stats = engine.setService(std::make_shared<engine::StatsReport>());
     engine.recordStepTimes(options_.stats);
+    if (options_.statsFile) {
+        runLog.open(*options_.statsFile, std::ios::app);
+        if (!runLog) throw CommandLineError("cannot write --stats-file: " + *options_.statsFile);
+        stats.runLog = [&runLog](const engine::Json& record) { runLog << record.dump() << '\n' << std::flush; };
+    }
+    // The scripted clock reads the engine's time: it goes back to the system clock before the engine goes.
+    struct ClockRestore {
+        ~ClockRestore() { engine::Clock::application().useSystemTime(); }
+    } clockRestore;
+    if (options_.seed) game::scriptRunFromSeed(engine, *options_.seed);
 
     const bool wantWindow = !options_.headless || options_.screenshot.has_value();
     if (wantWindow) {

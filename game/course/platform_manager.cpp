@@ -50,6 +50,7 @@ void PlatformManager::onPhysicsStep() {
             engine::GameObject& clone = eng.instantiate(source->gameObject(), ContentManager::content.get());
             currentPlat = clone.getComponent<GamePlatform>();
             GamePlatform& plat = *currentPlat;
+            RunStatistics::segmentPlaced(eng, plat, lastPos->position().z + ContentManager::offsetSum.z);
             plat.startXOffset += nRandom::get(-plat.startXRandom, plat.startXRandom);
             lastPos->translate(glm::vec3(plat.startXOffset, 0.0f, plat.startZOffset));
             clone.transform().setPosition(lastPos->position());

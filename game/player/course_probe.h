@@ -51,11 +51,16 @@ public:
     float jumpReach(float forwardSpeed) const;
 
 private:
+    // Rolls back for a run-up while there is ground behind; the last step turns forward again.
+    AutopilotIntent backOff(engine::Scene& scene, const glm::vec3& position, const glm::vec3& velocity, bool grounded);
+
     Grid grid_{};
     int stepsSinceProbe_ = 1000;
     int stepsWithoutLine_ = 0;
     int impatientSteps_ = 0;  // left of a try for the furthest ground after a long wait
     int stillSteps_ = 0;      // the ball has hardly moved while it meant to
+    int backOffSteps_ = 0;    // left of rolling back for a run-up
+    bool hopAfterBackOff_ = false;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,50 @@ TEST(Program, ArgumentsAndContentFaultsGiveTheirExitStatus) {
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.output.find("project.json: /layers/40"), std::string::npos) << broken.output;
     EXPECT_EQ(std::count(broken.output.begin(), broken.output.end(), '\n'), 1) << broken.output;
+}
+
+
+// Seeded autopilot runs: the --stats line without the figures that time the machine, and the run log.
+struct SeededRun {
+    nlohmann::json stats;
+    std::vector<nlohmann::json> runs;
+};
+
+SeededRun seededRun(const std::string& seed, const std::string& name) {
+    const auto folder = freshFolder("seeded_" + name);
+    const auto log = folder / "runs.jsonl";
+    Outcome run = runProgram("--headless --scene Meadow --autopilot --steps 4000 --stats --seed " + seed + " --data-dir " +
+                             (folder / "data").string() + " --stats-file " + log.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    SeededRun out;
+    std::string output = run.output;
+    while (!output.empty() && output.back() == '\n') output.pop_back();
+    out.stats = nlohmann::json::parse(output.substr(output.find_last_of('\n') + 1));
+    for (const char* timing : {"step_us_p50", "step_us_p99", "step_us_max", "rss_peak_kb"}) out.stats.erase(timing);
+    std::ifstream lines(log);
+    for (std::string line; std::getline(lines, line);) out.runs.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+TEST(Program, TheSameSeedPlaysTheSameRunAndAnotherSeedAnotherCourse) {
+    const SeededRun first = seededRun("7", "a"), again = seededRun("7", "b"), other = seededRun("8", "c");
+    EXPECT_EQ(first.stats, again.stats);
+    EXPECT_EQ(first.runs, again.runs);
+    EXPECT_NE(first.stats["segments_by_template"], other.stats["segments_by_template"]);
+
+    // Every finished run says where it ended, and the falls add up to the report's table.
+    EXPECT_EQ(first.stats["runs"], first.runs.size());
+    long long falls = 0;
+    for (const auto& [segment, count] : first.stats["deaths_by_segment"].items()) falls += count.get<long long>();
+    EXPECT_EQ(falls, static_cast<long long>(first.runs.size()));
+    for (const auto& record : first.runs) {
+        for (const char* key : {"score", "gems", "segments", "difficulty", "generator"}) EXPECT_TRUE(record.contains(key)) << key;
+        EXPECT_TRUE(first.stats["segments_by_template"].contains(record["fell_on"]) || record["fell_on"] == "StartPlatform")
+            << record.dump();
+    }
+
+    EXPECT_EQ(runProgram("--seed -1").status, 2);
+    EXPECT_EQ(runProgram("--seed 4294967296").status, 2);
 }
 
 }  // namespace

@@ -200,6 +200,40 @@ TEST_F(Sequencer, FinishedSegmentsAreCountedByGeneratorClass) {
     EXPECT_EQ(report.figures["gems_total"], 3);
 }
 
+TEST_F(Sequencer, AFallIsChargedToTheSegmentLastTouchedAndEachRunIsLogged) {
+    auto& report = world.engine->setService(std::make_shared<engine::StatsReport>());
+    std::vector<engine::Json> log;
+    report.runLog = [&log](const engine::Json& record) { log.push_back(record); };
+    platform->startZOffset = 4.0f;  // stretches start at the exits 3, 8, 13
+    platform->endZOffset = 1.0f;
+    steps(6);
+    using game::RunStatistics;
+    RunStatistics::ballStepped(*world.engine, 2.0f, true);   // still on the start platform
+    RunStatistics::ballStepped(*world.engine, 9.0f, true);   // on the second segment
+    RunStatistics::ballStepped(*world.engine, 14.0f, false); // over the third, in the air
+    RunStatistics::ballFell(*world.engine, 0.25f);
+    RunStatistics::runEnded(*world.engine, 4.5f, 3);
+    EXPECT_EQ(report.figures["deaths_by_segment"], engine::Json({{"Fixed", 1}}));
+    EXPECT_NEAR(report.figures["seconds_by_segment"]["Fixed"].get<double>(), 0.04, 1e-6);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0]["fell_on"], "Fixed");
+    EXPECT_EQ(log[0]["generator"], "GamePlatform");
+    EXPECT_EQ(log[0]["score"], 4.5);
+    EXPECT_EQ(log[0]["gems"], 3);
+    EXPECT_EQ(log[0]["difficulty"], 0.25);
+    EXPECT_EQ(log[0]["segments"], 3);
+
+    // The next run falls before touching a segment; leaving without a fall logs no segment.
+    RunStatistics::ballStepped(*world.engine, 1.0f, true);
+    RunStatistics::ballFell(*world.engine, 0.1f);
+    RunStatistics::runEnded(*world.engine, 0.5f, 0);
+    RunStatistics::runEnded(*world.engine, 2.0f, 1);
+    EXPECT_EQ(report.figures["deaths_by_segment"]["StartPlatform"], 1);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1]["fell_on"], "StartPlatform");
+    EXPECT_TRUE(log[2]["fell_on"].is_null());
+}
+
 TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryDropsAHalfBuiltSegment) {
     coretest::World world;
     auto& report = world.engine->setService(std::make_shared<engine::StatsReport>());

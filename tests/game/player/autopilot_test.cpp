@@ -60,7 +60,8 @@ TEST(Autopilot, CrossesTheCourseAndRetriesAfterEachFall) {
     std::vector<RunRecord> runs;
     RunRecord current;
     int segmentsAtStart = 0, previous = SceneManager::GAME;
-    while (engine.time().physicsStepCount() < 15000) {
+    // A good run lasts thousands of steps: play until three have ended, within a bound.
+    while (engine.time().physicsStepCount() < 45000 && runs.size() < 3) {
         world.frames(1);
         SceneManager* scene = SceneManager::Main.get();
         game::Player* ball = game::Player::Main.get();
