@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build build-test sanitize bench clean
+.PHONY: play test deps build build-test sanitize bench balance clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +31,10 @@ sanitize: deps
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLEWAY_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
+
+# The balancing report: seeded autopilot runs of every background, charts in one HTML page.
+balance: build
+	@/usr/bin/python3 tools/balance/balance.py --program $(BUILD_DIR)/tumbleway --out $(BUILD_DIR)/balance/report.html $(ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) build-asan build-bench
