@@ -76,7 +76,10 @@ int GameApp::run() {
     }
     attachPlatform(engine, window.get(), options_);
 
-    const std::string startScene = options_.scene.value_or(engine.project().scenes.front());
+    // The autopilot plays: without --scene it starts in the first game scene, after the menu.
+    const auto& scenes = engine.project().scenes;
+    const std::string startScene =
+        options_.scene.value_or(options_.autopilot && scenes.size() > 1 ? scenes[1] : scenes.front());
     if (!engine.project().sceneIndex(startScene)) throw CommandLineError("unknown scene for --scene: " + startScene);
     engine.loadSceneNow(startScene);
     if (options_.autopilot) game::enableAutopilot(engine);

@@ -73,7 +73,7 @@ TEST_F(MenuScript, BuySelectAndRollTheNewSkinInTheChosenBackground) {
     engine::PreferenceStore store(folder);
     EXPECT_EQ(store.getInt("SKIN_glass", 0), 1);
     EXPECT_EQ(store.getString("SelectedSkin", ""), "SKIN_glass");
-    EXPECT_EQ(store.getInt("EarnedGems", -1), 50);
+    EXPECT_EQ(store.getInt("EarnedGems", -1), 250 - 120);
 }
 
 TEST_F(MenuScript, ATapOnWhatIsNotOnScreenStopsWithOneLineListingWhatIs) {

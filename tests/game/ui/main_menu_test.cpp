@@ -69,45 +69,45 @@ protected:
 
 TEST_F(MainMenu, BuyingASkinNeedsItsPriceAndSelectsItAtOnce) {
     open(50);
-    PurchaseButton& beach = skin("SKIN_beach");
-    ASSERT_EQ(beach.price, 60);
-    ASSERT_FALSE(beach.purchased);
+    PurchaseButton& moon = skin("SKIN_moon");
+    ASSERT_EQ(moon.price, 60);
+    ASSERT_FALSE(moon.purchased);
     menu->changeMenu(MainMenuManager::MENU_SKIN);
-    EXPECT_TRUE(childShown(beach, "Lock"));
+    EXPECT_TRUE(childShown(moon, "Lock"));
 
-    menu->onSkinSelect(beach);
+    menu->onSkinSelect(moon);
     EXPECT_TRUE(shown(menu->NoGemDialog));
     EXPECT_FALSE(shown(menu->purchaseDialog));
     menu->CloseDialogs();
 
     menu->AddGem(10);
-    menu->onSkinSelect(beach);
+    menu->onSkinSelect(moon);
     ASSERT_TRUE(shown(menu->purchaseDialog));
     EXPECT_EQ(menu->purchasePrice->text, "60");
     confirm();
     EXPECT_FALSE(shown(menu->purchaseDialog));
     EXPECT_EQ(game->EarnedGems, 0);
-    EXPECT_TRUE(beach.purchased);
-    EXPECT_EQ(world.store->getInt("SKIN_beach", 0), 1);
+    EXPECT_TRUE(moon.purchased);
+    EXPECT_EQ(world.store->getInt("SKIN_moon", 0), 1);
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 0);
-    EXPECT_EQ(game->GetSelectedSkinName(), "SKIN_beach");
-    EXPECT_FALSE(childShown(beach, "Lock"));
-    EXPECT_TRUE(childShown(beach, "Select"));
+    EXPECT_EQ(game->GetSelectedSkinName(), "SKIN_moon");
+    EXPECT_FALSE(childShown(moon, "Lock"));
+    EXPECT_TRUE(childShown(moon, "Select"));
     EXPECT_FALSE(childShown(skin("SKIN_earth"), "Select"));
 }
 
 TEST_F(MainMenu, TheConfirmButtonBuysOnlyTheItemOfTheLastDialog) {
     open(1000);
-    PurchaseButton& moon = skin("SKIN_moon");
+    PurchaseButton& beach = skin("SKIN_beach");
     PurchaseButton& glass = skin("SKIN_glass");
-    menu->onSkinSelect(moon);
+    menu->onSkinSelect(beach);
     ASSERT_TRUE(shown(menu->purchaseDialog));
     menu->CloseDialogs();
     menu->onSkinSelect(glass);
     confirm();
     EXPECT_TRUE(glass.purchased);
-    EXPECT_FALSE(moon.purchased);
-    EXPECT_EQ(world.store->getInt("SKIN_moon", 0), 0);
+    EXPECT_FALSE(beach.purchased);
+    EXPECT_EQ(world.store->getInt("SKIN_beach", 0), 0);
     EXPECT_EQ(game->EarnedGems, 1000 - glass.price);
     EXPECT_EQ(menu->purchaseBtn->onClick.listenerCount(), 2u);
 
