@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/application.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
@@ -218,6 +219,29 @@ TEST_F(MainMenu, ArrowsMoveAVisibleFocusAndEnterActivatesIt) {
     // The focus was on a control that went away with its screen.
     world.run(0.05, 1.0 / 60.0);
     EXPECT_FALSE(navigator->focusFrame->activeSelf());
+}
+
+TEST_F(MainMenu, TheInfoLinksGoToTheDesktopsHandlerAndTheBackgroundListFitsItsButtons) {
+    auto& application = world.engine->setService(std::make_shared<engine::Application>(false));
+    open();
+    menu->changeMenu(MainMenuManager::MENU_INFO);
+    world.find("Menu/Canvas/Info/Card/SdlLink").getComponent<engine::Button>()->press();
+    ASSERT_EQ(application.openedLinks().size(), 1u);
+    EXPECT_EQ(application.openedLinks()[0], "https://www.libsdl.org");
+    EXPECT_TRUE(application.autorotation().landscapeLeft && application.autorotation().landscapeRight);
+    EXPECT_FALSE(application.autorotation().portrait || application.autorotation().portraitUpsideDown);
+
+    // The background buttons stand in a row, and the list's content is as wide as the row.
+    menu->changeMenu(MainMenuManager::MENU_BG);
+    world.engine->scene().system<engine::UiSystem>()->updateLayout();
+    const auto& content = *menu->BGBtnContent;
+    float expected = 30.0f;
+    for (const PurchaseButton& bg : menu->BGButtons) {
+        const auto& rt = bg.UI->rectTransform<engine::RectTransform>();
+        EXPECT_FLOAT_EQ(rt.anchoredPosition.x, expected + rt.sizeDelta.x * 0.5f) << bg.name;
+        expected += rt.sizeDelta.x + 30.0f;
+    }
+    EXPECT_FLOAT_EQ(content.sizeDelta.x, expected);
 }
 
 TEST_F(MainMenu, TheShopsMatchTheSceneListAndTheSkinTemplates) {
