@@ -7,7 +7,8 @@ import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from interface import (INK, SOFT, BLUE, GREEN, ORANGE, GREY, PANEL, TRACK, rect, at, FILL, node, text, image,
-                       call as _call, animator, label, icon, button, slider, toggle, row_label, dim, card)
+                       call as _call, animator, label, icon, button, slider, toggle, row_label, dim, card,
+                       focus_frame)
 
 ROOT = "Menu"
 C = ROOT + "/Canvas"
@@ -261,13 +262,7 @@ adfailed = dialog("AdFailedMenu", "No video now", "The video could not be loaded
     dialog_button("RetryButton", -150, "Retry", BLUE, "MainMenuManager.ShowRewardAd"),
     dialog_button("CancelButton", 150, "Cancel", LIGHT, "MainMenuManager.CancelRewardAd", text_color=BLUE)])
 
-# ---------------------------------------------------------------- focus frame
-# Drawn around the control that the keyboard or gamepad focus is on.
-def bar(name, amin, amax, pivot, size):
-    return node(name, rect(amin, amax, pivot, [0, 0], size), [image("#ffd43b", "RoundedRect", 3, raycast=False)])
-focus = node("FocusFrame", at([0, 0], [0, 0], [100, 100], [0.5, 0.5]), active=False, children=[
-    bar("Top", [0, 1], [1, 1], [0.5, 0], [16, 6]), bar("Bottom", [0, 0], [1, 0], [0.5, 1], [16, 6]),
-    bar("Left", [0, 0], [0, 1], [1, 0.5], [6, 16]), bar("Right", [1, 0], [1, 1], [0, 0.5], [6, 16])])
+focus = focus_frame()
 
 canvas = node("Canvas", FILL, [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
               [backdrop, home, skins, backgrounds, settings, info, wallet, loading,

@@ -49,19 +49,7 @@ protected:
         return o && o->activeSelf();
     }
     void confirm() { menu->purchaseBtn->press(); }
-    // One frame in which `key` went down (as the program feeds SDL's key events).
-    void pressKey(int key) {
-        auto* input = world.engine->service<engine::Input>();
-        input->beginFrame();
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        input->handleEvent(event);
-        world.engine->runFrame(1.0 / 60.0);
-        input->beginFrame();
-        event.type = SDL_KEYUP;
-        input->handleEvent(event);
-    }
+    void pressKey(int key) { world.pressKey(key); }
 
     uitest::World world;
     MainMenuManager* menu = nullptr;
