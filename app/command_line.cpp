@@ -67,6 +67,9 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (arg == "--screenshot") {
             options.screenshot = value();
             if (options.screenshot->empty()) throw CommandLineError("invalid value for --screenshot: ''");
+        } else if (arg == "--input") {
+            options.input = value();
+            if (options.input->empty()) throw CommandLineError("invalid value for --input: ''");
         } else if (arg == "--frames") {
             options.frames = parseNumber<int>("--frames", value(), 1, 1'000'000);
         } else if (arg == "--seed") {
@@ -102,6 +105,7 @@ std::string usageText() {
            "  --seed N            script the clock and the random source from N (0..4294967295):\n"
            "                      the same seed, scene and options give the same run\n"
            "  --stats-file FILE   append one JSON line per finished run to FILE\n"
+           "  --input FILE        play a JSON list of timed input events (see the README)\n"
            "  --help              this text\n"
            "  --version           the version\n";
 }

@@ -24,6 +24,7 @@ struct LaunchOptions {
     int frames = 60;                        // --frames N
     std::optional<std::uint32_t> seed;      // --seed N
     std::optional<std::string> statsFile;   // --stats-file FILE
+    std::optional<std::string> input;       // --input FILE
     bool help = false;
     bool version = false;
 };
