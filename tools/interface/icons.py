@@ -1,19 +1,8 @@
 # Draws the interface icons as anti-aliased PNGs (signed distances per pixel, no libraries).
-import math, struct, zlib, sys, os
+import math, sys, os
 
-def png(path, w, h, px):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            r, g, b, a = px[y * w + x]
-            raw += bytes((int(r * 255 + .5), int(g * 255 + .5), int(b * 255 + .5), int(a * 255 + .5)))
-    def chunk(t, d):
-        c = struct.pack('>I', len(d)) + t + d
-        return c + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
-    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
-    data += chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
-    open(path, 'wb').write(data)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from picture import png, hexc
 
 # Signed distances (negative inside), coordinates in pixels.
 def circle(cx, cy, r):
@@ -80,9 +69,6 @@ def render(w, h, layers, ss=1):
     return px
 
 W = (1, 1, 1, 1)
-def hexc(s, a=1.0):
-    return (int(s[1:3], 16) / 255, int(s[3:5], 16) / 255, int(s[5:7], 16) / 255, a)
-
 out = sys.argv[1]
 S = 128
 icons = {
@@ -96,6 +82,20 @@ icons = {
     'settings': [(minus(union(circle(64, 64, 34), *[box(64 + 38 * math.cos(k * math.pi / 4), 64 + 38 * math.sin(k * math.pi / 4), 10, 12, 4, k * math.pi / 4) for k in range(8)]), circle(64, 64, 14)), W)],
     'check': [(union(seg(32, 66, 54, 88, 10), seg(54, 88, 98, 40, 10)), W)],
 }
+# The main menu's icons.
+icons['info'] = [(union(circle(64, 34, 11), box(64, 78, 10, 30, 5)), W)]
+icons['trophy'] = [(union(minus(union(box(64, 40, 30, 20, 4), circle(64, 58, 30)), box(64, 24, 40, 6)),
+                          ring(34, 50, 14, 6), ring(94, 50, 14, 6), box(64, 94, 7, 12), box(64, 108, 26, 7, 3)), W)]
+icons['quit'] = [(union(ring(64, 68, 36, 9, math.radians(125), 2 * math.pi), ring(64, 68, 36, 9, 0, math.radians(55)),
+                        seg(64, 20, 64, 62, 9)), W)]
+icons['close'] = [(union(seg(34, 34, 94, 94, 11), seg(94, 34, 34, 94, 11)), W)]
+icons['lock'] = [(union(ring(64, 50, 22, 8, 0, math.pi), box(34 + 8, 50, 6, 6), box(94 - 8, 50, 6, 6),
+                        minus(box(64, 80, 36, 28, 8), circle(64, 78, 7))), W)]
+icons['ball'] = [(minus(circle(64, 64, 44), union(ring(64, 170, 112, 4), ring(-40, 64, 112, 4), circle(48, 44, 8))), W)]
+icons['landscape'] = [(minus(box(64, 64, 48, 38, 10), box(64, 64, 38, 28, 4)), W),
+                      (union(poly([(30, 88), (54, 52), (76, 88)]), poly([(56, 88), (80, 62), (98, 88)]), circle(86, 46, 8)), W)]
+icons['trash'] = [(union(box(64, 30, 36, 6, 3), box(64, 22, 12, 6, 3),
+                         minus(box(64, 76, 28, 38, 6), union(box(52, 78, 3, 26, 2), box(76, 78, 3, 26, 2)))), W)]
 # A bright faceted gem like the course's.
 gem_top = poly([(36, 28), (92, 28), (114, 52), (14, 52)], 2)
 gem_bottom = poly([(14, 54), (114, 54), (64, 112)], 2)

@@ -317,4 +317,5 @@ interface = {
     ],
 }
 
-json.dump(interface, open(sys.argv[1], "w"), indent=1)
+if __name__ == "__main__":
+    json.dump(interface, open(sys.argv[1], "w"), indent=1)

@@ -28,11 +28,19 @@ inline std::filesystem::path freshFolder() {
     return folder;
 }
 
+// The game's scene list with the tests' fixture scenes (tests/data/content/scenes) after it.
+inline engine::ProjectSettings projectWithFixtures() {
+    engine::ProjectSettings project = engine::ProjectSettings::load(engine::Content::fromSearchPath(TUMBLEWAY_CONTENT_DIRS));
+    for (const char* fixture : {"test_interface", "test_course"}) project.scenes.emplace_back(fixture);
+    return project;
+}
+
 class World {
 public:
     World() : folder_(freshFolder()) {
         game::registerAll();
-        engine = std::make_unique<engine::Engine>(engine::Content::fromSearchPath(TUMBLEWAY_CONTENT_DIRS));
+        engine = std::make_unique<engine::Engine>(engine::Content::fromSearchPath(TUMBLEWAY_CONTENT_DIRS),
+                                                  projectWithFixtures());
         store = &engine->setService(std::make_shared<engine::PreferenceStore>(folder_));
         engine->setService(std::make_shared<engine::Input>());
         stats = &engine->setService(std::make_shared<engine::StatsReport>());
