@@ -69,6 +69,9 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
             if (options.screenshot->empty()) throw CommandLineError("invalid value for --screenshot: ''");
         } else if (arg == "--frames") {
             options.frames = parseNumber<int>("--frames", value(), 1, 1'000'000);
+        } else if (arg == "--ads") {
+            options.ads = value();
+            if (options.ads.empty()) throw CommandLineError("invalid value for --ads: ''");
         } else {
             throw CommandLineError("unknown option: " + arg);
         }
@@ -94,6 +97,7 @@ std::string usageText() {
            "  --stats             print one JSON line of figures at exit\n"
            "  --screenshot FILE   render offscreen, write a PNG after --frames N (default 60) and exit\n"
            "  --frames N          frames to render before the screenshot\n"
+           "  --ads PROFILE       the ad stand-in's behaviour: normal, none (no fill), flaky, slow\n"
            "  --help              this text\n"
            "  --version           the version\n";
 }
