@@ -40,6 +40,7 @@ void runMinutes(servicestest::World& world, double minutes) {
 // The offer's wait for a stored "LastAdTime", seen from the outside: not yet at `before`
 // minutes, come by `after` minutes.
 struct ScheduleCase {
+    const char* name;
     const char* stored;  // nullptr: never stored (first launch)
     double before, after;
     const char* storedAfter;  // nullptr: the same as before
@@ -69,15 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
     StoredTimes, OfferSchedule,
     ::testing::Values(
         // First launch: the current minute is stored and the offer comes after 30 minutes.
-        ScheduleCase{nullptr, 29.9, 30.1, kNoon.c_str()},
+        ScheduleCase{"FirstLaunch", nullptr, 29.9, 30.1, kNoon.c_str()},
         // The last ad 45 minutes ago: after the shortest wait, 0.3 s.
-        ScheduleCase{k45Ago.c_str(), 0.25 / 60.0, 0.35 / 60.0, nullptr},
+        ScheduleCase{"Past45Minutes", k45Ago.c_str(), 0.25 / 60.0, 0.35 / 60.0, nullptr},
         // 10 minutes ago: the remaining 20.
-        ScheduleCase{k10Ago.c_str(), 19.9, 20.1, nullptr},
+        ScheduleCase{"Past10Minutes", k10Ago.c_str(), 19.9, 20.1, nullptr},
         // The clock was set back: a stored minute 60 ahead waits 90 minutes.
-        ScheduleCase{k60Ahead.c_str(), 89.9, 90.1, nullptr},
+        ScheduleCase{"Ahead60Minutes", k60Ahead.c_str(), 89.9, 90.1, nullptr},
         // A stored text that is not a number counts as never instead of stopping the menu.
-        ScheduleCase{"soon", 29.9, 30.1, kNoon.c_str()}));
+        ScheduleCase{"NotANumber", "soon", 29.9, 30.1, kNoon.c_str()}),
+    [](const ::testing::TestParamInfo<ScheduleCase>& info) { return std::string(info.param.name); });
 
 class RewardedOffer : public ::testing::Test {
 protected:
