@@ -13,9 +13,9 @@ namespace engine::sdk {
 
 namespace {
 
-// The standard banner is 320x50 device units; on a landscape phone that is about this much
-// of a 1280x720 canvas.
-constexpr glm::vec2 kBannerSize{600.0f, 94.0f};
+// The standard banner's 320x50 proportions, as large as a landscape phone shows it on a
+// 1280x720 canvas.
+constexpr glm::vec2 kBannerSize{512.0f, 80.0f};
 const glm::vec4 kBannerColour{0.13f, 0.15f, 0.22f, 0.96f};
 const glm::vec4 kAccent{1.0f, 0.72f, 0.18f, 1.0f};
 const glm::vec4 kDim{0.02f, 0.03f, 0.06f, 0.88f};
@@ -33,11 +33,11 @@ GameObject& buildBannerStrip(Scene& scene, AdPosition position, const std::strin
     const glm::vec2 anchor(0.5f, top ? 1.0f : 0.0f);
     GameObject& strip = overlayBox(root, "Strip", Placement::at(anchor, {0.0f, 0.0f}, kBannerSize), kBannerColour,
                                    ImageShape::Rectangle);
-    GameObject& tag = overlayBox(strip, "Tag", Placement::at({0.0f, 1.0f}, {0.0f, 0.0f}, {56.0f, 30.0f}), kAccent,
+    GameObject& tag = overlayBox(strip, "Tag", Placement::at({0.0f, 1.0f}, {0.0f, 0.0f}, {48.0f, 26.0f}), kAccent,
                                  ImageShape::Rectangle);
-    overlayLabel(tag, "Text", "Ad", Placement::fill(), 20.0f, kBannerColour);
-    overlayLabel(strip, "Text", text, {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {20.0f, 0.0f}, {-100.0f, -16.0f}},
-                 26.0f);
+    overlayLabel(tag, "Text", "Ad", Placement::fill(), 18.0f, kBannerColour);
+    overlayLabel(strip, "Text", text, {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {20.0f, 0.0f}, {-90.0f, -12.0f}},
+                 24.0f);
     return root;
 }
 

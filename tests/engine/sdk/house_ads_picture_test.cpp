@@ -54,9 +54,9 @@ TEST(HouseAdPicture, TheBannerSitsAtTheBottomAndTheCardCoversTheDimmedScene) {
         const Image withBanner = frame();
         keepShot(withBanner, "house_ad_banner.png");
         const glm::vec3 strip(0.13f, 0.15f, 0.22f);
-        EXPECT_LT(distance(withBanner.pixel(kWidth / 2 + 290, kHeight - 40), strip), 0.06f) << "the strip's right end";
-        EXPECT_GT(distance(withBanner.pixel(kWidth / 2 + 320, kHeight - 40), strip), 0.1f) << "and no wider";
-        EXPECT_GT(distance(withBanner.pixel(kWidth / 2, kHeight - 130), strip), 0.1f) << "and no higher";
+        EXPECT_LT(distance(withBanner.pixel(kWidth / 2 + 250, kHeight - 20), strip), 0.06f) << "the strip's right end";
+        EXPECT_GT(distance(withBanner.pixel(kWidth / 2 + 262, kHeight - 20), strip), 0.1f) << "and no wider";
+        EXPECT_GT(distance(withBanner.pixel(kWidth / 2, kHeight - 90), strip), 0.1f) << "and no higher";
 
         const glm::vec4 cornerBefore = withBanner.pixel(4, 4);
         auto interstitial = ads.createInterstitial("unit");
