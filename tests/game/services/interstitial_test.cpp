@@ -123,6 +123,20 @@ TEST_F(InterstitialFailing, AnAdThatFailsToShowOpensThePanelAtOnceAndLoadsTheNex
     EXPECT_TRUE(GameAdManager::Main->interstitial->isLoaded());
 }
 
+class InterstitialNoFill : public Interstitial {
+protected:
+    InterstitialNoFill() : Interstitial("none") {}
+};
+
+TEST_F(InterstitialNoFill, WithoutALoadedAdTheDueGameOverOpensThePanelAtOnce) {
+    waitPaused(31.0);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_TRUE(gameOver()) << "game over " << i;
+        retry();
+    }
+    EXPECT_EQ(GameAdManager::GameOverCount, 6) << "the count goes on until an ad can be shown";
+}
+
 TEST_F(Interstitial, TheGameBannerShowsWithThePauseAndGameOverPanels) {
     world.run(world.network->profile().loadSeconds + 0.2);
     EXPECT_FALSE(world.shown("AdBanner")) << "hidden while a run is played";

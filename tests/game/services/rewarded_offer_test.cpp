@@ -107,6 +107,9 @@ TEST_F(RewardedOffer, AWatchedVideoAddsThirtyGemsOnceAndStartsTheIntervalAgain) 
     world.run(0.3);
     EXPECT_FALSE(world.shown("AdRewarded"));
     EXPECT_FALSE(world.shown(kLoading));
+    // An earned event delivered once more (late, or twice by the network) grants nothing more.
+    MenuAdManager::Main->rewarded->onUserEarnedReward.invoke(engine::sdk::Reward{"reward", 1.0});
+    world.run(0.1);
     EXPECT_EQ(balance(), 30) << "the reward is granted once";
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 30);
     EXPECT_EQ(world.store->getString("LastAdTime", ""), std::to_string(noonMinutes() + 7));
