@@ -77,6 +77,9 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (arg == "--stats-file") {
             options.statsFile = value();
             if (options.statsFile->empty()) throw CommandLineError("invalid value for --stats-file: ''");
+        } else if (arg == "--ads") {
+            options.ads = value();
+            if (options.ads.empty()) throw CommandLineError("invalid value for --ads: ''");
         } else {
             throw CommandLineError("unknown option: " + arg);
         }
@@ -106,6 +109,7 @@ std::string usageText() {
            "                      the same seed, scene and options give the same run\n"
            "  --stats-file FILE   append one JSON line per finished run to FILE\n"
            "  --input FILE        play a JSON list of timed input events (see the README)\n"
+           "  --ads PROFILE       the ad stand-in's behaviour: normal, none (no fill), flaky, slow\n"
            "  --help              this text\n"
            "  --version           the version\n";
 }

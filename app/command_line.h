@@ -25,6 +25,7 @@ struct LaunchOptions {
     std::optional<std::uint32_t> seed;      // --seed N
     std::optional<std::string> statsFile;   // --stats-file FILE
     std::optional<std::string> input;       // --input FILE
+    std::string ads = "normal";              // --ads PROFILE
     bool help = false;
     bool version = false;
 };

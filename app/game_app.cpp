@@ -10,6 +10,7 @@
 #include "app/registration.h"
 #include "app/run_stats.h"
 #include "app/scripted_input.h"
+#include "app/service_setup.h"
 #include "engine/core/engine.h"
 #include "engine/core/stats_report.h"
 #include "engine/input/input.h"
@@ -52,6 +53,7 @@ int GameApp::run() {
     // Progress lives in the data folder; a folder that cannot be made stops the program here.
     const auto folder = engine::DataFolder::open(engine::DataFolderSources::fromEnvironment(options_.dataDir.value_or("")));
     engine.setService(std::make_shared<engine::PreferenceStore>(folder.path()));
+    attachServices(engine, folder.path(), options_);
     auto& input = engine.setService(std::make_shared<engine::Input>());
     auto& stats = engine.setService(std::make_shared<engine::StatsReport>());
     // Links go to the desktop's browser only from a window a player sees.

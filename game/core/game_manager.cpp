@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/preference_store.h"
 #include "engine/render/render_context.h"
+#include "game/services/social_manager.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ void GameManager::SelectSkin(const std::string& skinName) {
 void GameManager::UpdateBestScore() {
     BestScore = std::max(BestScore, Score);
     if (auto* prefs = store()) prefs->setFloat(kBestScoreKey, BestScore);
-    // The leaderboard report joins here once the game services exist; until then nothing is sent.
+    SocialManager::ReportScore(BestScore);
 }
 
 void GameManager::AddGem(int num) {

@@ -47,7 +47,7 @@ public:
     std::string GetSelectedSkinName() const;
     // Stores the skin name as the selected one.
     void SelectSkin(const std::string& skinName);
-    // Best score = max(best, run score), stored (and reported once a leaderboard exists).
+    // Best score = max(best, run score), stored and reported to the leaderboard.
     void UpdateBestScore();
     // Adds to the gem balance (negative for a purchase), never below 0, and stores it.
     void AddGem(int num);

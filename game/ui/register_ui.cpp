@@ -3,6 +3,8 @@
 #include "game/audio/audio_manager.h"
 #include "game/register.h"
 #include "game/services/game_ad_manager.h"
+#include "game/services/menu_ad_manager.h"
+#include "game/services/social_manager.h"
 #include "game/ui/animated_number.h"
 #include "game/ui/click_sound.h"
 #include "game/ui/game_menu_manager.h"
@@ -24,6 +26,8 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<SettingsManager>("SettingsManager");
     ComponentRegistry::add<AudioManager>("AudioManager");
     ComponentRegistry::add<GameAdManager>("GameAdManager");
+    ComponentRegistry::add<MenuAdManager>("MenuAdManager");
+    ComponentRegistry::add<SocialManager>("SocialManager");
     ComponentRegistry::add<ClickSound>("ClickSound");
 
     // What the panels' buttons, sliders, toggles and drop-downs may call.
