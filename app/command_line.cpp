@@ -24,6 +24,7 @@ T parseNumber(const std::string& option, const std::string& text, T min, T max) 
 
 LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
     LaunchOptions options;
+    bool framesGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         auto value = [&]() -> const std::string& {
@@ -69,10 +70,13 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
             if (options.screenshot->empty()) throw CommandLineError("invalid value for --screenshot: ''");
         } else if (arg == "--frames") {
             options.frames = parseNumber<int>("--frames", value(), 1, 1'000'000);
+            framesGiven = true;
         } else {
             throw CommandLineError("unknown option: " + arg);
         }
     }
+    // Frames only count towards a screenshot; alone they would silently do nothing.
+    if (framesGiven && !options.screenshot) throw CommandLineError("--frames needs --screenshot");
     return options;
 }
 

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/quit_signals.h"
 #include "app/registration.h"
 #include "app/run_stats.h"
+#include "app/store_opening.h"
 #include "engine/core/engine.h"
 #include "engine/core/stats_report.h"
 #include "engine/input/input.h"
@@ -35,14 +37,15 @@ engine::Content contentFolders() {
 }  // namespace
 
 int GameApp::run() {
+    QuitSignals::install();
     registerComponents();
     // The window (and its GL context) is declared first so that it outlives the engine's GL objects.
     std::shared_ptr<engine::Window> window;
     engine::Engine engine(contentFolders());
 
-    // Progress lives in the data folder; a folder that cannot be made stops the program here.
-    const auto folder = engine::DataFolder::open(engine::DataFolderSources::fromEnvironment(options_.dataDir.value_or("")));
-    engine.setService(std::make_shared<engine::PreferenceStore>(folder.path()));
+    // Progress lives in the data folder; without a usable one the game plays without saving.
+    std::filesystem::path dataFolder;
+    engine.setService(openPreferenceStore(options_.dataDir, dataFolder));
     auto& input = engine.setService(std::make_shared<engine::Input>());
     auto& stats = engine.setService(std::make_shared<engine::StatsReport>());
     engine.recordStepTimes(options_.stats);
@@ -57,7 +60,7 @@ int GameApp::run() {
         std::string error;
         window = engine::Window::create(windowOptions, &error);
         if (!window) {
-            std::fprintf(stderr, "tumbleway: cannot open a window: %s\n", error.c_str());
+            std::fprintf(stderr, "tumbleway: %s\n", error.c_str());
             return 1;
         }
         engine.setService(window);  // the settings screen sets v-sync and the frame-rate cap on it
@@ -77,7 +80,7 @@ int GameApp::run() {
     RunStats runStats;
     auto last = std::chrono::steady_clock::now();
     const bool fixedFrames = options_.headless || options_.screenshot.has_value();
-    while (!engine.quitRequested()) {
+    while (!engine.quitRequested() && !QuitSignals::requested()) {
         input.beginFrame();
         if (window) {
             SDL_Event event;
@@ -95,7 +98,7 @@ int GameApp::run() {
         if (window) {
             if (input.keyPressed(SDLK_F12)) {
                 std::string error;
-                const auto saved = engine::saveTimestampedScreenshot(engine, folder.path(), &error);
+                const auto saved = engine::saveTimestampedScreenshot(engine, dataFolder, &error);
                 if (saved.empty()) std::fprintf(stderr, "tumbleway: cannot save a screenshot: %s\n", error.c_str());
             }
             window->present();
@@ -109,6 +112,8 @@ int GameApp::run() {
         }
     }
 
+    // However the loop ended, a run in progress is banked before anything is torn down.
+    engine.runQuitHooks();
     if (options_.stats) std::printf("%s\n", runStats.report(engine, stats.figures).dump().c_str());
     return 0;
 }
