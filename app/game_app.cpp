@@ -114,7 +114,11 @@ int GameApp::run() {
 
     // However the loop ended, a run in progress is banked before anything is torn down.
     engine.runQuitHooks();
-    if (options_.stats) std::printf("%s\n", runStats.report(engine, stats.figures).dump().c_str());
+    if (options_.stats) {
+        std::printf("%s\n", runStats.report(engine, stats.figures).dump().c_str());
+        // Out at once: a piped stdout is buffered, and an abrupt end later would lose the line.
+        std::fflush(stdout);
+    }
     return 0;
 }
 
