@@ -24,6 +24,7 @@ T parseNumber(const std::string& option, const std::string& text, T min, T max) 
 
 LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
     LaunchOptions options;
+    bool framesGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         auto value = [&]() -> const std::string& {
@@ -72,6 +73,7 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
             if (options.input->empty()) throw CommandLineError("invalid value for --input: ''");
         } else if (arg == "--frames") {
             options.frames = parseNumber<int>("--frames", value(), 1, 1'000'000);
+            framesGiven = true;
         } else if (arg == "--seed") {
             options.seed = static_cast<std::uint32_t>(parseNumber<long long>("--seed", value(), 0, 4'294'967'295LL));
         } else if (arg == "--stats-file") {
@@ -84,6 +86,8 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
             throw CommandLineError("unknown option: " + arg);
         }
     }
+    // Frames only count towards a screenshot; alone they would silently do nothing.
+    if (framesGiven && !options.screenshot) throw CommandLineError("--frames needs --screenshot");
     return options;
 }
 

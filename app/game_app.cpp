@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/quit_signals.h"
 #include "app/registration.h"
 #include "app/run_stats.h"
 #include "app/scripted_input.h"
 #include "app/service_setup.h"
+#include "app/store_opening.h"
 #include "engine/core/engine.h"
 #include "engine/core/stats_report.h"
 #include "engine/input/input.h"
@@ -41,6 +43,7 @@ engine::Content contentFolders() {
 }  // namespace
 
 int GameApp::run() {
+    QuitSignals::install();
     registerComponents();
     // A bad script stops the program before any window opens.
     std::optional<ScriptedInput> script;
@@ -50,10 +53,10 @@ int GameApp::run() {
     std::ofstream runLog;  // outlives the engine, whose last run may still be logged at teardown
     engine::Engine engine(contentFolders());
 
-    // Progress lives in the data folder; a folder that cannot be made stops the program here.
-    const auto folder = engine::DataFolder::open(engine::DataFolderSources::fromEnvironment(options_.dataDir.value_or("")));
-    engine.setService(std::make_shared<engine::PreferenceStore>(folder.path()));
-    attachServices(engine, folder.path(), options_);
+    // Progress lives in the data folder; without a usable one the game plays without saving.
+    std::filesystem::path dataFolder;
+    engine.setService(openPreferenceStore(options_.dataDir, dataFolder));
+    attachServices(engine, dataFolder, options_);
     auto& input = engine.setService(std::make_shared<engine::Input>());
     auto& stats = engine.setService(std::make_shared<engine::StatsReport>());
     // Links go to the desktop's browser only from a window a player sees.
@@ -80,7 +83,7 @@ int GameApp::run() {
         std::string error;
         window = engine::Window::create(windowOptions, &error);
         if (!window) {
-            std::fprintf(stderr, "tumbleway: cannot open a window: %s\n", error.c_str());
+            std::fprintf(stderr, "tumbleway: %s\n", error.c_str());
             return 1;
         }
         engine.setService(window);  // the settings screen sets v-sync and the frame-rate cap on it
@@ -104,7 +107,7 @@ int GameApp::run() {
     double scriptClock = 0.0;  // real seconds since the loop started, as the script counts them
     auto last = std::chrono::steady_clock::now();
     const bool fixedFrames = options_.headless || options_.screenshot.has_value();
-    while (!engine.quitRequested()) {
+    while (!engine.quitRequested() && !QuitSignals::requested()) {
         input.beginFrame();
         if (window) {
             SDL_Event event;
@@ -127,7 +130,7 @@ int GameApp::run() {
         if (window) {
             if (input.keyPressed(SDLK_F12)) {
                 std::string error;
-                const auto saved = engine::saveTimestampedScreenshot(engine, folder.path(), &error);
+                const auto saved = engine::saveTimestampedScreenshot(engine, dataFolder, &error);
                 if (saved.empty()) std::fprintf(stderr, "tumbleway: cannot save a screenshot: %s\n", error.c_str());
             }
             window->present();
@@ -141,7 +144,13 @@ int GameApp::run() {
         }
     }
 
-    if (options_.stats) std::printf("%s\n", runStats.report(engine, stats.figures).dump().c_str());
+    // However the loop ended, a run in progress is banked before anything is torn down.
+    engine.runQuitHooks();
+    if (options_.stats) {
+        std::printf("%s\n", runStats.report(engine, stats.figures).dump().c_str());
+        // Out at once: a piped stdout is buffered, and an abrupt end later would lose the line.
+        std::fflush(stdout);
+    }
     return 0;
 }
 

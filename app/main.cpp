@@ -13,6 +13,12 @@
 #define TUMBLEWAY_VERSION "0.0.0"
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: the session bus library keeps memory until exit that is not ours to free;
+// without this its leak report would end windowed runs with a failure.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 int main(int argc, char** argv) {
     app::LaunchOptions options;
     try {

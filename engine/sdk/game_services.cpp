@@ -67,7 +67,8 @@ void GameServices::log(const std::string& line) const {
 }
 
 LeaderboardStore* GameServices::store() {
-    if (!store_ && !storeFailed_) {
+    // Without a data folder (the game plays without saving) no leaderboard file is made either.
+    if (!store_ && !storeFailed_ && !folder_.empty()) {
         try {
             store_ = std::make_unique<LeaderboardStore>(folder_);
         } catch (const std::exception& e) {

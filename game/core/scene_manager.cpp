@@ -65,7 +65,10 @@ void SceneManager::onCreate() {
         try {
             skin = engine()->templates().find(std::string(PLAYER_DIRECTORY) + skinName);
         } catch (const engine::ContentError&) {
-            skin = nullptr;  // a broken skin template plays as the error skin
+            // A stored skin this content lacks or cannot read plays as the error skin; the
+            // default skin is part of the content itself, so its fault is the content's.
+            if (skinName == GameManager::DEFAULT_SKIN) throw;
+            skin = nullptr;
         }
     }
     if (!skin) skin = errorSkin.get();

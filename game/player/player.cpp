@@ -1,5 +1,7 @@
 #include "game/player/player.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/engine.h"
@@ -58,6 +60,8 @@ void Player::roll(float x, float z) {
     if (!body) return;
     // A ball far behind the origin is being reset or has been left behind by a shift.
     if (transform().position().z < -20.0f) return;
+    // One non-finite push would make the ball's whole state NaN for good (no fall, no game over).
+    if (!std::isfinite(x) || !std::isfinite(z)) return;
     body->addTorque(glm::vec3(torque * z, 0.0f, -torque * x), forceMode);
     body->addForce(glm::vec3(power * x, 0.0f, power * z), forceMode);
 }

@@ -133,9 +133,7 @@ void GameMenuManager::settingsExit() {
 }
 
 void GameMenuManager::toMainMenu() {
-    endRun();
-    if (GameManager* game = Game.get()) game->AddGem(game->Gems);
-    updateBestScore();
+    bankRun();
     if (GameManager* game = Game.get()) game->Score = 0.0f;
     engine::Engine* e = engine();
     if (!e) return;
@@ -182,6 +180,21 @@ void GameMenuManager::GameOver() {
         }
     }
     if (game) game->Gems = 0;
+}
+
+void GameMenuManager::onApplicationQuit() {
+    // Quitting in the middle of a run keeps it as leaving for the menu does; after a game over
+    // or on the way to the menu it is banked already.
+    if (runOpen_) bankRun();
+}
+
+void GameMenuManager::bankRun() {
+    endRun();
+    if (GameManager* game = Game.get()) {
+        game->AddGem(game->Gems);
+        game->Gems = 0;
+    }
+    updateBestScore();
 }
 
 void GameMenuManager::endRun() {

@@ -93,9 +93,12 @@ public:
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
+    void onApplicationQuit() override;
 
 private:
     engine::Routine updateUI_C();
+    // Banks the run's gems and best score and counts the run, as leaving it does.
+    void bankRun();
     // Counts the run that ends now for the statistics, once per run.
     void endRun();
     // Escape, the back button or losing focus pause a run; Escape again goes back a panel.

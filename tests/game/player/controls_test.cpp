@@ -2,6 +2,9 @@
 // joystick widget's geometry in fixed and dynamic placement.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/rect_transform.h"
@@ -279,6 +282,35 @@ TEST_F(Controls, TheTutorialFollowsThePlacementOnlyAtTheFirstFrame) {
     world.frames(1);
     EXPECT_TRUE(widget->tutorial->activeSelf());
     EXPECT_TRUE(base().gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Controls, UnusableStoredOptionsFallBackAndTheBallStaysFinite) {
+    const float inf = std::numeric_limits<float>::infinity();
+    world.store().setFloat("CalibrationY", -inf);
+    world.store().setString("CalibrationX", "0.25");  // a number written as text is still that number
+    world.store().setFloat("Acceleration", std::numeric_limits<float>::max());
+    world.store().setFloat("JoystickAlpha", -3.0f);
+    world.store().setString("JoystickScale", "big");
+    game::Player& ball = spawnBall();
+    tiltScheme->Enable();
+    stickScheme->Enable();
+    EXPECT_FLOAT_EQ(tiltScheme->calibrationY, PlayerController_Acceleration::DEFAULT_OFFSET_Y);
+    EXPECT_FLOAT_EQ(tiltScheme->calibrationX, 0.25f);
+    EXPECT_FLOAT_EQ(tiltScheme->acceleration, PlayerController_Acceleration::DEFAULT_ACCELERATION);
+    EXPECT_FLOAT_EQ(stickScheme->opaque, 0.25f);
+    EXPECT_FLOAT_EQ(stickScheme->joystickScale, 1.0f);
+    // A broken reading steers nowhere, and a non-finite push never reaches the ball.
+    world.input().injectAcceleration(glm::vec3(std::nanf(""), inf, 0.0f));
+    world.physicsSteps(5);
+    ball.roll(inf, -inf);
+    ball.roll(std::nanf(""), 0.0f);
+    world.physicsSteps(5);
+    EXPECT_TRUE(std::isfinite(ball.rb->velocity().x) && std::isfinite(ball.rb->velocity().z));
+    EXPECT_TRUE(std::isfinite(ball.transform().position().x) && std::isfinite(ball.transform().position().z));
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(Menus, HudTextsFollowTheRunEveryHalfSecondOfGameTime) {
 }
 
 TEST_F(Menus, GameOverWithGemsShowsThemAddedAndCountsTheBalanceUp) {
-    game->EarnedGems = 20;
+    game->AddGem(20);  // a balance banked and stored earlier
     game->Gems = 7;
     game->Score = 33.333f;
     menus->GameOver();
@@ -112,7 +112,7 @@ TEST_F(Menus, GameOverWithoutGemsShowsTheBalanceAtOnce) {
 }
 
 TEST_F(Menus, EveryWayOutOfARunBanksItsGemsExactlyOnce) {
-    game->EarnedGems = 10;
+    game->AddGem(10);  // a balance banked and stored earlier
     // Retry from the pause panel banks what the run picked up so far.
     press("HUD/PauseButton");
     EXPECT_TRUE(shown("PauseMenu"));

@@ -61,7 +61,7 @@ TEST_F(MeadowMenus, PauseFreezesTimeAndResumeCountsBackToPlay) {
 }
 
 TEST_F(MeadowMenus, AFallOpensTheGameOverPanelAndRetryPlaysAgain) {
-    game->EarnedGems = 5;
+    game->AddGem(5);  // a balance banked and stored earlier
     game->Gems = 2;
     fall();
     EXPECT_EQ(scene->gameState, SceneManager::GAME_OVER);
