@@ -25,9 +25,18 @@ struct Binding {
     bool (*isKey)(int keyCode);
     int button;
 };
+bool isBackKey(int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
+
 Binding bindingFor(InputAction action) {
-    if (action == InputAction::Jump) return {[](int key) { return key == SDLK_SPACE; }, SDL_CONTROLLER_BUTTON_A};
-    return {[](int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }, SDL_CONTROLLER_BUTTON_START};
+    switch (action) {
+        case InputAction::Jump: return {[](int key) { return key == SDLK_SPACE; }, SDL_CONTROLLER_BUTTON_A};
+        case InputAction::Confirm:
+            return {[](int key) { return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE; },
+                    SDL_CONTROLLER_BUTTON_A};
+        case InputAction::Back: return {isBackKey, SDL_CONTROLLER_BUTTON_B};
+        case InputAction::Pause: break;
+    }
+    return {isBackKey, SDL_CONTROLLER_BUTTON_START};
 }
 
 float axisValue(Sint16 raw) { return std::max(static_cast<float>(raw) / 32767.0f, -1.0f); }
@@ -263,11 +272,18 @@ glm::vec2 Input::keyStick() const {
     return {x, y};
 }
 
+glm::vec2 Input::steeringStick() const {
+    // A deflected stick is what the player steers with: keys never override it.
+    glm::vec2 stick = gamepadStick();
+    if (stick == glm::vec2(0.0f)) stick = keyStick();
+    const float length = glm::length(stick);
+    return length > 1.0f ? stick / length : stick;
+}
+
 glm::vec3 Input::acceleration() const {
     if (injectedTilt_) return *injectedTilt_;
-    // A deflected stick is what the player steers with: keys or a sensor never override it.
-    if (const glm::vec2 stick = gamepadStick(); stick != glm::vec2(0.0f)) return tiltFromStick(stick);
-    if (const glm::vec2 keys = keyStick(); keys != glm::vec2(0.0f)) return tiltFromStick(keys);
+    // Keys and sticks stand in for the tilt; a sensor never overrides them.
+    if (const glm::vec2 stick = steeringStick(); stick != glm::vec2(0.0f)) return tiltFromStick(stick);
     return sensor_ ? sensorTilt_ : kRestingTilt;
 }
 

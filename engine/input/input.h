@@ -24,8 +24,10 @@ class Engine;
 
 // What the game asks for, whatever key or button gives it.
 enum class InputAction {
-    Jump,   // Space, gamepad A
-    Pause,  // Escape, Android back, gamepad Start
+    Jump,     // Space, gamepad A
+    Pause,    // Escape, Android back, gamepad Start
+    Confirm,  // Enter, Space, gamepad A: the default answer of a panel
+    Back,     // Escape, Android back, gamepad B: leave a panel
 };
 
 // Changes of the application's state, in the order they happened during the frame.
@@ -68,6 +70,8 @@ public:
     glm::vec2 gamepadStick() const;
     // Arrow keys and WASD as a stick (each axis -1, 0 or 1).
     glm::vec2 keyStick() const;
+    // What a desktop player steers with: a deflected gamepad stick, else the keys; at most 1 long.
+    glm::vec2 steeringStick() const;
     bool hasAccelerometer() const { return sensor_ != nullptr; }
 
     bool actionHeld(InputAction action) const;
