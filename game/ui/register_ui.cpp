@@ -7,6 +7,7 @@
 #include "game/ui/click_sound.h"
 #include "game/ui/game_menu_manager.h"
 #include "game/ui/settings_manager.h"
+#include "game/ui/toast.h"
 #include "game/ui/ui_animator.h"
 
 namespace game {
@@ -21,6 +22,7 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<AudioManager>("AudioManager");
     ComponentRegistry::add<GameAdManager>("GameAdManager");
     ComponentRegistry::add<ClickSound>("ClickSound");
+    ComponentRegistry::add<Toast>("Toast");
 
     // What the panels' buttons, sliders, toggles and drop-downs may call.
     UiActions::add("GameMenuManager.Pause", &GameMenuManager::Pause);

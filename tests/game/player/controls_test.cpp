@@ -17,6 +17,7 @@
 #include "game/player/player.h"
 #include "game/player/player_controller_acceleration.h"
 #include "game/player/player_controller_joystick.h"
+#include "game/ui/toast.h"
 #include "player_world.h"
 
 namespace {
@@ -118,6 +119,10 @@ TEST_F(Controls, CalibrateMakesTheCurrentAttitudeNeutral) {
     EXPECT_FLOAT_EQ(tiltScheme->calibrationY, 0.7f);
     EXPECT_FLOAT_EQ(world.store().getFloat("CalibrationX", 0), -0.1f);
     EXPECT_FLOAT_EQ(world.store().getFloat("CalibrationY", 0), 0.7f);
+    // The player sees that it happened.
+    ASSERT_TRUE(game::Toast::Main);
+    EXPECT_TRUE(game::Toast::Main->panel->gameObject().activeInHierarchy());
+    EXPECT_NE(game::Toast::Main->label->text.find("calibrated"), std::string::npos);
     const glm::vec2 steer = tiltScheme->steering(world.input().acceleration());
     EXPECT_NEAR(steer.x, 0.0f, 1e-6f);
     EXPECT_NEAR(steer.y, 0.0f, 1e-6f);
