@@ -24,6 +24,7 @@
 #include "engine/platform/clock.h"
 #include "game/core/seeded_run.h"
 #include "game/player/autopilot.h"
+#include "game/ui/toast.h"
 
 #ifndef TUMBLEWAY_CONTENT_DIRS
 #define TUMBLEWAY_CONTENT_DIRS "content"
@@ -132,6 +133,8 @@ int GameApp::run() {
                 std::string error;
                 const auto saved = engine::saveTimestampedScreenshot(engine, dataFolder, &error);
                 if (saved.empty()) std::fprintf(stderr, "tumbleway: cannot save a screenshot: %s\n", error.c_str());
+                game::Toast::show(engine, saved.empty() ? "The screenshot could not be saved"
+                                                        : "Screenshot saved\n" + saved.string());
             }
             window->present();
         }

@@ -277,11 +277,18 @@ glm::vec2 Input::keyStick() const {
     return {x, y};
 }
 
+glm::vec2 Input::steeringStick() const {
+    // A deflected stick is what the player steers with: keys never override it.
+    glm::vec2 stick = gamepadStick();
+    if (stick == glm::vec2(0.0f)) stick = keyStick();
+    const float length = glm::length(stick);
+    return length > 1.0f ? stick / length : stick;
+}
+
 glm::vec3 Input::acceleration() const {
     if (injectedTilt_) return *injectedTilt_;
-    // A deflected stick is what the player steers with: keys or a sensor never override it.
-    if (const glm::vec2 stick = gamepadStick(); stick != glm::vec2(0.0f)) return tiltFromStick(stick);
-    if (const glm::vec2 keys = keyStick(); keys != glm::vec2(0.0f)) return tiltFromStick(keys);
+    // Keys and sticks stand in for the tilt; a sensor never overrides them.
+    if (const glm::vec2 stick = steeringStick(); stick != glm::vec2(0.0f)) return tiltFromStick(stick);
     return sensor_ ? sensorTilt_ : kRestingTilt;
 }
 

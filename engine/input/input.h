@@ -75,6 +75,8 @@ public:
     glm::vec2 gamepadStick() const;
     // Arrow keys and WASD as a stick (each axis -1, 0 or 1).
     glm::vec2 keyStick() const;
+    // What a desktop player steers with: a deflected gamepad stick, else the keys; at most 1 long.
+    glm::vec2 steeringStick() const;
     bool hasAccelerometer() const { return sensor_ != nullptr; }
 
     bool actionHeld(InputAction action) const;

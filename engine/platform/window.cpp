@@ -64,7 +64,14 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    const int width = std::max(options.width, 1), height = std::max(options.height, 1);
+    int width = std::max(options.width, 1), height = std::max(options.height, 1);
+    // A full-screen window starts at the screen's size: without a window manager to grow it, the
+    // window (and the drawable GL renders into) would keep the windowed size while SDL reports
+    // the screen's.
+    if (SDL_DisplayMode desktop; options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        width = desktop.w;
+        height = desktop.h;
+    }
 
     std::unique_ptr<Window> window(new Window());
     window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);

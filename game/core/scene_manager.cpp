@@ -138,6 +138,10 @@ void SceneManager::onFrame() {
     }
 }
 
+void SceneManager::onDestroy() {
+    if (gameState == PAUSED) audioGameStateChanged(true);
+}
+
 void SceneManager::GameOver() {
     if (GameCamera::Main) GameCamera::Main->EnableFilter(true);
     gameState = GAME_OVER;

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "game/player/controller_store.h"
+#include "game/ui/toast.h"
 
 namespace game {
 
@@ -50,6 +51,7 @@ void PlayerController_Acceleration::Calibrate() {
     engine::Input& input = engine::Input::of(*e);
     SetCalibration('x', -input.acceleration().x);
     SetCalibration('y', -input.acceleration().y);
+    Toast::show(*e, "Tilt calibrated: the way you hold it now rolls straight");
 }
 
 void PlayerController_Acceleration::ClearCalibration() {

@@ -220,6 +220,10 @@ void GameMenuManager::handlePauseKeys() {
     if (!e || !scene) return;
     const engine::Input* input = e->service<engine::Input>();
     if (!input) return;
+    if (scene->gameState == SceneManager::GAME_OVER) {
+        handleGameOverKeys(*input);
+        return;
+    }
     bool lostFocus = false;
     for (engine::AppEvent event : input->appEvents())
         if (event == engine::AppEvent::FocusLost || event == engine::AppEvent::EnteredBackground) lostFocus = true;
@@ -236,6 +240,19 @@ void GameMenuManager::handlePauseKeys() {
         settingsExit();
     else if (PauseMenu && PauseMenu->activeSelf())
         Resume();
+}
+
+void GameMenuManager::handleGameOverKeys(const engine::Input& input) {
+    // Only once the panel is up: an interstitial ad may still cover the game over.
+    if (!GameOverMenu || !GameOverMenu->activeInHierarchy()) return;
+    const bool retry = input.actionPressed(engine::InputAction::Submit);
+    const bool leave = !retry && input.actionPressed(engine::InputAction::Back);
+    if (!retry && !leave) return;
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayClick();
+    if (retry)
+        Retry();
+    else
+        toMainMenu();
 }
 
 }  // namespace game

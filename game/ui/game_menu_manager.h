@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/fields.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui_text.h"
 #include "game/ui/animated_number.h"
 #include "game/ui/ui_animator.h"
@@ -103,6 +104,8 @@ private:
     void endRun();
     // Escape, the back button or losing focus pause a run; Escape again goes back a panel.
     void handlePauseKeys();
+    // On the game-over panel: Enter, Space or the pad's A retry; Escape, back or B leave to the menu.
+    void handleGameOverKeys(const engine::Input& input);
     void showBanner(bool visible);
     bool runOpen_ = false;
 };

@@ -11,6 +11,7 @@
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/menu_navigator.h"
 #include "game/ui/settings_manager.h"
+#include "game/ui/toast.h"
 #include "game/ui/ui_animator.h"
 
 namespace game {
@@ -29,6 +30,7 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<MenuAdManager>("MenuAdManager");
     ComponentRegistry::add<SocialManager>("SocialManager");
     ComponentRegistry::add<ClickSound>("ClickSound");
+    ComponentRegistry::add<Toast>("Toast");
 
     // What the panels' buttons, sliders, toggles and drop-downs may call.
     UiActions::add("GameMenuManager.Pause", &GameMenuManager::Pause);
