@@ -8,6 +8,7 @@
 #include "game/player/player.h"
 #include "game/player/player_controller_acceleration.h"
 #include "game/player/player_controller_joystick.h"
+#include "game/player/rolling_sound.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void registerPlayerComponents() {
     ComponentRegistry::add<Joystick>("Joystick");
     ComponentRegistry::add<GameCamera>("GameCamera");
     ComponentRegistry::add<BlurEffect>("BlurEffect");
+    ComponentRegistry::add<RollingSound>("RollingSound");
 
     // What the options panels and jump buttons may be bound to.
     using Tilt = PlayerController_Acceleration;
