@@ -95,7 +95,11 @@ std::string usageText() {
            "  --screenshot FILE   render offscreen, write a PNG after --frames N (default 60) and exit\n"
            "  --frames N          frames to render before the screenshot\n"
            "  --help              this text\n"
-           "  --version           the version\n";
+           "  --version           the version\n"
+           "\n"
+           "Content is read from content/ next to the program, else ../share/tumbleway, or from\n"
+           "$TUMBLEWAY_CONTENT. Each run writes a log (paths, renderer, sound device, warnings) to\n"
+           "$XDG_STATE_HOME/tumbleway or ~/.local/state/tumbleway; the last five are kept.\n";
 }
 
 }  // namespace app

@@ -4,16 +4,19 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
+#include "app/content_location.h"
 #include "app/registration.h"
 #include "app/run_stats.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/stats_report.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/log_file.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/window.h"
+#include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
 #include "game/player/autopilot.h"
 
@@ -27,9 +30,10 @@ namespace {
 // A headless run advances by this much real time each frame, without sleeping.
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
-engine::Content contentFolders() {
-    const char* fromEnvironment = std::getenv("TUMBLEWAY_CONTENT_DIRS");
-    return engine::Content::fromSearchPath(fromEnvironment && *fromEnvironment ? fromEnvironment : TUMBLEWAY_CONTENT_DIRS);
+std::string joined(const engine::Content& content) {
+    std::string text;
+    for (const auto& root : content.roots()) text += (text.empty() ? "" : ":") + root.string();
+    return text;
 }
 
 }  // namespace
@@ -38,10 +42,16 @@ int GameApp::run() {
     registerComponents();
     // The window (and its GL context) is declared first so that it outlives the engine's GL objects.
     std::shared_ptr<engine::Window> window;
-    engine::Engine engine(contentFolders());
+    const engine::Content content = locateContent(ContentSources::fromEnvironment(TUMBLEWAY_CONTENT_DIRS));
+    auto note = [this](const std::string& line) {
+        if (log_) log_->line(line);
+    };
+    note("content: " + joined(content));
+    engine::Engine engine(content);
 
     // Progress lives in the data folder; a folder that cannot be made stops the program here.
     const auto folder = engine::DataFolder::open(engine::DataFolderSources::fromEnvironment(options_.dataDir.value_or("")));
+    note("data: " + folder.path().string());
     engine.setService(std::make_shared<engine::PreferenceStore>(folder.path()));
     auto& input = engine.setService(std::make_shared<engine::Input>());
     auto& stats = engine.setService(std::make_shared<engine::StatsReport>());
@@ -68,6 +78,8 @@ int GameApp::run() {
         input.setScreenSize({options_.width, options_.height});
     }
     attachPlatform(engine, window.get(), options_);
+    if (auto* render = engine.service<engine::RenderContext>()) note("renderer: " + render->device().description());
+    note("audio: " + engine::AudioSystem::of(engine).backend().description());
 
     const std::string startScene = options_.scene.value_or(engine.project().scenes.front());
     if (!engine.project().sceneIndex(startScene)) throw CommandLineError("unknown scene for --scene: " + startScene);

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "engine/core/content_error.h"
+#include "engine/platform/log_file.h"
 
 #ifndef TUMBLEWAY_VERSION
 #define TUMBLEWAY_VERSION "0.0.0"
@@ -28,8 +29,18 @@ int main(int argc, char** argv) {
         std::printf("tumbleway %s\n", TUMBLEWAY_VERSION);
         return 0;
     }
+    // One log per run in the state folder; what goes to standard error goes there too.
+    std::string logProblem;
+    const auto log = engine::LogFile::start(engine::LogFile::folderFor(engine::LogFolderSources::fromEnvironment()),
+                                            engine::LogFile::kKeptRuns, &logProblem);
+    if (log) {
+        log->line("tumbleway " TUMBLEWAY_VERSION);
+        log->line("log: " + log->path().string());
+    } else {
+        std::fprintf(stderr, "tumbleway: running without a log file: %s\n", logProblem.c_str());
+    }
     try {
-        return app::GameApp(options).run();
+        return app::GameApp(options, log.get()).run();
     } catch (const engine::ContentError& error) {
         std::fprintf(stderr, "tumbleway: content error: %s\n", error.what());
         return 1;
