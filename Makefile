@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build build-test test-release sanitize bench clean
+.PHONY: play test deps build build-test test-release package sanitize bench clean
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,12 @@ build-test: deps
 
 test: build-test
 	@cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# A Debian package of the release build: $(BUILD_DIR)/tumbleway_<version>_<arch>.deb.
+package: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLEWAY_TESTS=OFF -DTUMBLEWAY_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 # The tests again in an optimised (-O3) build, as players compile it: some warnings only show there.
 test-release: deps

@@ -18,18 +18,21 @@ bool holdsProject(const engine::Content& candidate) {
     return false;
 }
 
-std::string describe(const engine::Content& candidate) {
-    std::string text;
-    for (const auto& root : candidate.roots()) text += (text.empty() ? "" : ":") + root.string();
-    return text;
-}
-
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
 }  // namespace
+
+std::string describeContent(const engine::Content& content) {
+    std::string text;
+    for (const auto& root : content.roots()) {
+        if (!text.empty()) text += ':';
+        text += root.string();
+    }
+    return text;
+}
 
 ContentSources ContentSources::fromEnvironment(const std::string& compiledDirs) {
     ContentSources sources;
@@ -61,7 +64,8 @@ engine::Content locateContent(const ContentSources& sources) {
     std::string searched;
     for (const engine::Content& candidate : candidates) {
         if (holdsProject(candidate)) return candidate;
-        searched += (searched.empty() ? "" : ", ") + describe(candidate);
+        if (!searched.empty()) searched += ", ";
+        searched += describeContent(candidate);
     }
     throw ContentMissing("no content folder found (looked in " + (searched.empty() ? "nothing" : searched) +
                          "; set TUMBLEWAY_CONTENT)");

@@ -31,4 +31,7 @@ struct ContentSources {
 // project.json. Throws ContentMissing naming where it looked.
 engine::Content locateContent(const ContentSources& sources);
 
+// The folders of `content` as a search path ("a:b"), for messages and the log.
+std::string describeContent(const engine::Content& content);
+
 }  // namespace app

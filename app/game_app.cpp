@@ -30,11 +30,6 @@ namespace {
 // A headless run advances by this much real time each frame, without sleeping.
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
-std::string joined(const engine::Content& content) {
-    std::string text;
-    for (const auto& root : content.roots()) text += (text.empty() ? "" : ":") + root.string();
-    return text;
-}
 
 }  // namespace
 
@@ -46,7 +41,7 @@ int GameApp::run() {
     auto note = [this](const std::string& line) {
         if (log_) log_->line(line);
     };
-    note("content: " + joined(content));
+    note("content: " + describeContent(content));
     engine::Engine engine(content);
 
     // Progress lives in the data folder; a folder that cannot be made stops the program here.

@@ -40,36 +40,62 @@ double turnSwell(std::size_t i, std::size_t frames, double turns, double depth) 
     return 1.0 - depth * (0.5 + 0.5 * std::cos(2.0 * kPi * turns * phase));
 }
 
+// One band of the bed of noise under a rolling ball.
+struct Band {
+    double centreHz;
+    double q;
+    double gain;
+    std::uint64_t seed;
+};
+
+// A loop of noise bands, swelling `turns` times per loop by `depth`.
+Clip bandLoop(const std::vector<Band>& bands, double turns, double depth) {
+    Clip clip = loopClip();
+    const std::size_t n = clip.samples.size();
+    for (const Band& band : bands) {
+        const std::vector<float> signal = loopedBand(n, band.centreHz, band.q, band.seed);
+        for (std::size_t i = 0; i < n; ++i) clip.samples[i] += static_cast<float>(band.gain * signal[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) clip.samples[i] *= static_cast<float>(turnSwell(i, n, turns, depth));
+    return clip;
+}
+
+// Short noise grains at random places of the loop (their tails wrap round the loop point).
+struct Grains {
+    int count;
+    double lowCentreHz, highCentreHz;  // each grain's band centre is drawn between these
+    double shortestDecay, longestDecay;
+    double quietest, loudest;
+    std::uint64_t seed;
+};
+
+void scatterGrains(Clip& clip, const Grains& grains) {
+    Random random(grains.seed);
+    const auto n = static_cast<double>(clip.samples.size());
+    for (int g = 0; g < grains.count; ++g) {
+        const auto at = static_cast<std::size_t>(random.uniform() * n);
+        const double centre = random.range(grains.lowCentreHz, grains.highCentreHz);
+        addNoiseBurst(clip.samples, at,
+                      {centre * 0.7, centre * 1.4, 0.0003, random.range(grains.shortestDecay, grains.longestDecay)},
+                      random.range(grains.quietest, grains.loudest), random, kSampleRate, true);
+    }
+}
+
 }  // namespace
 
 Clip renderRollGrass() {
-    Clip clip = loopClip();
-    const std::size_t n = clip.samples.size();
-    const std::vector<float> low = loopedBand(n, 260.0, 0.7, 0x6A55);
-    const std::vector<float> air = loopedBand(n, 1900.0, 0.6, 0x6A56);
-    for (std::size_t i = 0; i < n; ++i)
-        clip.samples[i] = static_cast<float>(turnSwell(i, n, 6.0, 0.45) * (0.9 * low[i] + 0.35 * air[i]));
+    Clip clip = bandLoop({{260.0, 0.7, 0.9, 0x6A55}, {1900.0, 0.6, 0.35, 0x6A56}}, 6.0, 0.45);
     // Blades of grass flicking against the ball.
-    Random random(0x6A57);
-    for (int b = 0; b < 70; ++b) {
-        const auto at = static_cast<std::size_t>(random.uniform() * static_cast<double>(n));
-        const double centre = random.range(1500.0, 4500.0);
-        addNoiseBurst(clip.samples, at, {centre * 0.7, centre * 1.4, 0.0005, random.range(0.002, 0.006)},
-                      random.range(0.05, 0.18), random, kSampleRate, true);
-    }
+    scatterGrains(clip, {70, 1500.0, 4500.0, 0.002, 0.006, 0.05, 0.18, 0x6A57});
     return clip;
 }
 
 Clip renderRollWood() {
-    Clip clip = loopClip();
-    const std::size_t n = clip.samples.size();
-    const std::vector<float> rumble = loopedBand(n, 140.0, 0.8, 0x3D01);
-    const std::vector<float> hollow = loopedBand(n, 410.0, 4.0, 0x3D02);
-    for (std::size_t i = 0; i < n; ++i)
-        clip.samples[i] = static_cast<float>(turnSwell(i, n, 5.0, 0.3) * (1.1 * rumble[i] + 0.5 * hollow[i]));
+    Clip clip = bandLoop({{140.0, 0.8, 1.1, 0x3D01}, {410.0, 4.0, 0.5, 0x3D02}}, 5.0, 0.3);
     // The joints between boards: a soft knock at even steps, as a ball crossing planks.
     Random random(0x3D03);
     const int joints = 8;
+    const std::size_t n = clip.samples.size();
     for (int j = 0; j < joints; ++j) {
         const auto at = static_cast<std::size_t>(static_cast<double>(n) * j / joints);
         const double f0 = 190.0 * (1.0 + random.range(-0.04, 0.04));
@@ -80,36 +106,19 @@ Clip renderRollWood() {
 }
 
 Clip renderRollMetal() {
-    Clip clip = loopClip();
-    const std::size_t n = clip.samples.size();
-    const std::vector<float> rumble = loopedBand(n, 180.0, 0.8, 0x4E01);
-    // Narrow bands at a pipe's inharmonic modes: the metal sings under the rolling ball.
-    const double modes[] = {640.0, 1763.0, 3460.0, 5710.0};
-    const double levels[] = {0.9, 0.55, 0.3, 0.15};
-    std::vector<std::vector<float>> rings;
-    for (int m = 0; m < 4; ++m) rings.push_back(loopedBand(n, modes[m], 28.0, 0x4E10 + static_cast<std::uint64_t>(m)));
-    for (std::size_t i = 0; i < n; ++i) {
-        double ring = 0.0;
-        for (int m = 0; m < 4; ++m) ring += levels[m] * rings[static_cast<std::size_t>(m)][i];
-        clip.samples[i] = static_cast<float>(turnSwell(i, n, 4.0, 0.25) * (0.7 * rumble[i] + 2.2 * ring));
-    }
-    return clip;
+    // Narrow bands at a pipe's inharmonic modes over a rumble: the metal sings under the ball.
+    return bandLoop({{180.0, 0.8, 0.7, 0x4E01},
+                     {640.0, 28.0, 2.2 * 0.9, 0x4E10},
+                     {1763.0, 28.0, 2.2 * 0.55, 0x4E11},
+                     {3460.0, 28.0, 2.2 * 0.3, 0x4E12},
+                     {5710.0, 28.0, 2.2 * 0.15, 0x4E13}},
+                    4.0, 0.25);
 }
 
 Clip renderRollPaper() {
-    Clip clip = loopClip();
-    const std::size_t n = clip.samples.size();
-    const std::vector<float> rustle = loopedBand(n, 3200.0, 0.7, 0x9A01);
-    for (std::size_t i = 0; i < n; ++i)
-        clip.samples[i] = static_cast<float>(turnSwell(i, n, 6.0, 0.5) * 0.3 * rustle[i]);
+    Clip clip = bandLoop({{3200.0, 0.7, 0.3, 0x9A01}}, 6.0, 0.5);
     // Crinkles: many tiny snaps of creasing paper.
-    Random random(0x9A02);
-    for (int c = 0; c < 120; ++c) {
-        const auto at = static_cast<std::size_t>(random.uniform() * static_cast<double>(n));
-        const double centre = random.range(2500.0, 7000.0);
-        addNoiseBurst(clip.samples, at, {centre * 0.6, centre * 1.5, 0.0002, random.range(0.001, 0.004)},
-                      random.range(0.1, 0.6), random, kSampleRate, true);
-    }
+    scatterGrains(clip, {120, 2500.0, 7000.0, 0.001, 0.004, 0.1, 0.6, 0x9A02});
     return clip;
 }
 
