@@ -115,7 +115,11 @@ std::string usageText() {
            "  --input FILE        play a JSON list of timed input events (see the README)\n"
            "  --ads PROFILE       the ad stand-in's behaviour: normal, none (no fill), flaky, slow\n"
            "  --help              this text\n"
-           "  --version           the version\n";
+           "  --version           the version\n"
+           "\n"
+           "Content is read from content/ next to the program, else ../share/tumbleway, or from\n"
+           "$TUMBLEWAY_CONTENT. Each run writes a log (paths, renderer, sound device, warnings) to\n"
+           "$XDG_STATE_HOME/tumbleway or ~/.local/state/tumbleway; the last five are kept.\n";
 }
 
 }  // namespace app

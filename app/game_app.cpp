@@ -7,19 +7,22 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/content_location.h"
 #include "app/quit_signals.h"
 #include "app/registration.h"
 #include "app/run_stats.h"
 #include "app/scripted_input.h"
 #include "app/service_setup.h"
 #include "app/store_opening.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/stats_report.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
-#include "engine/platform/data_folder.h"
+#include "engine/platform/log_file.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/window.h"
+#include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
 #include "engine/platform/clock.h"
 #include "game/core/seeded_run.h"
@@ -36,11 +39,6 @@ namespace {
 // A headless run advances by this much real time each frame, without sleeping.
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
-engine::Content contentFolders() {
-    const char* fromEnvironment = std::getenv("TUMBLEWAY_CONTENT_DIRS");
-    return engine::Content::fromSearchPath(fromEnvironment && *fromEnvironment ? fromEnvironment : TUMBLEWAY_CONTENT_DIRS);
-}
-
 }  // namespace
 
 int GameApp::run() {
@@ -52,11 +50,17 @@ int GameApp::run() {
     // The window (and its GL context) is declared first so that it outlives the engine's GL objects.
     std::shared_ptr<engine::Window> window;
     std::ofstream runLog;  // outlives the engine, whose last run may still be logged at teardown
-    engine::Engine engine(contentFolders());
+    const engine::Content content = locateContent(ContentSources::fromEnvironment(TUMBLEWAY_CONTENT_DIRS));
+    auto note = [this](const std::string& line) {
+        if (log_) log_->line(line);
+    };
+    note("content: " + describeContent(content));
+    engine::Engine engine(content);
 
     // Progress lives in the data folder; without a usable one the game plays without saving.
     std::filesystem::path dataFolder;
     engine.setService(openPreferenceStore(options_.dataDir, dataFolder));
+    note("data: " + (dataFolder.empty() ? std::string("none, playing without saving") : dataFolder.string()));
     attachServices(engine, dataFolder, options_);
     auto& input = engine.setService(std::make_shared<engine::Input>());
     auto& stats = engine.setService(std::make_shared<engine::StatsReport>());
@@ -95,6 +99,8 @@ int GameApp::run() {
         input.setScreenSize({options_.width, options_.height});
     }
     attachPlatform(engine, window.get(), options_);
+    if (auto* render = engine.service<engine::RenderContext>()) note("renderer: " + render->device().description());
+    note("audio: " + engine::AudioSystem::of(engine).backend().description());
 
     // The autopilot plays: without --scene it starts in the first game scene, after the menu.
     const auto& scenes = engine.project().scenes;

@@ -111,6 +111,11 @@ OpenAlBackend::OpenAlBackend() : impl_(std::make_unique<Impl>()) {
     }
 }
 
+std::string OpenAlBackend::description() const {
+    const ALCchar* name = alcGetString(impl_->device, ALC_DEVICE_SPECIFIER);
+    return name ? name : "unnamed device";
+}
+
 OpenAlBackend::~OpenAlBackend() {
     for (auto& [voice, source] : impl_->sources)
         if (source.name) {

@@ -207,6 +207,7 @@ void Input::handleGamepad(const SDL_Event& event) {
         if (found == gamepads_.end()) return;
         if ((*found)->controller) SDL_GameControllerClose((*found)->controller);
         gamepads_.erase(found);
+        report(AppEvent::GamepadLost);
         return;
     }
     if (found == gamepads_.end()) {
@@ -246,6 +247,7 @@ void Input::report(AppEvent event) {
         case AppEvent::FocusGained: hasFocus_ = true; break;
         case AppEvent::EnteredBackground: inBackground_ = true; break;
         case AppEvent::EnteredForeground: inBackground_ = false; break;
+        case AppEvent::GamepadLost: break;
     }
     // Releases that happen while the game is away never arrive: nothing may stay held.
     if (event == AppEvent::FocusLost || event == AppEvent::EnteredBackground) releaseEverything();

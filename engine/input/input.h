@@ -36,7 +36,8 @@ enum class InputAction {
 };
 
 // Changes of the application's state, in the order they happened during the frame.
-enum class AppEvent { FocusLost, FocusGained, EnteredBackground, EnteredForeground };
+// GamepadLost: a gamepad in use was unplugged (its stick and buttons are let go).
+enum class AppEvent { FocusLost, FocusGained, EnteredBackground, EnteredForeground, GamepadLost };
 
 class Input {
 public:

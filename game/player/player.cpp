@@ -17,6 +17,9 @@ namespace {
 
 // The ball's collision layer; the world content manager never removes objects on it.
 constexpr int kBallLayer = 16;
+// The follow camera hangs about 3.6 units from the ball, further while it lags behind: the
+// ball's sounds are heard at full volume from there and fall off only beyond.
+constexpr float kFullVolumeDistance = 6.0f;
 
 }  // namespace
 
@@ -27,6 +30,7 @@ void Sound::Init() {
     s->volume = volume;
     s->pitch = pitch;
     s->spatialBlend = 1.0f;
+    s->minDistance = kFullVolumeDistance;
     s->playOnAwake = false;
 }
 

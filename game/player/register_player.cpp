@@ -10,6 +10,7 @@
 #include "game/player/player.h"
 #include "game/player/player_controller_acceleration.h"
 #include "game/player/player_controller_joystick.h"
+#include "game/player/rolling_sound.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void registerPlayerComponents() {
     ComponentRegistry::add<BlurEffect>("BlurEffect");
     ComponentRegistry::add<SkinBurning>("SkinBurning");
     ComponentRegistry::add<SkinGlass>("SkinGlass");
+    ComponentRegistry::add<RollingSound>("RollingSound");
 
     // What the options panels and jump buttons may be bound to.
     using Tilt = PlayerController_Acceleration;

@@ -226,7 +226,9 @@ void GameMenuManager::handlePauseKeys() {
     }
     bool lostFocus = false;
     for (engine::AppEvent event : input->appEvents())
-        if (event == engine::AppEvent::FocusLost || event == engine::AppEvent::EnteredBackground) lostFocus = true;
+        if (event == engine::AppEvent::FocusLost || event == engine::AppEvent::EnteredBackground ||
+            event == engine::AppEvent::GamepadLost)
+            lostFocus = true;  // an unplugged gamepad stops steering: the run must not go on without it
     const bool back = input->actionPressed(engine::InputAction::Pause);
     if (!back && !lostFocus) return;
     const bool playing = scene->gameState == SceneManager::GAME || scene->gameState == SceneManager::RESUMING;

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -110,6 +112,32 @@ TEST(Program, TheSameSeedPlaysTheSameRunAndAnotherSeedAnotherCourse) {
 
     EXPECT_EQ(runProgram("--seed -1").status, 2);
     EXPECT_EQ(runProgram("--seed 4294967296").status, 2);
+TEST(Program, AMovedBuildFindsItsContentAndLogsWhereItCameFrom) {
+    // The program and its content folder, copied elsewhere as a moved build or a package would be.
+    const auto moved = freshFolder("moved");
+    const std::filesystem::path program = TUMBLEWAY_EXECUTABLE;
+    std::filesystem::copy_file(program, moved / "tumbleway");
+    std::filesystem::copy(program.parent_path() / "content", moved / "content",
+                          std::filesystem::copy_options::recursive);
+    const std::string environment = "XDG_STATE_HOME=" + (moved / "state").string();
+    const std::string command = environment + " " + (moved / "tumbleway").string() +
+                                " --headless --steps 20 --data-dir " + (moved / "data").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::filesystem::path log;
+    for (const auto& entry : std::filesystem::directory_iterator(moved / "state" / "tumbleway")) log = entry.path();
+    ASSERT_FALSE(log.empty()) << "no log written";
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("content: " + (moved / "content").string() + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("data: " + (moved / "data").string()), std::string::npos) << text;
+    for (const char* line : {"log: ", "renderer: ", "audio: "}) EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    // No content where it is pointed at: one line naming the place, exit status 1.
+    Outcome missing = runProgram("--headless --steps 1", "TUMBLEWAY_CONTENT=" + (moved / "nothing").string());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find((moved / "nothing").string()), std::string::npos) << missing.output;
+    EXPECT_EQ(std::count(missing.output.begin(), missing.output.end(), '\n'), 1) << missing.output;
+    std::filesystem::remove_all(moved);
 }
 
 }  // namespace

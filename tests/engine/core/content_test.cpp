@@ -65,7 +65,13 @@ TEST_F(ContentTest, InstantiateRemapsInsideAndKeepsOutside) {
 
 TEST_F(ContentTest, CloningTenObjectsKeepsLiveCountsRight) {
     auto tree = engine::GameObject::create("root");
-    for (int i = 0; i < 9; ++i) tree->addChild(engine::GameObject::create("c" + std::to_string(i)));
+    for (int i = 0; i < 9; ++i) {
+        // Appended rather than `"c" + std::to_string(i)`: GCC 12 at -O3 misreads that insert as an
+        // overlapping copy (a -Wrestrict false positive of that compiler).
+        std::string name = "c";
+        name += std::to_string(i);
+        tree->addChild(engine::GameObject::create(name));
+    }
     engine::GameObject& live = engine.scene().adopt(engine::cloneTree(*tree));
     EXPECT_EQ(engine.scene().objectCount(), 10u);
     live.destroy();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core_world.h"
 #include "engine/core/component_registry.h"
@@ -173,16 +174,65 @@ public:
     }
 };
 
-TEST_F(Sequencer, ABuildThatFailsEndsItsSegmentAndTheCourseGoesOn) {
+// A generator that lays a piece in each of two steps, then fails for a reason other than content.
+class HalfBuiltPlatform : public GamePlatform {
+public:
+    static inline const engine::GameObject* piece = nullptr;
+    engine::Routine Generate() override {
+        lay();
+        co_await engine::nextPhysicsStep();
+        lay();
+        throw std::runtime_error("ran out of pieces");
+    }
+
+private:
+    void lay() {
+        engine::GameObject& clone = engine()->instantiate(*piece, transform().parent());
+        clone.transform().setLocalPosition(transform().localPosition() + glm::vec3(0, 0, 2));
+    }
+};
+
+TEST_F(Sequencer, AContentFaultInABuildStopsTheGameWithTheFaultLine) {
     engine::ComponentRegistry::add<FaultyPlatform>("FaultyPlatform");
     auto faulty = engine::GameObject::create("Faulty");
-    faulty->addComponent<FaultyPlatform>().endZOffset = 4.0f;
+    faulty->addComponent<FaultyPlatform>();
     pm->platformList = {faulty->getComponent<GamePlatform>()};
-    steps(2);
-    EXPECT_FALSE(pm->currentPlat);
-    EXPECT_EQ(cursor().position().z, 3.0f + 5.0f + 4.0f);
     steps(1);
-    EXPECT_TRUE(pm->currentPlat);  // the next segment starts as usual
+    EXPECT_THROW(steps(1), engine::ContentError);
+}
+
+TEST_F(Sequencer, AFailedBuildIsRemovedAndTheNextSegmentJoinsThePreviousExit) {
+    engine::ComponentRegistry::add<HalfBuiltPlatform>("HalfBuiltPlatform");
+    auto piece = engine::GameObject::create("Piece");
+    piece->setLayer(10);
+    HalfBuiltPlatform::piece = piece.get();
+    auto failing = engine::GameObject::create("Failing");
+    failing->addComponent<HalfBuiltPlatform>().endZOffset = 4.0f;
+    steps(2);  // one fixed segment: the cursor is on its exit at z 9
+    ASSERT_EQ(cursor().position().z, 9.0f);
+    ContentManager::offsetSum = glm::vec3(0, 0, 20);  // the course has shifted since
+    cursor().translate(glm::vec3(0, 0, -20));
+    pm->platformList = {failing->getComponent<GamePlatform>()};
+    auto live = [&](const std::string& name) {
+        int count = 0;
+        for (const auto& child : ContentManager::content->gameObject().children())
+            if (child->name() == name && !child->isBeingDestroyed()) ++count;
+        return count;
+    };
+    steps(1);
+    EXPECT_EQ(live("Piece"), 1);
+    EXPECT_EQ(cursor().position().z, -11.0f + 5.0f);
+    steps(1);  // the second piece, then the failure
+    EXPECT_FALSE(pm->currentPlat);
+    EXPECT_EQ(live("Piece"), 0);
+    EXPECT_EQ(live("Failing"), 0);
+    EXPECT_EQ(live("Fixed"), 1);  // what was built before stays
+    EXPECT_EQ(cursor().position().z, -11.0f);  // back on the fixed segment's exit
+    EXPECT_FLOAT_EQ(gm->GameDifficulty, 0.105f);  // only finished segments count
+    pm->platformList = {platform};
+    steps(1);
+    ASSERT_TRUE(pm->currentPlat);  // the next segment starts from that exit
+    EXPECT_EQ(pm->currentPlat->transform().position().z, -11.0f + 5.0f);
 }
 
 TEST_F(Sequencer, FinishedSegmentsAreCountedByGeneratorClass) {
