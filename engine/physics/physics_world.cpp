@@ -418,7 +418,18 @@ void PhysicsWorld::buildJoint(ConfigurableJoint& joint) {
 
 // --- the step -------------------------------------------------------------------------------
 
+void PhysicsWorld::syncForQuery() {
+    if (everSynced_ && !dirty_ && !jointsDirty_ && syncedTransformChanges_ == Transform::changesEverywhere() &&
+        syncedLayerChanges_ == GameObject::layerChangesEverywhere())
+        return;
+    syncTransforms();
+}
+
 void PhysicsWorld::syncTransforms() {
+    // Counted before the walk: a report handler that moves something during it is seen next time.
+    syncedTransformChanges_ = Transform::changesEverywhere();
+    syncedLayerChanges_ = GameObject::layerChangesEverywhere();
+    everSynced_ = true;
     if (dirty_) {
         dirty_ = false;
         for (Collider* c : colliders_) {
