@@ -25,7 +25,11 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::setLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped != layer_) ++layerChangesEverywhere_;
+    layer_ = clamped;
+}
 
 void GameObject::setLayerRecursively(int layer) {
     setLayer(layer);

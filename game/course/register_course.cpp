@@ -3,6 +3,8 @@
 #include "engine/core/component_registry.h"
 #include "game/course/grid_platform_instantiator.h"
 #include "game/course/grid_tile_tint.h"
+#include "game/course/pipes_platform.h"
+#include "game/course/wooden_rails.h"
 #include "game/objects/gem.h"
 #include "game/objects/gem_activator.h"
 #include "game/objects/gem_particle.h"
@@ -14,6 +16,8 @@ void registerCourseComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::add<PlatformInstantiator>("PlatformInstantiator");
     ComponentRegistry::add<GridTileTint>("GridTileTint");
+    ComponentRegistry::add<pipesPlatform>("pipesPlatform");
+    ComponentRegistry::add<woodenRails>("woodenRails");
     ComponentRegistry::add<Gem>("Gem");
     ComponentRegistry::add<GemActivator>("GemActivator");
     ComponentRegistry::add<GemParticleManager>("GemParticleManager");

@@ -32,7 +32,10 @@ TEST_P(CourseTemplateLayers, PassedPiecesGoAndPooledParticlesStay) {
 INSTANTIATE_TEST_SUITE_P(Course, CourseTemplateLayers,
                          ::testing::Values(LayerCase{"Course/Tile", true}, LayerCase{"Course/TileSlope", true},
                                            LayerCase{"Course/Stair", true}, LayerCase{"Course/Gem", true},
-                                           LayerCase{"Segments/GemBridge", true}, LayerCase{"Course/GemParticle", false}));
+                                           LayerCase{"Segments/GemBridge", true}, LayerCase{"Course/GemParticle", false},
+                                           LayerCase{"Course/Pipe", true}, LayerCase{"Course/PipeTurn", true},
+                                           LayerCase{"Course/PipeEnd", true}, LayerCase{"Course/Board", true},
+                                           LayerCase{"Course/BoardSlats", true}));
 
 TEST(CourseTemplates, StairsAreMadeOfTheWoodTheBallKnows) {
     CourseWorld world;
@@ -46,6 +49,22 @@ TEST(CourseTemplates, StairsAreMadeOfTheWoodTheBallKnows) {
     const auto* tile = templates.get("Course/Tile").getComponent<engine::BoxCollider>();
     ASSERT_NE(tile, nullptr);
     EXPECT_NE(tile->sharedMaterial().get(), audio->woodMat.get()) << "tiles sound like the default surface";
+}
+
+TEST(CourseTemplates, PipesSoundLikeMetalAndBoardsLikeWood) {
+    CourseWorld world;
+    auto& templates = world.engine().templates();
+    const auto* audio = templates.get("Scene/Audio").getComponent<game::AudioManager>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(audio->metallMat);
+    ASSERT_TRUE(audio->woodMat);
+    for (const char* name : {"Course/Pipe", "Course/PipeTurn", "Course/PipeEnd", "Course/Board", "Course/BoardSlats"}) {
+        const bool pipe = std::string(name).find("Pipe") != std::string::npos;
+        const auto colliders = templates.get(name).getComponentsInChildren<engine::Collider>();
+        ASSERT_FALSE(colliders.empty()) << name;
+        for (const engine::Collider* c : colliders)
+            EXPECT_EQ(c->sharedMaterial().get(), pipe ? audio->metallMat.get() : audio->woodMat.get()) << name;
+    }
 }
 
 TEST(GridTileTint, GivesEachTileAShadeOfItsPalette) {
