@@ -4,7 +4,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "game/core/game_difficulty.h"
 #include "game/core/n_random.h"
 #include "game/course/piece_placer.h"
 
@@ -40,7 +39,7 @@ engine::Routine conveyorRoad::Generate() {
     co_await engine::nextPhysicsStep();
 
     while (conveyor_count >= 2) {
-        engine::GameObject* belt = placer.place(conveyor ? &conveyor->gameObject() : nullptr, lastPos);
+        engine::GameObject* belt = placer.place(conveyor ? engine::Ref<engine::GameObject>(&conveyor->gameObject()) : engine::Ref<engine::GameObject>(), lastPos);
         const float rx = nRandom::get(-angleRange.x, angleRange.x);
         const float ry = nRandom::get(-angleRange.y, angleRange.y);
         const float rz = nRandom::get(-angleRange.z, angleRange.z);

@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "game/core/game_difficulty.h"
+#include "game/course/piece_placer.h"
 #include "game/core/n_random.h"
 
 namespace game {
