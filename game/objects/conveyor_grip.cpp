@@ -18,7 +18,7 @@ void ConveyorGrip::onContactStay(const engine::Contact& contact) {
     const glm::vec3 normal = glm::normalize(contact.points.front().normal);
     const glm::vec3 spin = body->angularVelocity();
     const glm::vec3 about = normal * glm::dot(spin, normal);
-    const float keep = std::exp(-grip * engine()->time().deltaTime());
+    const float keep = std::exp(-grip * engine()->time().fixedDeltaTime());
     body->setAngularVelocity(about + (spin - about) * keep);
 }
 

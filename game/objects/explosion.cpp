@@ -47,7 +47,7 @@ void explosion::push(engine::Collider& other) {
     const glm::vec3 centre = transform().position();
     const float d = glm::distance(centre, other.transform().position());
     const float falloff = std::max(1.0f - d / Distance, 0.0f);
-    body->addExplosionForce(Force * engine()->time().deltaTime() * falloff, centre, Distance, kUpwardsModifier,
+    body->addExplosionForce(Force * engine()->time().fixedDeltaTime() * falloff, centre, Distance, kUpwardsModifier,
                             engine::ForceMode::Impulse);
 }
 
