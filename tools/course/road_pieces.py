@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the mine roads' piece templates (Course/Road, RoadLeft, RoadRight, RoadStart, RoadEnd)
 into a template folder. Straight pieces run ROAD_SIZE along +z from their origin; a turn reaches
-ROAD_TURN_SIZE ahead and to its side. The floor of every piece is one box at the same height,
-so that the ball rolls from piece to piece without a bump; the curbs of a turn are short boxes
-along its arcs. Deterministic; standard library only.
+ROAD_TURN_SIZE ahead and to its side. Every floor is made of boxes with their tops at the same
+height, so that the ball rolls from piece to piece without a bump: one per straight piece, short
+overlapping sectors along a turn, as are its curbs. Curbs lie on the CourseHazard layer, which the
+autopilot keeps away from. Deterministic; standard library only.
 
     python3 tools/course/road_pieces.py content/templates/Course
 """
@@ -16,17 +17,21 @@ ROAD_SIZE = 4.0
 ROAD_TURN_SIZE = 3.0
 WIDTH = 4.4          # the floor between the curbs
 CURB_WIDTH = 0.3
-CURB_HEIGHT = 0.3
+CURB_HEIGHT = 0.4    # above the ball's reach when it rolls (a ball climbs steps below its radius)
 THICKNESS = 0.4
 ARC_STEPS = 6        # curb boxes per arc of a turn
+FLOOR_STEPS = 6      # floor boxes along a turn
 
 
 def r(value):
     return round(value, 4) + 0.0
 
 
-def box(name, centre, size, rotation_y=0.0):
-    entry = {"name": name, "position": [r(c) for c in centre]}
+def box(name, centre, size, rotation_y=0.0, layer=None):
+    entry = {"name": name}
+    if layer:
+        entry["layer"] = layer
+    entry["position"] = [r(c) for c in centre]
     if rotation_y:
         entry["rotation"] = [0, r(rotation_y), 0]
     entry["components"] = [{"type": "BoxCollider", "size": [r(s) for s in size]}]
@@ -39,8 +44,10 @@ def straight(name, stripes=()):
         {"name": "Road", "position": [0, 0, ROAD_SIZE * 0.5],
          "components": [{"type": "MeshRenderer", "mesh": "course_road", "material": "course_road"}]},
         box("Floor", (0, -THICKNESS * 0.5, ROAD_SIZE * 0.5), (WIDTH + 2 * CURB_WIDTH, THICKNESS, ROAD_SIZE)),
-        box("CurbLeft", (-half - CURB_WIDTH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_WIDTH, CURB_HEIGHT, ROAD_SIZE)),
-        box("CurbRight", (half + CURB_WIDTH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_WIDTH, CURB_HEIGHT, ROAD_SIZE)),
+        box("CurbLeft", (-half - CURB_WIDTH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_WIDTH, CURB_HEIGHT, ROAD_SIZE),
+            layer="CourseHazard"),
+        box("CurbRight", (half + CURB_WIDTH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_WIDTH, CURB_HEIGHT, ROAD_SIZE),
+            layer="CourseHazard"),
     ]
     for i, z in enumerate(stripes):
         children.append({"name": "Stripe %d" % (i + 1), "position": [0, 0.006, z], "scale": [WIDTH, 0.01, 0.35],
@@ -62,11 +69,17 @@ def turn(name, towards):
     else:
         children.append({"name": "Road", "position": [-bend, 0, bend], "rotation": [0, -90, 0], "components": [
             {"type": "MeshRenderer", "mesh": "course_road_turn", "material": "course_road"}]})
-    # The floor: the square the quarter ring lies in, out to the outer curb. What it adds beyond
-    # the ring lies behind the curbs, out of the ball's way.
-    x0, x1 = (-outer, bend) if towards > 0 else (-bend, outer)
-    z0, z1 = 0.0, bend + outer
-    children.append(box("Floor", ((x0 + x1) * 0.5, -THICKNESS * 0.5, (z0 + z1) * 0.5), (x1 - x0, THICKNESS, z1 - z0)))
+    # The floor: sectors of the ring, each a box from the inner to the outer edge, overlapping
+    # their neighbours so that no seam opens at the outer edge.
+    inner = bend - outer
+    for k in range(FLOOR_STEPS):
+        a = (k + 0.5) / FLOOR_STEPS * math.pi * 0.5
+        middle = (inner + bend + outer) * 0.5
+        x = centre_x - towards * middle * math.cos(a)
+        z = middle * math.sin(a)
+        length = 2.0 * (bend + outer) * math.tan(math.pi / 4 / FLOOR_STEPS) + 0.02
+        children.append(box("Floor %d" % (k + 1), (x, -THICKNESS * 0.5, z), (2 * outer, THICKNESS, length),
+                            math.degrees(a) * towards))
     # Curbs: short boxes along the inner and outer arcs.
     for label, radius in (("Inner", bend - WIDTH * 0.5 - CURB_WIDTH * 0.5), ("Outer", bend + WIDTH * 0.5 + CURB_WIDTH * 0.5)):
         piece = 2.0 * radius * math.sin(math.pi / 4 / ARC_STEPS) + CURB_WIDTH * 0.5
@@ -75,7 +88,8 @@ def turn(name, towards):
             x = centre_x - towards * radius * math.cos(a)
             z = radius * math.sin(a)
             heading = math.degrees(a) * towards  # the road's heading there, degrees about y
-            children.append(box("Curb%s %d" % (label, k + 1), (x, CURB_HEIGHT * 0.5, z), (CURB_WIDTH, CURB_HEIGHT, piece), heading))
+            children.append(box("Curb%s %d" % (label, k + 1), (x, CURB_HEIGHT * 0.5, z), (CURB_WIDTH, CURB_HEIGHT, piece), heading,
+                                layer="CourseHazard"))
     return {"name": name, "layer": "Course", "children": children}
 
 
