@@ -19,8 +19,8 @@ WIDTH = 4.4          # the floor between the curbs
 CURB_WIDTH = 0.3
 CURB_HEIGHT = 0.4    # above the ball's reach when it rolls (a ball climbs steps below its radius)
 THICKNESS = 0.4
-ARC_STEPS = 6        # curb boxes per arc of a turn
-FLOOR_STEPS = 6      # floor boxes along a turn
+ARC_STEPS = 4        # curb boxes per arc of a turn
+FLOOR_STEPS = 4      # floor boxes along a turn
 
 
 def r(value):
@@ -38,21 +38,25 @@ def box(name, centre, size, rotation_y=0.0, layer=None):
     return entry
 
 
+def collider(centre, size):
+    return {"type": "BoxCollider", "center": [r(c) for c in centre], "size": [r(v) for v in size]}
+
+
 def straight(name, stripes=()):
+    """The floor is the root's own collider and both curbs share one object: few objects per piece."""
     half = WIDTH * 0.5
     children = [
-        {"name": "Road", "position": [0, 0, ROAD_SIZE * 0.5],
+        {"name": "Surface", "position": [0, 0, ROAD_SIZE * 0.5],
          "components": [{"type": "MeshRenderer", "mesh": "course_road", "material": "course_road"}]},
-        box("Floor", (0, -THICKNESS * 0.5, ROAD_SIZE * 0.5), (WIDTH + 2 * CURB_WIDTH, THICKNESS, ROAD_SIZE)),
-        box("CurbLeft", (-half - CURB_WIDTH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_WIDTH, CURB_HEIGHT, ROAD_SIZE),
-            layer="CourseHazard"),
-        box("CurbRight", (half + CURB_WIDTH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_WIDTH, CURB_HEIGHT, ROAD_SIZE),
-            layer="CourseHazard"),
+        {"name": "Curbs", "layer": "CourseHazard", "components": [
+            collider((-half - CURB_WIDTH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_WIDTH, CURB_HEIGHT, ROAD_SIZE)),
+            collider((half + CURB_WIDTH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_WIDTH, CURB_HEIGHT, ROAD_SIZE))]},
     ]
     for i, z in enumerate(stripes):
         children.append({"name": "Stripe %d" % (i + 1), "position": [0, 0.006, z], "scale": [WIDTH, 0.01, 0.35],
                          "components": [{"type": "MeshRenderer", "mesh": "box", "material": "course_road_stripe"}]})
-    return {"name": name, "layer": "Course", "children": children}
+    floor = collider((0, -THICKNESS * 0.5, ROAD_SIZE * 0.5), (WIDTH + 2 * CURB_WIDTH, THICKNESS, ROAD_SIZE))
+    return {"name": name, "layer": "Course", "components": [floor], "children": children}
 
 
 def turn(name, towards):
@@ -64,10 +68,10 @@ def turn(name, towards):
     # The visual is the right turn's mesh; the left turn is the same piece driven backwards and
     # turned round, so that its start lies at the origin heading +z.
     if towards > 0:
-        children.append({"name": "Road", "components": [
+        children.append({"name": "Surface", "components": [
             {"type": "MeshRenderer", "mesh": "course_road_turn", "material": "course_road"}]})
     else:
-        children.append({"name": "Road", "position": [-bend, 0, bend], "rotation": [0, -90, 0], "components": [
+        children.append({"name": "Surface", "position": [-bend, 0, bend], "rotation": [0, -90, 0], "components": [
             {"type": "MeshRenderer", "mesh": "course_road_turn", "material": "course_road"}]})
     # The floor: sectors of the ring, each a box from the inner to the outer edge, overlapping
     # their neighbours so that no seam opens at the outer edge.

@@ -20,7 +20,7 @@ struct MineWorld {
     engine::GameObject& content = world.engine().scene().createObject("Content");
     engine::GameObject& mineObject = world.spawn("Course/Mine", &content.transform());
     game::Mine& mine = *mineObject.getComponent<game::Mine>();
-    game::MineTrigger& trigger = *mineObject.transform().find("Trigger")->gameObject().getComponent<game::MineTrigger>();
+    game::MineTrigger& trigger = *mineObject.getComponent<game::MineTrigger>();
     engine::SphereCollider& first = collider("First");
     engine::SphereCollider& second = collider("Second");
 
