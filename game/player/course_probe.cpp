@@ -7,6 +7,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/physics/physics_queries.h"
+#include "game/player/hazard_sense.h"
 
 namespace game {
 
@@ -42,10 +43,17 @@ CourseProbe::Grid CourseProbe::probe(engine::Scene& scene, const glm::vec3& posi
             if (!engine::Physics::raycast(scene, origin, glm::vec3(0.0f, -1.0f, 0.0f), hit, kRayLength, kGroundMask,
                                           engine::QueryTriggers::Ignore))
                 continue;
+            const HazardSense::Reading reading = HazardSense::read(hit, position);
+            if (reading == HazardSense::Reading::Wall) {
+                grid[at(row)][at(column)] = {false, hit.point.y, true};
+                continue;
+            }
             if (hit.normal.y < 0.7f || hit.point.y > position.y + kHighestStep) continue;
-            grid[at(row)][at(column)] = {true, hit.point.y};
+            grid[at(row)][at(column)] = {reading == HazardSense::Reading::Ground, hit.point.y};
         }
     }
+    HazardSense::markMines(scene, position, grid);
+    HazardSense::widenWalls(grid);
     return grid;
 }
 
@@ -70,6 +78,7 @@ AutopilotIntent CourseProbe::decide(engine::Scene& scene, const glm::vec3& posit
         return backOff(scene, position, velocity, grounded);
     }
     AutopilotIntent intent = decide(grid_, velocity, grounded, impatientSteps_ > 0);
+    HazardSense::sidestepWall(grid_, intent);
     if (impatientSteps_ > 0) --impatientSteps_;
     stepsWithoutLine_ = intent.waiting ? stepsWithoutLine_ + 1 : 0;
     // Wedged between two tiles or against an edge: back off, then hop out.
@@ -113,6 +122,7 @@ AutopilotIntent CourseProbe::decide(const Grid& grid, const glm::vec3& velocity,
         for (int gap = 1; gap <= longestGap && row + gap <= kRows; ++gap) {
             const int sideways = gap == 1 ? 1 : gap / 2;
             for (int to = std::max(0, column - sideways); to <= std::min(kColumns - 1, column + sideways); ++to) {
+                if (gap > 1 && !HazardSense::jumpClear(grid, row, column, row + gap, to)) continue;
                 float candidate = value[at(row + gap)][at(to)] - kSidewaysCost * static_cast<float>(std::abs(to - column));
                 if (gap > 1) candidate -= kJumpCost;
                 if (candidate > best) {
@@ -142,6 +152,7 @@ AutopilotIntent CourseProbe::decide(const Grid& grid, const glm::vec3& velocity,
     for (int gap = 1; gap <= longestGap; ++gap) {
         const int sideways = gap == 1 ? turn : std::max(turn, gap / 2);
         for (int to = std::max(0, kCentre - sideways); to <= std::min(kColumns - 1, kCentre + sideways); ++to) {
+            if (gap > 1 && !HazardSense::jumpClear(grid, 0, kCentre, gap, to)) continue;
             float candidate = value[at(gap)][at(to)] - kSidewaysCost * static_cast<float>(std::abs(to - kCentre));
             if (gap > 1) candidate -= kJumpCost;
             if (candidate > best) {

@@ -31,6 +31,7 @@ public:
     struct Cell {
         bool ground = false;
         float height = 0.0f;
+        bool blocked = false;  // a wall stands here: no line passes, not even by a jump
     };
     using Grid = std::array<std::array<Cell, kColumns>, kRows + 1>;  // row 0: under the ball
 
