@@ -1,12 +1,24 @@
 #include "game/register.h"
 
 #include "engine/core/component_registry.h"
+#include "game/course/best_score_sign.h"
 #include "game/course/grid_platform_instantiator.h"
 #include "game/course/grid_tile_tint.h"
 #include "game/objects/gem.h"
 #include "game/objects/gem_activator.h"
 #include "game/objects/gem_particle.h"
 #include "game/objects/gem_particle_manager.h"
+#include "game/objects/basic_instantiatior.h"
+#include "game/objects/bird_controller.h"
+#include "game/objects/copy_location.h"
+#include "game/objects/lock_rotation.h"
+#include "game/objects/look_at_camera.h"
+#include "game/objects/random_color.h"
+#include "game/objects/rotation_force.h"
+#include "game/objects/rotation_script.h"
+#include "game/objects/rotation_simple.h"
+#include "game/objects/thunder.h"
+#include "game/objects/wind.h"
 
 namespace game {
 
@@ -18,6 +30,20 @@ void registerCourseComponents() {
     ComponentRegistry::add<GemActivator>("GemActivator");
     ComponentRegistry::add<GemParticleManager>("GemParticleManager");
     ComponentRegistry::add<GemParticle>("GemParticle");
+    ComponentRegistry::add<BestScoreSign>("BestScoreSign");
+    ComponentRegistry::add<Bird>("Bird");
+    ComponentRegistry::add<BirdController>("BirdController");
+    ComponentRegistry::add<Wind>("Wind");
+    ComponentRegistry::add<Thunder>("Thunder");
+    ComponentRegistry::add<RotationForce>("RotationForce");
+    ComponentRegistry::add<rotationScript>("rotationScript");
+    ComponentRegistry::add<rotationSimple>("rotationSimple");
+    ComponentRegistry::add<lockRotation>("lockRotation");
+    ComponentRegistry::add<copyLocation>("copyLocation");
+    ComponentRegistry::add<copyLocationOnUpdate>("copyLocationOnUpdate");
+    ComponentRegistry::add<RandomColor>("RandomColor");
+    ComponentRegistry::add<LookAtCamera>("LookAtCamera");
+    ComponentRegistry::add<BasicInstantiatior>("BasicInstantiatior");
 }
 
 }  // namespace game

@@ -3,6 +3,9 @@
 #include "engine/core/component_registry.h"
 #include "engine/ui/ui_call.h"
 #include "game/effects/blur_effect.h"
+#include "game/effects/procedural_terrain.h"
+#include "game/effects/screen_snows_instantiator.h"
+#include "game/effects/shader_manager.h"
 #include "game/player/game_camera.h"
 #include "game/player/joystick.h"
 #include "game/player/player.h"
@@ -20,6 +23,10 @@ void registerPlayerComponents() {
     ComponentRegistry::add<Joystick>("Joystick");
     ComponentRegistry::add<GameCamera>("GameCamera");
     ComponentRegistry::add<BlurEffect>("BlurEffect");
+    ComponentRegistry::add<ProceduralTerrain>("ProceduralTerrain");
+    ComponentRegistry::add<ScreenSnows>("ScreenSnows");
+    ComponentRegistry::add<ScreenSnowsInstantiator>("ScreenSnowsInstantiator");
+    ComponentRegistry::add<ShaderManager>("ShaderManager");
 
     // What the options panels and jump buttons may be bound to.
     using Tilt = PlayerController_Acceleration;
