@@ -46,6 +46,8 @@ const std::map<std::string, std::function<Clip()>>& renderers() {
             {"explosion", renderExplosion},
             {"best_score_knock", renderBestScoreKnock},
             {"burning_loop", renderBurningLoop},
+            {"thunder", renderThunder},
+            {"wind_loop", renderWindLoop},
             {"music_menu", [] { return renderTrack(menuTrack()); }},
         };
         for (const TrackStyle& track : gameTracks()) {
@@ -72,6 +74,8 @@ const std::vector<ClipInfo>& clipCatalog() {
             {"explosion", ClipKind::Effect, -1.5},
             {"best_score_knock", ClipKind::Effect, -2.0},
             {"burning_loop", ClipKind::LoopingEffect, -6.0},
+            {"thunder", ClipKind::Effect, -1.5},
+            {"wind_loop", ClipKind::LoopingEffect, -8.0},
             {"music_menu", ClipKind::LoopingMusic, kMusicPeak},
         };
         for (const TrackStyle& track : gameTracks()) clips.push_back({track.name, ClipKind::Music, kMusicPeak});

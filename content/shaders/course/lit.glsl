@@ -30,8 +30,8 @@ out vec3 v_normal;
 // a hint of their own colour left.
 vec4 snowCovered(vec4 albedo, vec3 n) {
 #ifdef SNOW_COVER
-    float cover = smoothstep(0.45, 0.8, n.y) * 0.82;
-    return vec4(mix(albedo.rgb, vec3(0.94, 0.97, 1.0), cover), albedo.a);
+    float cover = smoothstep(0.45, 0.8, n.y) * 0.9;
+    return vec4(mix(albedo.rgb, vec3(1.0), cover), albedo.a);
 #else
     return albedo;
 #endif
