@@ -14,6 +14,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/window.h"
+#include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
 #include "game/player/autopilot.h"
 
@@ -90,7 +91,13 @@ int GameApp::run() {
         const auto now = std::chrono::steady_clock::now();
         const double realSeconds = fixedFrames ? kHeadlessFrameSeconds : std::chrono::duration<double>(now - last).count();
         last = now;
+        const auto frameStarted = std::chrono::steady_clock::now();
         engine.runFrame(realSeconds);
+        if (options_.stats) {
+            // The driver draws behind the calls: wait for it, so the figure is the frame's cost.
+            if (auto* render = engine.service<engine::RenderContext>()) render->device().finish();
+            runStats.recordFrameTime(std::chrono::duration<float>(std::chrono::steady_clock::now() - frameStarted).count());
+        }
         runStats.sampleFrame(engine);
         if (window) {
             if (input.keyPressed(SDLK_F12)) {

@@ -42,6 +42,10 @@ nlohmann::json RunStats::report(const engine::Engine& engine, const nlohmann::js
         {"step_us_max", micros(maxStep)},
         {"rss_peak_kb", peakResidentKilobytes()},
     };
+    if (!frameTimes_.empty()) {
+        out["frame_us_p50"] = micros(percentile(frameTimes_, 0.50));
+        out["frame_us_p99"] = micros(percentile(frameTimes_, 0.99));
+    }
     if (gameFigures.is_object())
         for (auto it = gameFigures.begin(); it != gameFigures.end(); ++it) out[it.key()] = it.value();
     return out;
