@@ -132,7 +132,13 @@ int GameApp::run() {
         const double realSeconds = fixedFrames ? kHeadlessFrameSeconds : std::chrono::duration<double>(now - last).count();
         last = now;
         scriptClock += realSeconds;
+        const auto frameStarted = std::chrono::steady_clock::now();
         engine.runFrame(realSeconds);
+        if (options_.stats) {
+            // The driver draws behind the calls: wait for it, so the figure is the frame's cost.
+            if (auto* render = engine.service<engine::RenderContext>()) render->device().finish();
+            runStats.recordFrameTime(std::chrono::duration<float>(std::chrono::steady_clock::now() - frameStarted).count());
+        }
         runStats.sampleFrame(engine);
         if (window) {
             if (input.keyPressed(SDLK_F12)) {

@@ -56,6 +56,10 @@ nlohmann::json RunStats::report(const engine::Engine& engine, const nlohmann::js
     // Where the program ended, and the ball of the selected skin when a run was on.
     out["scene"] = engine.scene().name();
     out["ball"] = game::Player::Main ? nlohmann::json(game::Player::Main->gameObject().name()) : nlohmann::json();
+    if (!frameTimes_.empty()) {
+        out["frame_us_p50"] = micros(percentile(frameTimes_, 0.50));
+        out["frame_us_p99"] = micros(percentile(frameTimes_, 0.99));
+    }
     if (gameFigures.is_object())
         for (auto it = gameFigures.begin(); it != gameFigures.end(); ++it) out[it.key()] = it.value();
     return out;

@@ -309,6 +309,7 @@ std::shared_ptr<Mesh> builtIn(std::string_view name) {
     else if (name == "gem") mesh = gem();
     else if (name == "quad") mesh = quad();
     else if (name == "plane") mesh = plane();
+    else if (name == "glider") mesh = glider();
     if (mesh) mesh->setName(std::string(name));
     return mesh;
 }

@@ -41,9 +41,17 @@ std::shared_ptr<Mesh> quad();
 // Unit plane in the xz plane facing +y, centred.
 std::shared_ptr<Mesh> plane();
 
+// A small glider seen from above, nose along +z, span 1 along x: a slim body and two flat wings
+// whose tips lie at x = ±0.5, both sides faced (for shaders that beat the parts away from x = 0).
+std::shared_ptr<Mesh> glider();
+// Rolling ground of cells × cells square cells of cellSize, centred, facing +y, each cell cut into
+// steps × steps quads. The heights (up to ±height) repeat every cell, so moving the ground by a
+// whole cell does not change what is seen.
+std::shared_ptr<Mesh> periodicHills(int cells = 8, float cellSize = 10.0f, int steps = 4, float height = 1.0f);
+
 // The built-in mesh of that name with its default size ("box", "sphere", "sphere_smooth",
 // "cylinder", "pipe_straight", "pipe_turn", "road_straight", "road_turn", "board", "tile", "gem",
-// "quad", "plane"), or nullptr.
+// "quad", "plane", "glider"), or nullptr.
 std::shared_ptr<Mesh> builtIn(std::string_view name);
 
 }  // namespace engine::shapes

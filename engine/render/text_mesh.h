@@ -15,8 +15,9 @@ namespace engine {
 
 class FontAtlas;
 
-// Which point of the text box sits at the object's origin.
-enum class TextAnchor { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+// Which point of the text box sits at the object's origin (its own name: the interface layer has
+// an anchor enumeration of its own, read by name).
+enum class TextMeshAnchor { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
 class TextMesh : public Renderer {
@@ -24,7 +25,7 @@ public:
     std::string text;
     float size = 1.0f;         // height of one line in the object's units
     float lineSpacing = 1.0f;  // multiple of the line height between lines
-    TextAnchor anchor = TextAnchor::MiddleCenter;
+    TextMeshAnchor anchor = TextMeshAnchor::MiddleCenter;
     TextAlignment alignment = TextAlignment::Center;
     glm::vec4 color{1.0f};
 
@@ -45,7 +46,7 @@ private:
     struct Built {
         std::string text;
         float size = 0, lineSpacing = 0;
-        TextAnchor anchor{};
+        TextMeshAnchor anchor{};
         TextAlignment alignment{};
         glm::vec4 color{0.0f};
         bool valid = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "game/course/conveyor_road.h"
+#include "game/course/best_score_sign.h"
 #include "game/course/grid_platform_instantiator.h"
 #include "game/course/grid_tile_tint.h"
 #include "game/course/pipes_platform.h"
@@ -20,6 +21,17 @@
 #include "game/objects/mine_trigger.h"
 #include "game/objects/sand_clock_box.h"
 #include "game/objects/swing.h"
+#include "game/objects/basic_instantiatior.h"
+#include "game/objects/bird_controller.h"
+#include "game/objects/copy_location.h"
+#include "game/objects/lock_rotation.h"
+#include "game/objects/look_at_camera.h"
+#include "game/objects/random_color.h"
+#include "game/objects/rotation_force.h"
+#include "game/objects/rotation_script.h"
+#include "game/objects/rotation_simple.h"
+#include "game/objects/thunder.h"
+#include "game/objects/wind.h"
 
 namespace game {
 
@@ -44,6 +56,20 @@ void registerCourseComponents() {
     ComponentRegistry::add<MineTrigger>("MineTrigger");
     ComponentRegistry::add<explosion>("explosion");
     ComponentRegistry::add<mineRoads>("mineRoads");
+    ComponentRegistry::add<BestScoreSign>("BestScoreSign");
+    ComponentRegistry::add<Bird>("Bird");
+    ComponentRegistry::add<BirdController>("BirdController");
+    ComponentRegistry::add<Wind>("Wind");
+    ComponentRegistry::add<Thunder>("Thunder");
+    ComponentRegistry::add<RotationForce>("RotationForce");
+    ComponentRegistry::add<rotationScript>("rotationScript");
+    ComponentRegistry::add<rotationSimple>("rotationSimple");
+    ComponentRegistry::add<lockRotation>("lockRotation");
+    ComponentRegistry::add<copyLocation>("copyLocation");
+    ComponentRegistry::add<copyLocationOnUpdate>("copyLocationOnUpdate");
+    ComponentRegistry::add<RandomColor>("RandomColor");
+    ComponentRegistry::add<LookAtCamera>("LookAtCamera");
+    ComponentRegistry::add<BasicInstantiatior>("BasicInstantiatior");
 }
 
 }  // namespace game

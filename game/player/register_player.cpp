@@ -5,6 +5,9 @@
 #include "game/effects/blur_effect.h"
 #include "game/effects/skin_burning.h"
 #include "game/effects/skin_glass.h"
+#include "game/effects/procedural_terrain.h"
+#include "game/effects/screen_snows_instantiator.h"
+#include "game/effects/shader_manager.h"
 #include "game/player/game_camera.h"
 #include "game/player/joystick.h"
 #include "game/player/player.h"
@@ -26,6 +29,10 @@ void registerPlayerComponents() {
     ComponentRegistry::add<SkinBurning>("SkinBurning");
     ComponentRegistry::add<SkinGlass>("SkinGlass");
     ComponentRegistry::add<RollingSound>("RollingSound");
+    ComponentRegistry::add<ProceduralTerrain>("ProceduralTerrain");
+    ComponentRegistry::add<ScreenSnows>("ScreenSnows");
+    ComponentRegistry::add<ScreenSnowsInstantiator>("ScreenSnowsInstantiator");
+    ComponentRegistry::add<ShaderManager>("ShaderManager");
 
     // What the options panels and jump buttons may be bound to.
     using Tilt = PlayerController_Acceleration;

@@ -75,3 +75,47 @@ scheme(os.path.join(out, 'scheme_tilt.png'), [
     (poly([(70, 50), (94, 46), (84, 68)], 1), hexc('#4c6ef5', 0.9)),
     (poly([(186, 50), (162, 46), (172, 68)], 1), hexc('#4c6ef5', 0.9)),
 ])
+
+# Shop pictures of the backgrounds, 256x160: each world's sky, ground and weather on a soft tile.
+def background(path, figure):
+    """figure: the sky colour first, then (sdf, rgba) layers, all clipped to the rounded tile."""
+    w, h = 256, 160
+    tile = box(128, 80, 124, 76, 26)
+    clip = lambda f: lambda x, y: max(f(x, y), tile(x, y))
+    layers = [(tile, figure[0])] + [(clip(f), c) for f, c in figure[1:]]
+    png(path, w, h, render(w, h, layers))
+
+def course_tile(cx, cy, top, side):
+    return [(poly([(cx - 34, cy + 8), (cx + 34, cy + 8), (cx + 28, cy + 24), (cx - 28, cy + 24)], 2), hexc(side)),
+            (poly([(cx - 26, cy - 10), (cx + 26, cy - 10), (cx + 36, cy + 8), (cx - 36, cy + 8)], 2), hexc(top))]
+
+background(os.path.join(out, 'bg_desert.png'), [
+    hexc('#a8c6e0'),
+    (box(128, 70, 130, 20), hexc('#f8e0b8')),
+    (box(128, 130, 130, 42), hexc('#dcae76')),
+    (circle(196, 44, 18), hexc('#fff4d6')),
+    (circle(60, 210, 110), hexc('#e4bb80')),
+    (circle(210, 230, 120), hexc('#d7a66b')),
+] + course_tile(110, 96, '#ecc98a', '#c8774b'))
+
+background(os.path.join(out, 'bg_winter.png'), [
+    hexc('#8fb0d6'),
+    (box(128, 74, 130, 22), hexc('#e9f1fa')),
+    (box(128, 134, 130, 40), hexc('#c9d6e4')),
+    (circle(40, 220, 120), hexc('#f4f8fc')),
+    (circle(220, 236, 130), hexc('#dde7f2')),
+] + course_tile(128, 94, '#f7fbff', '#6f7f96') + [
+    (circle(x, y, r), hexc('#ffffff', 0.95)) for x, y, r in
+    ((40, 30, 4), (78, 52, 3), (120, 24, 5), (170, 46, 3), (210, 28, 4), (230, 70, 3), (58, 90, 3), (196, 104, 4))
+])
+
+background(os.path.join(out, 'bg_storm.png'), [
+    hexc('#141b2b'),
+    (box(128, 84, 130, 26), hexc('#3a4458')),
+    (box(128, 140, 130, 32), hexc('#161b24')),
+    (union(circle(80, 40, 26), circle(112, 30, 30), circle(146, 42, 24), box(112, 52, 56, 12, 10)), hexc('#4c5670')),
+    (poly([(132, 56), (116, 92), (130, 92), (118, 128), (150, 82), (135, 82), (148, 56)], 1), hexc('#fff3b0')),
+    (circle(128, 260, 150), hexc('#10141c')),
+    (seg(40, 60, 52, 54, 3), hexc('#0b0e15')), (seg(52, 54, 64, 60, 3), hexc('#0b0e15')),
+    (seg(196, 40, 206, 35, 2.5), hexc('#0b0e15')), (seg(206, 35, 216, 40, 2.5), hexc('#0b0e15')),
+] + course_tile(176, 108, '#4d6c78', '#3b3542'))

@@ -50,6 +50,8 @@ const std::map<std::string, std::function<Clip()>>& renderers() {
             {"roll_wood", renderRollWood},
             {"roll_metal", renderRollMetal},
             {"roll_paper", renderRollPaper},
+            {"thunder", renderThunder},
+            {"wind_loop", renderWindLoop},
             {"music_menu", [] { return renderTrack(menuTrack()); }},
         };
         for (const TrackStyle& track : gameTracks()) {
@@ -81,6 +83,8 @@ const std::vector<ClipInfo>& clipCatalog() {
             {"roll_wood", ClipKind::LoopingEffect, -6.0},
             {"roll_metal", ClipKind::LoopingEffect, -6.0},
             {"roll_paper", ClipKind::LoopingEffect, -6.0},
+            {"thunder", ClipKind::Effect, -1.5},
+            {"wind_loop", ClipKind::LoopingEffect, -8.0},
             {"music_menu", ClipKind::LoopingMusic, kMusicRmsDbfs},
         };
         for (const TrackStyle& track : gameTracks()) clips.push_back({track.name, ClipKind::Music, kMusicRmsDbfs});

@@ -282,6 +282,63 @@ Clip renderMineArm() {
             const double tone = sineTurns(phase) + 0.3 * sineTurns(3.0 * phase) + 0.12 * sineTurns(5.0 * phase);
             const double envelope = smoothRamp(t, 0.004) * smoothRamp(0.11 - t, 0.012);
             clip.samples[i] += static_cast<float>(0.45 * tone * envelope);
+Clip renderThunder() {
+    Clip clip = monoClip(2.9);
+    Random random(0x7A0D);
+    OnePoleLowPass rumbleA;
+    OnePoleLowPass rumbleB;
+    rumbleA.setup(110.0, kSampleRate);
+    rumbleB.setup(110.0, kSampleRate);
+    DcBlocker rumbleDc(18.0, kSampleRate);
+    StateVariableFilter crackFilter;
+    // The rumble rolls: a few swells of its own, as the sound comes back from far clouds.
+    const double swells[][3] = {{0.05, 0.35, 1.0}, {0.55, 0.5, 0.75}, {1.2, 0.6, 0.55}, {1.9, 0.5, 0.3}};
+    for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        double swell = 0.0;
+        for (const auto& s : swells) {
+            const double at = t - s[0];
+            if (at > 0.0) swell += s[2] * smoothRamp(at, 0.12) * std::exp(-at / s[1]);
+        }
+        const float low = rumbleB.process(rumbleA.process(random.noise()));
+        const double rumble = rumbleDc.process(low) * 7.0 * swell;
+        // The crack: bright noise whose top falls away within a fifth of a second.
+        if (i % 32 == 0) crackFilter.setup(400.0 + 6000.0 * std::exp(-t / 0.06), 0.7, kSampleRate);
+        const double crack = crackFilter.process(random.noise()).low * smoothRamp(t, 0.002) * std::exp(-t / 0.12);
+        clip.samples[i] = static_cast<float>(1.1 * rumble + 0.9 * crack);
+    }
+    // Splits of the discharge: short bursts in the first instant.
+    for (int k = 0; k < 6; ++k) {
+        const double at = random.range(0.0, 0.09);
+        addNoiseBurst(clip.samples, frameAt(at), {1500.0, 9000.0, 0.0003, random.range(0.003, 0.012)},
+                      0.6 * random.range(0.4, 1.0), random, kSampleRate);
+    }
+    return clip;
+}
+
+Clip renderWindLoop() {
+    const double seconds = 6.0;
+    Clip clip = monoClip(seconds);
+    const std::size_t n = clip.samples.size();
+    Random random(0x3E1D);
+    std::vector<float> noise(n);
+    for (float& v : noise) v = random.noise();
+    StateVariableFilter airFilter;
+    StateVariableFilter whistleFilter;
+    // Two rounds over one period of noise: the filters reach their looping state, so the end
+    // runs into the start. The filters sweep with the gusts, in whole cycles per loop.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double phase = static_cast<double>(i) / static_cast<double>(n);
+            const double gust = 0.6 + 0.25 * std::sin(2.0 * kPi * 2.0 * phase) + 0.15 * std::sin(2.0 * kPi * 5.0 * phase + 0.8);
+            if (i % 32 == 0) {
+                airFilter.setup(350.0 + 500.0 * gust, 0.6, kSampleRate);
+                whistleFilter.setup(900.0 + 700.0 * gust, 6.0, kSampleRate);
+            }
+            const float air = airFilter.process(noise[i]).band;
+            const float whistle = whistleFilter.process(noise[(i * 5 + 7) % n]).band;
+            if (pass == 0) continue;
+            clip.samples[i] = static_cast<float>(gust * (1.4 * air + 0.25 * whistle * gust));
         }
     }
     return clip;

@@ -30,5 +30,9 @@ Clip renderMineArm();
 Clip renderBestScoreKnock();
 // The burning skin: crackling fire that loops without a seam.
 Clip renderBurningLoop();
+// A lightning flash: a sharp crack that breaks into a long rolling rumble.
+Clip renderThunder();
+// Desert wind: gusting air with a soft whistle, looping without a seam.
+Clip renderWindLoop();
 
 }  // namespace synth

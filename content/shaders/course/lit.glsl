@@ -26,6 +26,16 @@ out vec2 v_uv;
 #ifdef HIGH_RES
 out vec3 v_normal;
 #endif
+// SNOW_COVER (set by a shader that includes this one): faces that look up lie under snow, with
+// a hint of their own colour left.
+vec4 snowCovered(vec4 albedo, vec3 n) {
+#ifdef SNOW_COVER
+    float cover = smoothstep(0.45, 0.8, n.y) * 0.9;
+    return vec4(mix(albedo.rgb, vec3(1.0), cover), albedo.a);
+#else
+    return albedo;
+#endif
+}
 void main() {
     mat4 model = modelMatrix();
     vec4 world = model * vec4(a_position, 1.0);
@@ -34,11 +44,11 @@ void main() {
 #ifdef MAIN_TEX
     v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
 #endif
+    vec4 albedo = snowCovered(_Color * a_color, n);
 #ifdef HIGH_RES
     v_normal = n;
-    v_color = _Color * a_color;
+    v_color = albedo;
 #else
-    vec4 albedo = _Color * a_color;
     v_color = vec4(albedo.rgb * surfaceLight(n, world.xyz), albedo.a);
 #endif
 #ifdef SEPARATE_FOG

@@ -4,12 +4,14 @@
 #pragma instanced vec4 _Color
 #pragma default _Color 0.56 0.7 0.45 1
 #pragma default _PatternScale 0.05
+#pragma default _EdgeFade 0 0 0 0
 #include "lib/lighting.glsl"
 
 #ifdef VERTEX
 uniform float _X;
 uniform float _Z;
 uniform float _PatternScale;
+uniform vec2 _EdgeFade;  // from, to: distance from the terrain's centre over which it melts into the sky
 out vec4 v_color;
 out vec4 v_world;
 out vec2 v_pattern;
@@ -20,7 +22,15 @@ void main() {
     v_world = vec4(world.xyz, n.y);
     v_pattern = ((model * vec4(a_position, 0.0)).xz + vec2(_X, _Z)) * _PatternScale;
     vec4 albedo = _Color * a_color;
-    v_color = vec4(applyFog(albedo.rgb * surfaceLight(n, world.xyz), fogAmount(world.xyz)), albedo.a);
+    vec3 lit = applyFog(albedo.rgb * surfaceLight(n, world.xyz), fogAmount(world.xyz));
+    if (_EdgeFade.y > _EdgeFade.x) {
+        // Towards its rim the ground takes the colour the sky has below the horizon there.
+        vec3 ray = normalize(world.xyz - u_cameraPos.xyz);
+        vec3 below = mix(_ColHor.rgb, _ColGrn.rgb, clamp(-ray.y * 3.0, 0.0, 1.0));
+        float rim = smoothstep(_EdgeFade.x, _EdgeFade.y, length(world.xz - model[3].xz));
+        lit = mix(lit, below, rim);
+    }
+    v_color = vec4(lit, albedo.a);
     gl_Position = u_viewProj * world;
 }
 #endif

@@ -33,7 +33,7 @@ void main() {
         colour = mix(colour, vec3(1.0), cloud * 0.55 * smoothstep(0.02, 0.25, h));
     }
 #endif
-    colour += vec3(0.85, 0.9, 1.0) * _Thunder.w * 0.35;
+    colour += vec3(0.85, 0.9, 1.0) * _Thunder.w * 0.6;
     o_color = vec4(colour, 1.0);
 }
 #endif

@@ -17,7 +17,7 @@ vec3 surfaceLight(vec3 n, vec3 p) {
     vec3 light = hemisphereAmbient(n) + _LightColor.rgb * max(dot(n, -_LightDir.xyz), 0.0) * 0.72;
     // Lightning: a flash from its direction, strength in w (skipped while there is none).
     if (_Thunder.w > 0.0) {
-        light += vec3(0.85, 0.9, 1.0) * _Thunder.w * (0.35 + 0.65 * max(dot(n, -normalize(_Thunder.xyz + vec3(0.0, -1e-4, 0.0))), 0.0));
+        light += vec3(1.5, 1.6, 1.8) * _Thunder.w * (0.45 + 0.55 * max(dot(n, -normalize(_Thunder.xyz + vec3(0.0, -1e-4, 0.0))), 0.0));
     }
     // The ball lights what is near it in its own colour.
     if (_PlayerColor.a > 0.0) {

@@ -1,0 +1,18 @@
+#include "game/objects/random_color.h"
+
+#include "engine/core/game_object.h"
+#include "game/core/n_random.h"
+
+namespace game {
+
+void RandomColor::onStart() {
+    if (!_renderer) _renderer = gameObject().getComponent<engine::Renderer>();
+    // An empty list has nothing to choose from: the renderer keeps its material's colour.
+    if (colors.empty() || !_renderer) return;
+    const int index = nRandom::get(0, static_cast<int>(colors.size()));
+    _renderer->getPropertyBlock(mpb);
+    mpb.setColor("_Color", colors[static_cast<std::size_t>(index)]);
+    _renderer->setPropertyBlock(mpb);
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+// Every game scene of the scene list boots headless and plays 3,000 physics steps under the
+// autopilot: its content loads and the course keeps being built ahead of the rolling ball.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::filesystem::path sourceContent() {
+    const std::string dirs = TUMBLEWAY_CONTENT_DIRS;
+    return std::filesystem::path(dirs.substr(dirs.find(':') + 1));
+}
+
+// Scenes of the list that hold a run (a SceneManager).
+std::vector<std::string> gameScenes() {
+    std::ifstream project(sourceContent() / "project.json");
+    const auto json = nlohmann::json::parse(project);
+    std::vector<std::string> scenes;
+    for (const auto& name : json["scenes"]) {
+        std::ifstream scene(sourceContent() / "scenes" / (name.get<std::string>() + ".json"));
+        const std::string text((std::istreambuf_iterator<char>(scene)), std::istreambuf_iterator<char>());
+        if (text.find("\"SceneManager\"") != std::string::npos) scenes.push_back(name.get<std::string>());
+    }
+    return scenes;
+}
+
+std::string run(const std::string& arguments, int& status) {
+    const std::string command = TUMBLEWAY_EXECUTABLE " " + arguments + " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int raw = pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return output;
+}
+
+class GameScene : public testing::TestWithParam<std::string> {};
+
+TEST_P(GameScene, PlaysThreeThousandStepsUnderTheAutopilot) {
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("tumbleway_scene_" + GetParam() + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    int status = -1;
+    std::string output =
+        run("--headless --scene " + GetParam() + " --autopilot --steps 3000 --stats --data-dir " + data.string(), status);
+    std::filesystem::remove_all(data);
+    ASSERT_EQ(status, 0) << output;
+    while (!output.empty() && output.back() == '\n') output.pop_back();
+    const auto stats = nlohmann::json::parse(output.substr(output.find_last_of('\n') + 1));
+    EXPECT_EQ(stats["steps"], 3000);
+    // The start fills the first 100 units with about ten segments; more come only as the ball
+    // rolls on. (Scores are counted for runs that ended, and a good run may not end.)
+    EXPECT_GE(stats["segments_built"].get<int>(), 15) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBackground, GameScene, testing::ValuesIn(gameScenes()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
