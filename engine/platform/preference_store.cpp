@@ -19,8 +19,6 @@ constexpr long long kLayoutVersion = 1;
 // The frame thread waits at most this for another connection's lock; a write that would wait
 // longer is finished by the background writer.
 constexpr int kBusyTimeoutMs = 1;
-// How long opening waits for another program that is opening or repairing the same store.
-constexpr auto kOpenLockWait = std::chrono::seconds(5);
 // Log size (pages) that asks for a background checkpoint; SQLite's own default.
 constexpr int kCheckpointPages = 1000;
 
@@ -89,7 +87,7 @@ std::string checkOrCreateLayout(sqlite3* connection) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& folder) : PreferenceStore(folder, kOpenLockWait) {}
+PreferenceStore::PreferenceStore(const std::filesystem::path& folder) : PreferenceStore(folder, store::kOpenLockWait) {}
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& folder, std::chrono::milliseconds lockWait)
     : file_(folder / kFileName) {

@@ -9,6 +9,9 @@ namespace engine::store {
 // if damaged, moved aside, so that two programs starting at once never move away the fresh
 // store the other has just made. Throws PreferenceStoreError when the lock file cannot be made,
 // or is still held by another program after `wait`.
+// How long opening waits for another program that is opening or repairing the same store.
+inline constexpr auto kOpenLockWait = std::chrono::seconds(5);
+
 class StoreOpenLock {
 public:
     StoreOpenLock(const std::filesystem::path& storeFile, std::chrono::milliseconds wait);

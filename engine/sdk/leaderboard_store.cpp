@@ -49,7 +49,7 @@ std::string columnText(sqlite3_stmt* statement, int column) {
 }  // namespace
 
 LeaderboardStore::LeaderboardStore(const std::filesystem::path& folder) : file_(folder / kFileName) {
-    store::StoreOpenLock lock(file_);
+    store::StoreOpenLock lock(file_, store::kOpenLockWait);
     open(true);
 }
 

@@ -112,6 +112,8 @@ TEST(Program, TheSameSeedPlaysTheSameRunAndAnotherSeedAnotherCourse) {
 
     EXPECT_EQ(runProgram("--seed -1").status, 2);
     EXPECT_EQ(runProgram("--seed 4294967296").status, 2);
+}
+
 TEST(Program, AMovedBuildFindsItsContentAndLogsWhereItCameFrom) {
     // The program and its content folder, copied elsewhere as a moved build or a package would be.
     const auto moved = freshFolder("moved");

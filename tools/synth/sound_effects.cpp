@@ -282,6 +282,11 @@ Clip renderMineArm() {
             const double tone = sineTurns(phase) + 0.3 * sineTurns(3.0 * phase) + 0.12 * sineTurns(5.0 * phase);
             const double envelope = smoothRamp(t, 0.004) * smoothRamp(0.11 - t, 0.012);
             clip.samples[i] += static_cast<float>(0.45 * tone * envelope);
+        }
+    }
+    return clip;
+}
+
 Clip renderThunder() {
     Clip clip = monoClip(2.9);
     Random random(0x7A0D);
