@@ -59,7 +59,8 @@ int GameApp::run() {
 
     // Progress lives in the data folder; without a usable one the game plays without saving.
     std::filesystem::path dataFolder;
-    engine.setService(openPreferenceStore(options_.dataDir, dataFolder));
+    const auto& store = engine.setService(openPreferenceStore(options_.dataDir, dataFolder));
+    if (!store.saving()) dataFolder.clear();  // nothing else is kept there either (the leaderboard)
     note("data: " + (dataFolder.empty() ? std::string("none, playing without saving") : dataFolder.string()));
     attachServices(engine, dataFolder, options_);
     auto& input = engine.setService(std::make_shared<engine::Input>());

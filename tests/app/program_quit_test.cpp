@@ -96,7 +96,7 @@ TEST(ProgramQuit, ASignalMidRunBanksTheRunAndStillPrintsTheStats) {
     for (int number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(number));
         const auto data = freshFolder("signal" + std::to_string(number));
-        RunningProgram program({"--headless", "--stats", "--data-dir", data.string()}, data / "output.txt");
+        RunningProgram program({"--headless", "--scene", "Meadow", "--stats", "--data-dir", data.string()}, data / "output.txt");
         // Long enough for the run to have a score, far too short for the ball to reach its end.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         program.signal(number);
@@ -127,7 +127,10 @@ TEST(ProgramQuit, AFolderThatCannotBeWrittenPlaysWithoutSaving) {
     const std::string output = program.output();
     EXPECT_NE(output.find("cannot save progress in /proc/self: "), std::string::npos) << output;
     EXPECT_NE(output.find("--data-dir"), std::string::npos) << output;
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    // Said once; nothing else (the leaderboard) tries the folder again.
+    std::size_t mentions = 0;
+    for (std::size_t at = output.find("/proc/self"); at != std::string::npos; at = output.find("/proc/self", at + 1)) ++mentions;
+    EXPECT_EQ(mentions, 1u) << output;
     std::filesystem::remove_all(data);
 }
 

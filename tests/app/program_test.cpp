@@ -87,7 +87,8 @@ SeededRun seededRun(const std::string& seed, const std::string& name) {
     std::string output = run.output;
     while (!output.empty() && output.back() == '\n') output.pop_back();
     out.stats = nlohmann::json::parse(output.substr(output.find_last_of('\n') + 1));
-    for (const char* timing : {"step_us_p50", "step_us_p99", "step_us_max", "rss_peak_kb"}) out.stats.erase(timing);
+    for (const char* timing : {"step_us_p50", "step_us_p99", "step_us_max", "frame_us_p50", "frame_us_p99", "rss_peak_kb"})
+        out.stats.erase(timing);
     std::ifstream lines(log);
     for (std::string line; std::getline(lines, line);) out.runs.push_back(nlohmann::json::parse(line));
     return out;
@@ -99,13 +100,17 @@ TEST(Program, TheSameSeedPlaysTheSameRunAndAnotherSeedAnotherCourse) {
     EXPECT_EQ(first.runs, again.runs);
     EXPECT_NE(first.stats["segments_by_template"], other.stats["segments_by_template"]);
 
-    // Every finished run says where it ended, and the falls add up to the report's table.
+    // Every finished run says where it ended (the run still on at exit is banked without a fall),
+    // and the falls add up to the report's table.
     EXPECT_EQ(first.stats["runs"], first.runs.size());
-    long long falls = 0;
+    long long falls = 0, fallen = 0;
     for (const auto& [segment, count] : first.stats["deaths_by_segment"].items()) falls += count.get<long long>();
-    EXPECT_EQ(falls, static_cast<long long>(first.runs.size()));
+    for (const auto& record : first.runs) fallen += record["fell_on"].is_null() ? 0 : 1;
+    EXPECT_EQ(falls, fallen);
     for (const auto& record : first.runs) {
-        for (const char* key : {"score", "gems", "segments", "difficulty", "generator"}) EXPECT_TRUE(record.contains(key)) << key;
+        for (const char* key : {"score", "gems", "segments"}) EXPECT_TRUE(record.contains(key)) << key;
+        if (record["fell_on"].is_null()) continue;
+        for (const char* key : {"difficulty", "generator"}) EXPECT_TRUE(record.contains(key)) << key;
         EXPECT_TRUE(first.stats["segments_by_template"].contains(record["fell_on"]) || record["fell_on"] == "StartPlatform")
             << record.dump();
     }

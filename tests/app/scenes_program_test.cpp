@@ -15,8 +15,10 @@
 namespace {
 
 std::filesystem::path sourceContent() {
+    // The search path is the build's content, then the source's, then the tests' own.
     const std::string dirs = TUMBLEWAY_CONTENT_DIRS;
-    return std::filesystem::path(dirs.substr(dirs.find(':') + 1));
+    const std::size_t from = dirs.find(':') + 1;
+    return std::filesystem::path(dirs.substr(from, dirs.find(':', from) - from));
 }
 
 // Scenes of the list that hold a run (a SceneManager).

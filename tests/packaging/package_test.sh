@@ -32,7 +32,7 @@ done
 # A headless run from the scratch root, with its own home: no development folder may serve.
 export HOME=$scratch/home XDG_STATE_HOME=$scratch/state
 unset TUMBLEWAY_CONTENT TUMBLEWAY_CONTENT_DIRS XDG_DATA_HOME
-"$root/usr/bin/tumbleway" --headless --steps 300 --stats >"$scratch/stats.json"
+"$root/usr/bin/tumbleway" --headless --scene Meadow --steps 300 --stats >"$scratch/stats.json"
 grep -q '"steps":300' "$scratch/stats.json" || { echo "no full run:"; cat "$scratch/stats.json"; exit 1; }
 grep -q '"segments_built":[1-9]' "$scratch/stats.json" || { echo "no course was built:"; cat "$scratch/stats.json"; exit 1; }
 log=$(find "$XDG_STATE_HOME/tumbleway" -name 'tumbleway-*.log' | head -n 1)
