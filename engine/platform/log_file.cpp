@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -95,35 +96,40 @@ std::unique_ptr<LogFile> LogFile::start(const fs::path& folder, int kept, std::s
 LogFile::LogFile(fs::path path, std::FILE* file) : path_(std::move(path)), file_(file) {}
 
 bool LogFile::teeStandardError() {
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    std::cerr.flush();
+    cookie_io_functions_t functions{};
+    functions.write = [](void* cookie, const char* data, std::size_t size) -> ssize_t {
+        static_cast<LogFile*>(cookie)->copy(data, size);
+        return static_cast<ssize_t>(size);
+    };
+    teeStderr_ = ::fopencookie(this, "w", functions);
+    if (!teeStderr_) return false;
+    std::setvbuf(teeStderr_, nullptr, _IONBF, 0);
     std::fflush(stderr);
-    savedStderr_ = ::dup(STDERR_FILENO);
-    if (savedStderr_ < 0 || ::dup2(fds[1], STDERR_FILENO) < 0) {
-        if (savedStderr_ >= 0) ::close(savedStderr_);
-        savedStderr_ = -1;
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return false;
-    }
-    ::close(fds[1]);  // standard error is now the only writer: closing it ends the copy
-    pipeRead_ = fds[0];
-    copier_ = std::thread([this] { copyPipe(); });
+    std::cerr.flush();
+    originalStderr_ = stderr;
+    stderr = teeStderr_;
+    cerrBuffer_ = std::make_unique<TeeBuffer>(*this);
+    originalCerr_ = std::cerr.rdbuf(cerrBuffer_.get());
     return true;
 }
 
-void LogFile::copyPipe() {
-    char buffer[4096];
-    while (true) {
-        const ssize_t got = ::read(pipeRead_, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return;
-        writeAll(savedStderr_, buffer, static_cast<std::size_t>(got));
-        const std::lock_guard<std::mutex> guard(lock_);
-        std::fwrite(buffer, 1, static_cast<std::size_t>(got), file_);
-        std::fflush(file_);
-    }
+void LogFile::copy(const char* data, std::size_t size) {
+    writeAll(STDERR_FILENO, data, size);
+    const std::lock_guard<std::mutex> guard(lock_);
+    std::fwrite(data, 1, size, file_);
+    std::fflush(file_);
+}
+
+int LogFile::TeeBuffer::overflow(int c) {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    const char one = traits_type::to_char_type(c);
+    log_.copy(&one, 1);
+    return c;
+}
+
+std::streamsize LogFile::TeeBuffer::xsputn(const char* s, std::streamsize n) {
+    if (n > 0) log_.copy(s, static_cast<std::size_t>(n));
+    return n;
 }
 
 void LogFile::line(const std::string& text) {
@@ -133,13 +139,10 @@ void LogFile::line(const std::string& text) {
 }
 
 LogFile::~LogFile() {
-    if (savedStderr_ >= 0) {
-        std::cerr.flush();
-        std::fflush(stderr);
-        ::dup2(savedStderr_, STDERR_FILENO);  // drops the pipe's last writer
-        copier_.join();
-        ::close(savedStderr_);
-        ::close(pipeRead_);
+    if (teeStderr_) {
+        std::cerr.rdbuf(originalCerr_);
+        stderr = originalStderr_;
+        std::fclose(teeStderr_);
     }
     std::fclose(file_);
 }

@@ -1,12 +1,12 @@
 #pragma once
 // LogFile: one log per run in the user's state folder, the last few runs kept. While it is
-// open, everything written to standard error also goes into it.
+// open, what the program writes through stderr and std::cerr also goes into it.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <streambuf>
 #include <string>
-#include <thread>
 
 namespace engine {
 
@@ -28,11 +28,12 @@ public:
     static std::filesystem::path folderFor(const LogFolderSources& sources);
 
     // Creates the folder and a new log named after the local time and process, removes the
-    // oldest logs so that `kept` remain, and copies standard error into it. Nothing (and the
+    // oldest logs so that `kept` remain, and copies standard error into it: the stderr stream and
+    // std::cerr write to both at once, so that nothing waits in between when the process dies. Nothing (and the
     // reason in `error`) when the folder or file cannot be made: the game runs on without a log.
     static std::unique_ptr<LogFile> start(const std::filesystem::path& folder, int kept, std::string* error);
 
-    // Puts standard error back and closes the log.
+    // Puts stderr and std::cerr back and closes the log.
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
@@ -44,14 +45,29 @@ public:
 private:
     LogFile(std::filesystem::path path, std::FILE* file);
     bool teeStandardError();
-    void copyPipe();
+    // Text written to standard error: to the terminal, then into the log.
+    void copy(const char* data, std::size_t size);
+
+    // std::cerr's stand-in: every write goes through copy().
+    class TeeBuffer : public std::streambuf {
+    public:
+        explicit TeeBuffer(LogFile& log) : log_(log) {}
+
+    protected:
+        int overflow(int c) override;
+        std::streamsize xsputn(const char* s, std::streamsize n) override;
+
+    private:
+        LogFile& log_;
+    };
 
     std::filesystem::path path_;
     std::FILE* file_;
     std::mutex lock_;
-    int savedStderr_ = -1;  // the real standard error, while the pipe stands in for it
-    int pipeRead_ = -1;
-    std::thread copier_;
+    std::FILE* originalStderr_ = nullptr;  // restored when the log closes
+    std::FILE* teeStderr_ = nullptr;
+    std::streambuf* originalCerr_ = nullptr;
+    std::unique_ptr<TeeBuffer> cerrBuffer_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "game/player/rolling_sound.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -53,7 +54,8 @@ void RollingSound::onContactStay(const engine::Contact& contact) {
 
 void RollingSound::onPhysicsStep() {
     const engine::Rigidbody* body = body_.get();
-    const float speed = body ? glm::length(body->velocity()) : 0.0f;
+    float speed = body ? glm::length(body->velocity()) : 0.0f;
+    if (!std::isfinite(speed)) speed = 0.0f;
     const float pace = fullSpeed > 0.0f ? std::clamp(speed / fullSpeed, 0.0f, 1.0f) : 0.0f;
     const bool rolling = groundSteps_ > 0;
     if (groundSteps_ > 0) --groundSteps_;

@@ -17,7 +17,7 @@ public:
     // Loops indexed by the ball's surface kinds (Player::DEFAULT_SOUND ... PAPER_SOUND).
     std::array<Sound, 4> rollSounds{Sound("default"), Sound("wood"), Sound("metall"), Sound("paper")};
     engine::MixerGroup output = engine::MixerGroup::Sfx;
-    float fullSpeed = 10.0f;     // units per second at which a loop plays at its record's volume
+    float fullSpeed = 8.0f;      // units per second at which a loop plays at its record's volume
     float minPitch = 0.6f;       // pitch factor of a slow roll...
     float maxPitch = 1.5f;       // ...and at fullSpeed and above
     float fadeTime = 0.06f;      // seconds a level takes to slide over the full scale

@@ -37,5 +37,6 @@ grep -q '"steps":300' "$scratch/stats.json" || { echo "no full run:"; cat "$scra
 grep -q '"segments_built":[1-9]' "$scratch/stats.json" || { echo "no course was built:"; cat "$scratch/stats.json"; exit 1; }
 log=$(find "$XDG_STATE_HOME/tumbleway" -name 'tumbleway-*.log' | head -n 1)
 grep -qx "content: $root/usr/share/tumbleway" "$log" || { echo "content not from the package:"; cat "$log"; exit 1; }
+grep -q "headless" "$root/usr/share/man/man6/tumbleway.6" || { echo "the man page lacks the options"; exit 1; }
 [ -f "$HOME/.local/share/tumbleway/prefs.sqlite" ] || { echo "no store in the default data folder"; exit 1; }
 echo "installed from $(basename "$deb") and played 300 steps"

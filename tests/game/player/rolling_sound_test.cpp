@@ -1,7 +1,9 @@
 // The rolling noise: the loop of the surface under the ball, following its speed, silent in the air.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/colliders.h"
@@ -101,6 +103,26 @@ TEST_F(Rolling, NothingIsHeardInTheAir) {
         EXPECT_FALSE(loop(kind).isPlaying()) << kind;
         EXPECT_EQ(rolling->level(kind), 0.0f) << kind;
     }
+}
+
+// Every ball skin rolls audibly: each template carries the loops, all four with a clip.
+TEST(RollingSkins, EverySkinCarriesTheRollingLoops) {
+    player_test::PlayerWorld world;
+    int skins = 0;
+    for (const auto& root : world.engine().content().roots()) {
+        const std::filesystem::path folder = root / "templates" / "Prefabs" / "Players";
+        if (!std::filesystem::is_directory(folder)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() != ".json") continue;
+            const std::string name = "Prefabs/Players/" + entry.path().stem().string();
+            engine::GameObject& ball = world.spawn(name);
+            const auto* rolling = ball.getComponent<RollingSound>();
+            ASSERT_NE(rolling, nullptr) << name << " has no RollingSound";
+            for (const game::Sound& loop : rolling->rollSounds) EXPECT_NE(loop.clip, nullptr) << name << " " << loop.name;
+            ++skins;
+        }
+    }
+    EXPECT_GE(skins, 2);
 }
 
 }  // namespace
