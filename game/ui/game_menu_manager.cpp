@@ -10,6 +10,7 @@
 #include "game/core/run_statistics.h"
 #include "game/core/scene_manager.h"
 #include "game/services/game_ad_manager.h"
+#include "game/ui/menu_navigator.h"
 #include "game/ui/number_format.h"
 
 namespace game {
@@ -250,6 +251,10 @@ void GameMenuManager::handleGameOverKeys(const engine::Input& input) {
     const bool retry = input.actionPressed(engine::InputAction::Submit);
     const bool leave = !retry && input.actionPressed(engine::InputAction::Back);
     if (!retry && !leave) return;
+    // With a control focused by the arrow keys, Enter presses that control (the menu navigator does).
+    if (retry)
+        for (const MenuNavigator* navigator : engine()->scene().findAll<MenuNavigator>())
+            if (navigator->focused()) return;
     if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayClick();
     if (retry)
         Retry();
