@@ -8,6 +8,7 @@
 #include "game/ui/game_menu_manager.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/ui_animator.h"
+#include "game/ui/unsaved_progress_note.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<AudioManager>("AudioManager");
     ComponentRegistry::add<GameAdManager>("GameAdManager");
     ComponentRegistry::add<ClickSound>("ClickSound");
+    ComponentRegistry::add<UnsavedProgressNote>("UnsavedProgressNote");
 
     // What the panels' buttons, sliders, toggles and drop-downs may call.
     UiActions::add("GameMenuManager.Pause", &GameMenuManager::Pause);
