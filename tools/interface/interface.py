@@ -164,7 +164,7 @@ def menu_button(name, y, caption, sprite, color, method):
 def unsaved_note(panel):
     # Shown under the card only when progress cannot be saved (the data folder is unusable).
     note = label("UnsavedNote", at([0.5, 0], [0, -24], [760, 44], [0.5, 1]),
-                 "Progress is not being saved: the data folder cannot be written", 26, "#ffffff",
+                 "Progress is not being saved", 28, "#ffffff",
                  "Quicksand-Bold", "MiddleCenter", outline=3)
     note["active"] = False
     return note, {"type": "UnsavedProgressNote", "note": panel + "/Card/UnsavedNote"}
