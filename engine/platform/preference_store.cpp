@@ -16,9 +16,11 @@ namespace {
 // Marks the file as ours ("TWAY") so that another program's database is not taken for a store.
 constexpr long long kApplicationId = 0x54574159;
 constexpr long long kLayoutVersion = 1;
-// The frame thread waits at most this for another connection's lock; a write that would wait
-// longer is finished by the background writer.
-constexpr int kBusyTimeoutMs = 1;
+// Opening may wait for another program's lock as long as this.
+constexpr int kOpenBusyTimeoutMs = 5000;
+// Afterwards the frame thread waits at most this for another connection's lock; a write that
+// would wait longer is finished by the background writer.
+constexpr auto kFrameLockWait = std::chrono::microseconds(500);
 // Log size (pages) that asks for a background checkpoint; SQLite's own default.
 constexpr int kCheckpointPages = 1000;
 
@@ -111,7 +113,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& folder, std::chron
 std::unique_ptr<PreferenceStore> PreferenceStore::unsaved() {
     std::unique_ptr<PreferenceStore> store(new PreferenceStore());
     store->saving_ = false;
-    store->connection_ = store::openConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kBusyTimeoutMs);
+    store->connection_ = store::openConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kOpenBusyTimeoutMs);
     store::execute(store->connection_.get(), kCreateTable);
     store->table_ = std::make_unique<store::StoreTable>(store->connection_.get());
     return store;
@@ -133,7 +135,7 @@ std::size_t PreferenceStore::pendingWrites() const { return writer_ ? writer_->p
 void PreferenceStore::open(bool mayRecover) {
     std::string damage;
     try {
-        connection_ = store::openConnection(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kBusyTimeoutMs);
+        connection_ = store::openConnection(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kOpenBusyTimeoutMs);
         // Until the file is known good, closing must not write a log into it.
         sqlite3_db_config(connection_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         damage = checkOrCreateLayout(connection_.get());
@@ -179,6 +181,7 @@ void PreferenceStore::open(bool mayRecover) {
     nextCheckpointAtPages_ = kCheckpointPages;
     // Replaces SQLite's automatic checkpoint, which would run on this (the frame) thread.
     sqlite3_wal_hook(connection, &PreferenceStore::onLogCommit, this);
+    store::setLockWait(connection, kFrameLockWait);
 }
 
 int PreferenceStore::onLogCommit(void* self, sqlite3*, const char*, int logPages) {

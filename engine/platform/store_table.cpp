@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <thread>
 
 namespace engine::store {
 
@@ -83,6 +86,23 @@ int commit(sqlite3* connection) { return sqlite3_exec(connection, "COMMIT", null
 
 void rollback(sqlite3* connection) {
     if (sqlite3_get_autocommit(connection) == 0) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+constexpr auto kLockPoll = std::chrono::microseconds(250);
+
+int pollForLock(void* totalMicroseconds, int attempts) {
+    const auto total = static_cast<long long>(reinterpret_cast<std::intptr_t>(totalMicroseconds));
+    if (static_cast<long long>(attempts) * kLockPoll.count() >= total) return 0;
+    std::this_thread::sleep_for(std::min<std::chrono::microseconds>(kLockPoll, std::chrono::microseconds(total)));
+    return 1;
+}
+
+}  // namespace
+
+void setLockWait(sqlite3* connection, std::chrono::microseconds total) {
+    sqlite3_busy_handler(connection, &pollForLock, reinterpret_cast<void*>(static_cast<std::intptr_t>(total.count())));
 }
 
 bool isBusy(int code) {

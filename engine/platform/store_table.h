@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,5 +50,8 @@ int commit(sqlite3* connection);
 void rollback(sqlite3* connection);
 // True for the codes that mean "another connection holds the lock; try again later".
 bool isBusy(int code);
+// How long the connection waits for another connection's lock, in polls of a quarter of a
+// millisecond (SQLite's own waits grow to 100 ms and miss the gaps between another's writes).
+void setLockWait(sqlite3* connection, std::chrono::microseconds total);
 
 }  // namespace engine::store

@@ -11,21 +11,13 @@ namespace {
 constexpr int kBusyTimeoutMs = 100;
 constexpr auto kRetryPause = std::chrono::milliseconds(5);
 
-// Waits for another connection's lock in short polls: SQLite's own waits grow to 100 ms and
-// miss the short gaps between the other program's writes.
-int pollForLock(void*, int attempts) {
-    constexpr int kPollMicroseconds = 250;
-    std::this_thread::sleep_for(std::chrono::microseconds(kPollMicroseconds));
-    return attempts < kBusyTimeoutMs * 1000 / kPollMicroseconds ? 1 : 0;
-}
-
 }  // namespace
 
 StoreWriter::StoreWriter(const std::filesystem::path& file, StoreFaultReport& faults)
     : connection_(openConnection(file, SQLITE_OPEN_READWRITE, kBusyTimeoutMs)),
       table_(connection_.get()),
       faults_(faults) {
-    sqlite3_busy_handler(connection_.get(), &pollForLock, nullptr);
+    setLockWait(connection_.get(), std::chrono::milliseconds(kBusyTimeoutMs));
     thread_ = std::thread([this] { run(); });
 }
 

@@ -35,7 +35,7 @@ public:
         using engine::field;
         using P = PlatformManager;
         return std::tuple{field("bestScorePrefab", &P::bestScorePrefab), field("platformList", &P::platformList),
-                          field("generateDistance", &P::generateDistance), field("startPos", &P::startPos)};
+                          field("generateDistance", &P::generateDistance).range(0, 1000), field("startPos", &P::startPos)};
     }
 
     // Start of a run or a retry: no sign placed yet, cursor back at startPos.

@@ -13,6 +13,7 @@
 #include "game/ui/settings_manager.h"
 #include "game/ui/toast.h"
 #include "game/ui/ui_animator.h"
+#include "game/ui/unsaved_progress_note.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<SocialManager>("SocialManager");
     ComponentRegistry::add<ClickSound>("ClickSound");
     ComponentRegistry::add<Toast>("Toast");
+    ComponentRegistry::add<UnsavedProgressNote>("UnsavedProgressNote");
 
     // What the panels' buttons, sliders, toggles and drop-downs may call.
     UiActions::add("GameMenuManager.Pause", &GameMenuManager::Pause);

@@ -97,15 +97,22 @@ TEST(ProgramQuit, ASignalMidRunBanksTheRunAndStillPrintsTheStats) {
         SCOPED_TRACE(strsignal(number));
         const auto data = freshFolder("signal" + std::to_string(number));
         RunningProgram program({"--headless", "--scene", "Meadow", "--stats", "--data-dir", data.string()}, data / "output.txt");
-        // Long enough for the run to have a score, far too short for the ball to reach its end.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // The settings are stored when the game scene has loaded; then the run goes on a little.
+        {
+            engine::PreferenceStore watch(data);
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!watch.hasKey("SFXVolume") && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         program.signal(number);
         ASSERT_EQ(program.wait(), 0) << program.output();
         const nlohmann::json stats = lastLineAsJson(program.output());
         ASSERT_TRUE(stats.is_object()) << program.output();
+        // The run in progress was counted and its score banked as the best.
         EXPECT_GE(stats.value("runs", 0), 1) << program.output();
         engine::PreferenceStore store(data);
-        EXPECT_GT(store.getFloat("BestScore", 0.0f), 0.0f);
+        EXPECT_NEAR(store.getFloat("BestScore", -1.0f), stats.value("score_best", -2.0), 0.01) << program.output();
         std::filesystem::remove_all(data);
     }
 }
@@ -131,6 +138,15 @@ TEST(ProgramQuit, AFolderThatCannotBeWrittenPlaysWithoutSaving) {
     std::size_t mentions = 0;
     for (std::size_t at = output.find("/proc/self"); at != std::string::npos; at = output.find("/proc/self", at + 1)) ++mentions;
     EXPECT_EQ(mentions, 1u) << output;
+    std::filesystem::remove_all(data);
+}
+
+TEST(ProgramQuit, AScreenshotThatCannotBeWrittenIsAFailure) {
+    const auto data = freshFolder("screenshot");
+    RunningProgram program({"--screenshot", "/dev/full", "--frames", "2", "--mute", "--data-dir", data.string()},
+                           data / "output.txt");
+    EXPECT_EQ(program.wait(), 1) << program.output();
+    EXPECT_NE(program.output().find("cannot write the screenshot /dev/full"), std::string::npos) << program.output();
     std::filesystem::remove_all(data);
 }
 

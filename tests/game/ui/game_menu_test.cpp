@@ -147,6 +147,29 @@ TEST_F(Menus, EveryWayOutOfARunBanksItsGemsExactlyOnce) {
     EXPECT_TRUE(game::GameAdManager::Main->banner.destroyed);
 }
 
+TEST_F(Menus, QuittingMidRunBanksItOnceAndAfterAGameOverAddsNothing) {
+    game->Gems = 6;
+    game->Score = 21.5f;
+    world.engine->runQuitHooks();
+    EXPECT_EQ(world.store->getInt("EarnedGems", -1), 6);
+    EXPECT_FLOAT_EQ(world.store->getFloat("BestScore", -1), 21.5f);
+    EXPECT_EQ(game->Gems, 0);
+    EXPECT_EQ(runs(), 1);
+    world.engine->runQuitHooks();  // once only
+    EXPECT_EQ(world.store->getInt("EarnedGems", -1), 6);
+    EXPECT_EQ(runs(), 1);
+}
+
+TEST_F(Menus, QuittingAfterAGameOverBanksNothingMore) {
+    game->Gems = 3;
+    menus->GameOver();
+    ASSERT_EQ(world.store->getInt("EarnedGems", -1), 3);
+    game->Gems = 3;  // whatever is left in the field was banked with the game over
+    world.engine->runQuitHooks();
+    EXPECT_EQ(world.store->getInt("EarnedGems", -1), 3);
+    EXPECT_EQ(runs(), 1);
+}
+
 TEST_F(Menus, PanelsSwapAndTheSettingsPanelReturnsToTheOneItCoveredUp) {
     menus->Pause();
     EXPECT_TRUE(shown("PauseMenu"));

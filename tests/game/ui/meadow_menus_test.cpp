@@ -213,3 +213,19 @@ TEST_F(MeadowMenus, TheGameOverPanelAnswersEnterSpaceAndEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MeadowMenus, ThePauseMenuSaysWhenProgressIsNotSaved) {
+    press("HUD/PauseButton");
+    EXPECT_TRUE(shown("PauseMenu"));
+    EXPECT_FALSE(shown("PauseMenu/Card/UnsavedNote"));
+    press("PauseMenu/Card/ResumeButton");
+    world.run(3.0, 1.0 / 60.0);
+    // As when the data folder could not be written at start-up.
+    world.engine->setService(std::shared_ptr<engine::PreferenceStore>(engine::PreferenceStore::unsaved()));
+    press("HUD/PauseButton");
+    EXPECT_TRUE(shown("PauseMenu/Card/UnsavedNote"));
+}
+
+}  // namespace
