@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::optional<std::string> screenshot;  // --screenshot FILE
     int frames = 60;                        // --frames N
     std::string ads = "normal";              // --ads PROFILE
+    std::optional<std::string> input;       // --input FILE
     bool help = false;
     bool version = false;
 };

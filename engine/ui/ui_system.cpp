@@ -329,6 +329,8 @@ std::vector<TappableElement> UiSystem::tappableElements() {
             continue;
         UiRect bounds = screenBounds(e.layoutToScreen, e.rect);
         if (e.clipped) bounds = intersect(bounds, e.clip);
+        // Off the screen (an offer waiting outside it) is not on screen.
+        bounds = intersect(bounds, UiRect{glm::vec2(0.0f), screenSize()});
         if (bounds.size.x <= 0.0f || bounds.size.y <= 0.0f) continue;
         candidates.push_back({e.object, bounds});
     }

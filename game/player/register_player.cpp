@@ -3,6 +3,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/ui/ui_call.h"
 #include "game/effects/blur_effect.h"
+#include "game/effects/skin_burning.h"
+#include "game/effects/skin_glass.h"
 #include "game/player/game_camera.h"
 #include "game/player/joystick.h"
 #include "game/player/player.h"
@@ -20,6 +22,8 @@ void registerPlayerComponents() {
     ComponentRegistry::add<Joystick>("Joystick");
     ComponentRegistry::add<GameCamera>("GameCamera");
     ComponentRegistry::add<BlurEffect>("BlurEffect");
+    ComponentRegistry::add<SkinBurning>("SkinBurning");
+    ComponentRegistry::add<SkinGlass>("SkinGlass");
 
     // What the options panels and jump buttons may be bound to.
     using Tilt = PlayerController_Acceleration;

@@ -1,6 +1,8 @@
 #include "game/ui/main_menu_manager.h"
 
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -31,6 +33,13 @@ void playClick() {
 }
 
 int balance() { return GameManager::Instance ? GameManager::Instance->EarnedGems : 0; }
+
+std::string shownName(const std::string& name) {
+    constexpr std::string_view kSkinPrefix = "SKIN_";
+    std::string shown = name.starts_with(kSkinPrefix) ? name.substr(kSkinPrefix.size()) : name;
+    if (!shown.empty()) shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+    return shown;
+}
 
 }  // namespace
 
@@ -73,9 +82,9 @@ void MainMenuManager::buildShopList(std::vector<PurchaseButton>& items, const en
         item.UI = &clone;
         engine::GameObject* picture = skins ? clone.find("Image") : &clone;
         if (engine::UiImage* image = picture ? picture->getComponent<engine::UiImage>() : nullptr) image->sprite = item.icon;
-        // A background button may carry a caption with its scene's name.
-        if (engine::GameObject* caption = skins ? nullptr : clone.find("Caption"))
-            if (auto* label = caption->getComponent<engine::UiText>()) label->setText(item.name);
+        // Buttons may carry the item's name for the player: "Glass" for "SKIN_glass", a background's scene name.
+        if (engine::GameObject* caption = clone.find(skins ? "Name" : "Caption"))
+            if (auto* label = caption->getComponent<engine::UiText>()) label->setText(shownName(item.name));
         if (engine::GameObject* price = clone.find("Lock/PriceArea/Price"))
             if (auto* label = price->getComponent<engine::UiText>()) label->setText(std::to_string(item.price));
         if (auto* button = clone.getComponent<engine::Button>()) {
@@ -231,7 +240,9 @@ void MainMenuManager::StartGame(const std::string& BGName) {
 }
 
 engine::Routine MainMenuManager::loadAfterShown(std::string sceneName) {
-    // One frame with the loading screen on it is drawn before the load holds the frame up.
+    // A frame with the loading screen is drawn and shown before the load holds the next one up
+    // (a wait started during input ends in the same frame, so it takes two).
+    co_await engine::nextFrame();
     co_await engine::nextFrame();
     if (engine::Engine* e = engine()) e->loadScene(sceneName);
 }

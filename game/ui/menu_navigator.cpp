@@ -70,6 +70,11 @@ void MenuNavigator::onFrame() {
     const engine::Input* input = e ? e->service<engine::Input>() : nullptr;
     engine::UiSystem* ui = engine::UiSystem::of(gameObject());
     if (!input || !ui) return;
+    if (!panelShown()) {
+        focus_ = nullptr;
+        showFrame();
+        return;
+    }
     for (const engine::Touch& touch : input->touches())
         if (touch.phase == engine::TouchPhase::Began) focus_ = nullptr;
 
@@ -111,6 +116,12 @@ void MenuNavigator::onFrame() {
         activate(*current->object);
     }
     showFrame();
+}
+
+bool MenuNavigator::panelShown() const {
+    if (panels.empty()) return true;
+    return std::any_of(panels.begin(), panels.end(),
+                       [](const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); });
 }
 
 void MenuNavigator::showFrame() {

@@ -7,7 +7,8 @@ import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from interface import (INK, SOFT, BLUE, GREEN, ORANGE, GREY, PANEL, TRACK, rect, at, FILL, node, text, image,
-                       call as _call, animator, label, icon, button, slider, toggle, row_label, dim, card)
+                       call as _call, animator, label, icon, button, slider, toggle, row_label, dim, card,
+                       focus_frame)
 
 ROOT = "Menu"
 C = ROOT + "/Canvas"
@@ -18,11 +19,11 @@ LIGHT = "#edf2ff"
 # name, icon, price, free: the skins in shop order (the first is the default and free).
 SKINS = [
     ("SKIN_earth", "shop/skin_earth", 0, True),
-    ("SKIN_beach", "shop/skin_beach", 60, False),
-    ("SKIN_moon", "shop/skin_moon", 120, False),
-    ("SKIN_glass", "shop/skin_glass", 200, False),
-    ("SKIN_chrome", "shop/skin_chrome", 300, False),
-    ("SKIN_burning", "shop/skin_burning", 450, False),
+    ("SKIN_beach", "shop/skin_beach", 30, False),
+    ("SKIN_moon", "shop/skin_moon", 60, False),
+    ("SKIN_glass", "shop/skin_glass", 120, False),
+    ("SKIN_chrome", "shop/skin_chrome", 200, False),
+    ("SKIN_burning", "shop/skin_burning", 350, False),
 ]
 # name (the game scene), icon, price, free: the backgrounds in shop order (the first is free).
 BACKGROUNDS = [
@@ -130,7 +131,7 @@ JOY = SCH + "/JoystickOptions"
 TILT = SCH + "/TiltOptions"
 CONTROLS = ROOT + "/Controls"
 settings = screen("Settings", header("Settings") + [
-    node("Card", at([0.5, 0.5], [0, -50], [1160, 540]), children=[
+    node("Card", at([0.5, 0.5], [0, -52], [1160, 588]), children=[
         node("Shadow", rect([0, 0], [1, 1], [0.5, 0.5], [0, -8], [12, 12]), [image("#0d1a3a38", "RoundedRect", 46, raycast=False)]),
         node("Face", FILL, [image(PANEL, "RoundedRect", 40, raycast=True)]),
         node("Divider", at([0.5, 1], [0, -40], [4, 360], [0.5, 1]), [image("#e3e8f7", "RoundedRect", 2, raycast=False)]),
@@ -261,13 +262,7 @@ adfailed = dialog("AdFailedMenu", "No video now", "The video could not be loaded
     dialog_button("RetryButton", -150, "Retry", BLUE, "MainMenuManager.ShowRewardAd"),
     dialog_button("CancelButton", 150, "Cancel", LIGHT, "MainMenuManager.CancelRewardAd", text_color=BLUE)])
 
-# ---------------------------------------------------------------- focus frame
-# Drawn around the control that the keyboard or gamepad focus is on.
-def bar(name, amin, amax, pivot, size):
-    return node(name, rect(amin, amax, pivot, [0, 0], size), [image("#ffd43b", "RoundedRect", 3, raycast=False)])
-focus = node("FocusFrame", at([0, 0], [0, 0], [100, 100], [0.5, 0.5]), active=False, children=[
-    bar("Top", [0, 1], [1, 1], [0.5, 0], [16, 6]), bar("Bottom", [0, 0], [1, 0], [0.5, 1], [16, 6]),
-    bar("Left", [0, 0], [0, 1], [1, 0.5], [6, 16]), bar("Right", [1, 0], [1, 1], [0, 0.5], [6, 16])])
+focus = focus_frame()
 
 canvas = node("Canvas", FILL, [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
               [backdrop, home, skins, backgrounds, settings, info, wallet, loading,
@@ -329,18 +324,19 @@ def price_area(y):
 
 skin_button = {
     "name": "SkinButton",
-    "rect": at([0, 0.5], [0, 0], [150, 230], [0.5, 0.5]),
+    "rect": at([0, 0.5], [0, 0], [150, 250], [0.5, 0.5]),
     "components": [image(PANEL, "RoundedRect", 30), {"type": "Button"}],
     "children": [
         node("Select", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [14, 14]), [image(GREEN, "RoundedRect", 36, raycast=False)], [
             node("Inner", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-14, -14]), [image(PANEL, "RoundedRect", 30, raycast=False)]),
             node("Badge", at([1, 1], [-4, -4], [48, 48], [0.5, 0.5]), [image(GREEN, "Circle", raycast=False)], [
                 icon("Check", at([0.5, 0.5], [0, 0], [32, 32]), "check")])], active=False),
-        node("Image", at([0.5, 1], [0, -16], [124, 124], [0.5, 1]), [image("#ffffff", raycast=False, aspect=True)]),
+        node("Image", at([0.5, 1], [0, -14], [120, 120], [0.5, 1]), [image("#ffffff", raycast=False, aspect=True)]),
+        label("Name", at([0.5, 1], [0, -138], [140, 36], [0.5, 1]), "", 26, INK),
         node("Lock", FILL, children=[
             node("Shade", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), [image("#14244d59", "RoundedRect", 30, raycast=False)]),
             icon("LockIcon", at([0.5, 1], [0, -78], [56, 56], [0.5, 0.5]), "lock"),
-            price_area(18)]),
+            price_area(12)]),
     ],
 }
 bg_button = {

@@ -9,6 +9,7 @@
 #include "game/player/player.h"
 #include "game/ui/game_menu_manager.h"
 #include "game/ui/main_menu_manager.h"
+#include "game/ui/menu_navigator.h"
 #include "ui_world.h"
 
 using game::GameManager;
@@ -77,6 +78,25 @@ TEST_F(MeadowMenus, AFallOpensTheGameOverPanelAndRetryPlaysAgain) {
     EXPECT_EQ(game->EarnedGems, 7);
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 7);
     EXPECT_EQ(world.stats->figures.value("runs", 0), 1);
+}
+
+TEST_F(MeadowMenus, KeysWorkThePausePanelButNeverTheHudDuringPlay) {
+    auto* navigator = world.find("Interface").getComponent<game::MenuNavigator>();
+    ASSERT_NE(navigator, nullptr);
+    world.pressKey(SDLK_DOWN);  // steers in the tilt scheme: no focus on the HUD
+    EXPECT_EQ(navigator->focused(), nullptr);
+    press("HUD/PauseButton");
+    world.pressKey(SDLK_DOWN);
+    ASSERT_NE(navigator->focused(), nullptr);
+    EXPECT_EQ(navigator->focused()->name(), "ResumeButton");  // the focus starts at the top
+    world.pressKey(SDLK_DOWN);
+    EXPECT_EQ(navigator->focused()->name(), "RetryButton");
+    world.pressKey(SDLK_UP);
+    world.pressKey(SDLK_RETURN);
+    EXPECT_EQ(scene->gameState, SceneManager::RESUMING);
+    world.engine->runFrame(1.0 / 60.0);
+    EXPECT_EQ(navigator->focused(), nullptr);
+    EXPECT_FALSE(navigator->focusFrame->activeSelf());
 }
 
 TEST_F(MeadowMenus, MainMenuFromThePausePanelBanksAndLandsOnTheMainMenu) {
