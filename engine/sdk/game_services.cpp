@@ -57,8 +57,8 @@ std::string formatLeaderboardValue(std::int64_t value, const LeaderboardFormat& 
     return format.unit.empty() ? digits : digits + " " + format.unit;
 }
 
-GameServices::GameServices(GameServicesSettings settings, std::filesystem::path dataFolder)
-    : settings_(std::move(settings)), folder_(std::move(dataFolder)) {}
+GameServices::GameServices(GameServicesSettings settings, std::filesystem::path dataFolder, bool interactive)
+    : settings_(std::move(settings)), folder_(std::move(dataFolder)), interactive_(interactive) {}
 
 GameServices::~GameServices() = default;
 
@@ -105,6 +105,9 @@ void GameServices::authenticate(SignInCallback done) {
         }
         runtime_.toMainThread([this, choice, readable] {
             if (!readable) {
+                finishSignIn(SignInStatus::Failed);
+            } else if (!choice && !interactive_) {
+                log("no window to ask the player in: not signed in");
                 finishSignIn(SignInStatus::Failed);
             } else if (!choice) {
                 showPrompt();

@@ -80,7 +80,10 @@ TEST_F(MenuScript, ATapOnWhatIsNotOnScreenStopsWithOneLineListingWhatIs) {
     // The dialog covers the home screen: its buttons can no longer be tapped.
     const Outcome run = play(R"([{"at": 0.2, "key": "Escape"}, {"at": 0.5, "tap": "PlayButton"}])");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    // One line of the program's own (the game services' sign-in lines come beside it).
+    std::size_t ownLines = 0;
+    for (std::size_t at = 0; (at = run.output.find("tumbleway: ", at)) != std::string::npos; ++at) ++ownLines;
+    EXPECT_EQ(ownLines, 1u) << run.output;
     EXPECT_NE(run.output.find("\"PlayButton\""), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\"Quit\""), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\"Cancel\""), std::string::npos) << run.output;

@@ -103,6 +103,15 @@ TEST_F(GameServicesTest, SignedOutPlayersGetNoScreenAndAnUnactivatedServiceFails
     EXPECT_FALSE(world.shown("LeaderboardScreen"));
 }
 
+TEST_F(GameServicesTest, WithoutAWindowThereIsNoPromptAndNothingIsRemembered) {
+    auto& s = world.engine->setService(std::make_shared<GameServices>(
+        GameServicesSettings::load(world.engine->content()), world.folder, false));
+    s.activate();
+    EXPECT_EQ(signIn(s), SignInStatus::Failed);
+    EXPECT_FALSE(world.shown("SignInPrompt"));
+    EXPECT_EQ(LeaderboardStore(world.folder).signInChoice(), std::nullopt);
+}
+
 TEST_F(GameServicesTest, APromptThatGoesWithItsSceneIsNotRemembered) {
     GameServices& s = services();
     std::optional<SignInStatus> status;
