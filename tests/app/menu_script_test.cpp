@@ -97,6 +97,9 @@ TEST_F(MenuScript, ABrokenScriptIsNamedBeforeAnythingRuns) {
         EXPECT_EQ(run.status, 2) << script;
         EXPECT_NE(run.output.find("--input"), std::string::npos) << script << ": " << run.output;
     }
+    const Outcome missing = runProgram("--headless --input " + (folder / "none.json").string());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.output.find("none.json: cannot be read"), std::string::npos) << missing.output;
 }
 
 }  // namespace
