@@ -154,6 +154,19 @@ void GameServices::answerPrompt(bool accept) {
     });
 }
 
+bool GameServices::back() {
+    if (promptOpen_ && prompt_) {
+        answerPrompt(false);
+        return true;
+    }
+    if (GameObject* screen = screen_.get()) {
+        screen->destroy();
+        screen_ = {};
+        return true;
+    }
+    return false;
+}
+
 void GameServices::reportScore(std::int64_t value, const std::string& leaderboardId, ReportCallback done) {
     const bool signedIn = signedIn_;
     const std::string date = reportDate();

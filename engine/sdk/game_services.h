@@ -78,6 +78,8 @@ public:
     GameObject* leaderboardScreen() const { return screen_.get(); }
     // Answers the prompt as its buttons do.
     void answerPrompt(bool accept);
+    // The back key: declines the prompt or closes the leaderboard screen; false when neither is shown.
+    bool back();
 
     SdkRuntime& runtime() { return runtime_; }
 
