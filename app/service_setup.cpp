@@ -14,7 +14,7 @@ void attachServices(engine::Engine& engine, const std::filesystem::path& dataFol
         throw CommandLineError("unknown profile for --ads: " + options.ads + " (there are: " + ads.profileNames() + ")");
     engine.setService(std::make_shared<engine::sdk::AdNetwork>(std::move(ads), options.ads, std::random_device{}()));
     engine.setService(std::make_shared<engine::sdk::GameServices>(
-        engine::sdk::GameServicesSettings::load(engine.content()), dataFolder));
+        engine::sdk::GameServicesSettings::load(engine.content()), dataFolder, !options.headless));
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 // The service stand-ins of the program: the ad network in the profile chosen with --ads, and the
-// game services keeping their leaderboard in the data folder.
+// game services keeping their leaderboard in the data folder (no sign-in prompt in a headless run).
 #include <filesystem>
 
 #include "app/command_line.h"

@@ -308,4 +308,11 @@ bool Input::actionPressed(InputAction action) const {
            buttonsPressed_.count(binding.button) != 0 || buttonsPressed_.count(binding.otherButton) != 0;
 }
 
+void Input::takePress(InputAction action) {
+    const Binding binding = bindingFor(action);
+    std::erase_if(keysPressed_, binding.isKey);
+    buttonsPressed_.erase(binding.button);
+    buttonsPressed_.erase(binding.otherButton);
+}
+
 }  // namespace engine

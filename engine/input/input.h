@@ -83,6 +83,9 @@ public:
     bool actionHeld(InputAction action) const;
     // Went down during this frame.
     bool actionPressed(InputAction action) const;
+    // Takes this frame's presses of an action away from whatever reads them later in the frame
+    // (a screen laid over the game that answers the action itself).
+    void takePress(InputAction action);
     // SDL key codes (SDLK_*): held now / went down during this frame.
     bool keyHeld(int keyCode) const { return keysHeld_.count(keyCode) != 0; }
     bool keyPressed(int keyCode) const { return keysPressed_.count(keyCode) != 0; }

@@ -91,8 +91,21 @@ void AdNetwork::requestPlayedToEnd(RewardedAd& ad) {
 void AdNetwork::openCard(FullScreenAd& ad) {
     if (!engine_) return;
     const bool rewarded = dynamic_cast<RewardedAd*>(&ad) != nullptr;
-    ad.card_ = &buildAdCard(engine_->scene(), std::static_pointer_cast<FullScreenAd>(ad.shared_from_this()), rewarded,
-                            settings_.houseAds, profile_);
+    auto shown = std::static_pointer_cast<FullScreenAd>(ad.shared_from_this());
+    ad.card_ = &buildAdCard(engine_->scene(), shown, rewarded, settings_.houseAds, profile_);
+    std::erase_if(cards_, [](const std::weak_ptr<FullScreenAd>& a) { return a.expired(); });
+    cards_.push_back(shown);
+}
+
+bool AdNetwork::back() {
+    for (auto it = cards_.rbegin(); it != cards_.rend(); ++it) {
+        auto ad = it->lock();
+        GameObject* card = ad ? ad->card_.get() : nullptr;
+        if (!card || ad->state() != AdState::Showing) continue;
+        if (const HouseAdCard* runner = card->getComponent<HouseAdCard>(); runner && runner->closable()) ad->closeCard();
+        return true;
+    }
+    return false;
 }
 
 void AdNetwork::syncBanners() {

@@ -42,6 +42,10 @@ public:
     // due by now are delivered, and the house ads are put into (or taken off) the loaded scene.
     void update(Engine& engine);
 
+    // The back key: closes the card on the screen once it can be closed (a card still counting
+    // down keeps it); false when no card is shown.
+    bool back();
+
     const std::string& profileName() const { return profileName_; }
     const AdProfile& profile() const { return profile_; }
     const HouseAdTexts& houseAds() const { return settings_.houseAds; }
@@ -75,6 +79,7 @@ private:
     Random random_;  // drawn on the network's thread only
     Engine* engine_ = nullptr;
     std::vector<BannerStrip> banners_;
+    std::vector<std::weak_ptr<FullScreenAd>> cards_;  // ads whose card was opened, newest last
     SdkRuntime runtime_;  // last: its thread stops before the rest goes
 };
 

@@ -57,8 +57,8 @@ std::string formatLeaderboardValue(std::int64_t value, const LeaderboardFormat& 
     return format.unit.empty() ? digits : digits + " " + format.unit;
 }
 
-GameServices::GameServices(GameServicesSettings settings, std::filesystem::path dataFolder)
-    : settings_(std::move(settings)), folder_(std::move(dataFolder)) {}
+GameServices::GameServices(GameServicesSettings settings, std::filesystem::path dataFolder, bool interactive)
+    : settings_(std::move(settings)), folder_(std::move(dataFolder)), interactive_(interactive) {}
 
 GameServices::~GameServices() = default;
 
@@ -107,6 +107,9 @@ void GameServices::authenticate(SignInCallback done) {
         runtime_.toMainThread([this, choice, readable] {
             if (!readable) {
                 finishSignIn(SignInStatus::Failed);
+            } else if (!choice && !interactive_) {
+                log("no window to ask the player in: not signed in");
+                finishSignIn(SignInStatus::Failed);
             } else if (!choice) {
                 showPrompt();
             } else {
@@ -150,6 +153,19 @@ void GameServices::answerPrompt(bool accept) {
             finishSignIn(!kept ? SignInStatus::Failed : accept ? SignInStatus::Success : SignInStatus::Canceled);
         });
     });
+}
+
+bool GameServices::back() {
+    if (promptOpen_ && prompt_) {
+        answerPrompt(false);
+        return true;
+    }
+    if (GameObject* screen = screen_.get()) {
+        screen->destroy();
+        screen_ = {};
+        return true;
+    }
+    return false;
 }
 
 void GameServices::reportScore(std::int64_t value, const std::string& leaderboardId, ReportCallback done) {

@@ -49,7 +49,8 @@ public:
     using SignInCallback = std::function<void(SignInStatus)>;
     using ReportCallback = std::function<void(bool)>;
 
-    GameServices(GameServicesSettings settings, std::filesystem::path dataFolder);
+    // `interactive`: a player can see and answer the sign-in prompt (false without a window).
+    GameServices(GameServicesSettings settings, std::filesystem::path dataFolder, bool interactive = true);
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
@@ -60,7 +61,8 @@ public:
     void activate();
     bool activated() const { return activated_; }
     // Signs the local player in: silently when a sign-in was accepted before, not at all when it
-    // was declined before, else through the prompt. `done` gets the status.
+    // was declined before, else through the prompt (failing when nobody can see it, without
+    // remembering anything). `done` gets the status.
     void authenticate(SignInCallback done);
     bool isSignedIn() const { return signedIn_; }
     // Sends a value; `done` gets true when it was kept (or was below the kept best).
@@ -76,6 +78,8 @@ public:
     GameObject* leaderboardScreen() const { return screen_.get(); }
     // Answers the prompt as its buttons do.
     void answerPrompt(bool accept);
+    // The back key: declines the prompt or closes the leaderboard screen; false when neither is shown.
+    bool back();
 
     SdkRuntime& runtime() { return runtime_; }
 
@@ -89,6 +93,7 @@ private:
 
     GameServicesSettings settings_;
     std::filesystem::path folder_;
+    bool interactive_;
     bool debug_ = false;
     bool activated_ = false;
     bool signedIn_ = false;

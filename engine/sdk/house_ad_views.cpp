@@ -85,8 +85,8 @@ void HouseAdCard::onFrame() {
 
 void HouseAdCard::refresh() {
     auto shown = ad.lock();
-    const bool closable = elapsed_ >= closeDelay;
-    if (GameObject* button = closeButton.get(); button && button->activeSelf() != closable) button->setActive(closable);
+    const bool open = closable();
+    if (GameObject* button = closeButton.get(); button && button->activeSelf() != open) button->setActive(open);
     UiText* label = status.get();
     if (!label) return;
     if (rewarded) {
@@ -94,7 +94,7 @@ void HouseAdCard::refresh() {
         label->setText(video && video->rewardGranted() ? "Reward earned"
                                                        : "Reward in " + std::to_string(secondsLeft(rewardSeconds, elapsed_)) + " s");
     } else {
-        label->setText(closable ? "" : "Close in " + std::to_string(secondsLeft(closeDelay, elapsed_)));
+        label->setText(open ? "" : "Close in " + std::to_string(secondsLeft(closeDelay, elapsed_)));
     }
 }
 

@@ -32,6 +32,9 @@ public:
     Ref<UiText> status;
     Ref<GameObject> closeButton;
 
+    // The close button is shown (the count-down is over).
+    bool closable() const { return elapsed_ >= closeDelay; }
+
     void onFrame() override;
     void onDestroy() override;
 

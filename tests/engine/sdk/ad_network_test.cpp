@@ -104,6 +104,8 @@ TEST_F(AdNetworkTest, AnInterstitialCardClosesOnlyAfterItsCountDownAndReportsEac
     EXPECT_FALSE(world.shown("AdInterstitial/Backdrop/Card/Close")) << "closable only after the count-down";
     EXPECT_EQ(world.engine->scene().find("AdInterstitial/Backdrop/Card/Status")->getComponent<UiText>()->text,
               "Close in 3");
+    EXPECT_TRUE(world.pressBackTaken()) << "the card keeps the back key while it counts down";
+    EXPECT_TRUE(world.shown("AdInterstitial"));
     world.run(ads.profile().interstitialCloseDelay);
     pressClose("AdInterstitial");
     pressClose("AdInterstitial");  // a second tap in the same frame closes nothing more
@@ -172,6 +174,21 @@ TEST_F(AdNetworkTest, FailuresToShowAndAdsThatNeverAppear) {
     never->load(AdRequest{});
     world.run(1.2);
     EXPECT_EQ(events.back(), "loaded") << "an ad that never appeared can be requested again";
+}
+
+TEST_F(AdNetworkTest, TheBackKeyClosesAClosableCard) {
+    AdNetwork& ads = network("normal");
+    auto video = ads.createRewarded("unit");
+    record(*video);
+    video->load(AdRequest{});
+    world.run(1.2);
+    video->show();
+    world.run(0.2);
+    EXPECT_TRUE(world.pressBackTaken());
+    world.run(0.2);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "closed"}));
+    EXPECT_FALSE(video->rewardGranted());
+    EXPECT_FALSE(world.pressBackTaken());
 }
 
 TEST_F(AdNetworkTest, ACardThatGoesWithItsSceneCountsAsClosed) {

@@ -94,6 +94,27 @@ TEST_F(GameServicesTest, AnAcceptedSignInKeepsTheBestReportsWithTheirDatesAndSho
     EXPECT_FALSE(world.shown("LeaderboardScreen"));
 }
 
+TEST_F(GameServicesTest, TheBackKeyDeclinesThePromptAndClosesTheLeaderboardBeforeTheGameSeesIt) {
+    GameServices& s = services();
+    std::optional<SignInStatus> status;
+    s.authenticate([&status](SignInStatus result) { status = result; });
+    world.run(0.3);
+    EXPECT_TRUE(world.pressBackTaken());
+    world.run(0.3);
+    EXPECT_EQ(status, SignInStatus::Canceled);
+    EXPECT_FALSE(world.shown("SignInPrompt"));
+    EXPECT_FALSE(world.pressBackTaken()) << "with nothing shown the game gets the key";
+
+    GameServices& again = services();
+    LeaderboardStore(world.folder).rememberSignIn(true);
+    EXPECT_EQ(signIn(again), SignInStatus::Success);
+    again.showLeaderboard("tumbleway-best-distance");
+    world.run(0.3);
+    ASSERT_TRUE(world.shown("LeaderboardScreen"));
+    EXPECT_TRUE(world.pressBackTaken());
+    EXPECT_FALSE(world.shown("LeaderboardScreen"));
+}
+
 TEST_F(GameServicesTest, SignedOutPlayersGetNoScreenAndAnUnactivatedServiceFails) {
     auto& s = world.engine->setService(
         std::make_shared<GameServices>(GameServicesSettings::load(world.engine->content()), world.folder));
@@ -101,6 +122,15 @@ TEST_F(GameServicesTest, SignedOutPlayersGetNoScreenAndAnUnactivatedServiceFails
     s.showLeaderboard("tumbleway-best-distance");
     world.run(0.3);
     EXPECT_FALSE(world.shown("LeaderboardScreen"));
+}
+
+TEST_F(GameServicesTest, WithoutAWindowThereIsNoPromptAndNothingIsRemembered) {
+    auto& s = world.engine->setService(std::make_shared<GameServices>(
+        GameServicesSettings::load(world.engine->content()), world.folder, false));
+    s.activate();
+    EXPECT_EQ(signIn(s), SignInStatus::Failed);
+    EXPECT_FALSE(world.shown("SignInPrompt"));
+    EXPECT_EQ(LeaderboardStore(world.folder).signInChoice(), std::nullopt);
 }
 
 TEST_F(GameServicesTest, APromptThatGoesWithItsSceneIsNotRemembered) {

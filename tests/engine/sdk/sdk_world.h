@@ -7,7 +7,10 @@
 
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/sdk/sdk_pump.h"
 #include "engine/ui/register.h"
 
@@ -21,6 +24,9 @@ inline std::filesystem::path freshFolder() {
     std::filesystem::create_directories(folder);
     return folder;
 }
+
+using engine::Input;
+using engine::InputAction;
 
 class World {
 public:
@@ -44,6 +50,19 @@ public:
         for (double t = 0.0; t < seconds - 1e-9; t += 0.1) engine->runFrame(0.1);
     }
     bool shown(const std::string& path) const { return engine->scene().find(path) != nullptr; }
+    // Escape goes down in the next frame; true when something in that frame took it.
+    bool pressBackTaken() {
+        Input& input = Input::of(*engine);
+        input.beginFrame();
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = SDLK_ESCAPE;
+        input.handleEvent(event);
+        engine->runFrame(0.1);
+        const bool taken = !input.actionPressed(InputAction::Back);
+        input.beginFrame();
+        return taken;
+    }
 
     std::filesystem::path folder;
     std::unique_ptr<engine::Engine> engine;

@@ -2,8 +2,11 @@
 // sign-in once per application run, reports only when signed in, the leaderboard button.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/sdk/leaderboard_store.h"
 #include "game/core/game_manager.h"
 #include "game/services/social_manager.h"
@@ -86,6 +89,21 @@ TEST_F(Social, ClearingTheProgressReportsZero) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("SUCCESS\n"), std::string::npos);
     ASSERT_EQ(kept().size(), 1u);
     EXPECT_EQ(kept()[0].value, 0);
+}
+
+TEST_F(Social, TheBackKeyAnswersThePromptAndNotTheMenuUnderIt) {
+    engine::Input& input = engine::Input::of(*world.engine);
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    input.beginFrame();
+    input.handleEvent(escape);
+    world.run(0.1);
+    input.beginFrame();
+    world.run(0.3);
+    EXPECT_FALSE(world.shown(kPrompt));
+    EXPECT_FALSE(game::MainMenuManager::Main->QuitDialog->activeSelf()) << "the menu did not see the key";
+    EXPECT_FALSE(world.services->isSignedIn());
 }
 
 TEST_F(Social, ASecondSocialManagerRemovesItselfAndSignInIsNotAttemptedTwice) {

@@ -1,5 +1,5 @@
 // The stand-ins' screens drawn offscreen over the fixture scene: the banner strip in its place
-// at the bottom, the interstitial card over everything with the scene dimmed under it.
+// at the bottom, the interstitial card over the dimmed scene, the leaderboard over both.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "engine/render/render_setup.h"
 #include "engine/render/render_system.h"
 #include "engine/sdk/ad_network.h"
+#include "engine/sdk/game_services.h"
 #include "engine/ui/ui_system.h"
 #include "sdk_world.h"
 
@@ -28,7 +29,7 @@ void keepShot(const Image& image, const std::string& name) {
 
 float distance(const glm::vec4& a, const glm::vec3& b) { return glm::length(glm::vec3(a) - b); }
 
-TEST(HouseAdPicture, TheBannerSitsAtTheBottomAndTheCardCoversTheDimmedScene) {
+TEST(ServicesPicture, BannerAtTheBottomCardOverTheDimmedSceneLeaderboardOverBoth) {
     registerRenderComponents();
     WindowOptions options;
     options.width = kWidth;
@@ -69,6 +70,23 @@ TEST(HouseAdPicture, TheBannerSitsAtTheBottomAndTheCardCoversTheDimmedScene) {
         EXPECT_LT(distance(withCard.pixel(kWidth / 2 - 340, kHeight / 2), {0.16f, 0.19f, 0.29f}), 0.06f) << "the card";
         EXPECT_LT(glm::length(glm::vec3(withCard.pixel(4, 4))), glm::length(glm::vec3(cornerBefore)) * 0.4f)
             << "the scene is dimmed under the card";
+
+        // A leaderboard screen of a signed-in player, drawn over the ads.
+        auto& services = world.engine->setService(
+            std::make_shared<GameServices>(GameServicesSettings::load(world.engine->content()), world.folder));
+        services.activate();
+        services.authenticate({});
+        world.run(0.3);
+        services.answerPrompt(true);
+        world.run(0.3);
+        for (std::int64_t value : {4210, 9875, 12345}) services.reportScore(value, "tumbleway-best-distance", {});
+        world.run(0.3);
+        services.showLeaderboard("tumbleway-best-distance");
+        world.run(0.3);
+        const Image withBoard = frame();
+        keepShot(withBoard, "leaderboard_screen.png");
+        EXPECT_LT(distance(withBoard.pixel(kWidth / 2 - 390, kHeight / 2 + 250), {0.96f, 0.97f, 0.99f}), 0.06f)
+            << "the leaderboard's panel lies over the card";
     }
 }
 
