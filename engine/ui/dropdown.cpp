@@ -70,7 +70,7 @@ UiRect Dropdown::listRect() const {
     const float bottom = localPointToScreenPoint(toScreen, below.min).y;
     const float top = localPointToScreenPoint(toScreen, above.max()).y;
     if (bottom >= floor) return below;
-    // Neither fits: the side with more room.
+    // Above when it fits there; when neither side does, the side with more room.
     return top <= ceiling || ceiling - top > bottom - floor ? above : below;
 }
 

@@ -71,8 +71,12 @@ void Joystick::onFrame() {
     // The finger may have lifted where the widget does not hear it (over another element).
     if (fingerID >= 0 && hasLifted(input.touch(fingerID))) letGo();
     if (fingerID < 0) {
-        // The keys and a gamepad stick show on the knob, so both schemes read them the same way.
-        placeAt(*stick, input.steeringStick() * radius);
+        // The keys and a gamepad stick show on the knob, so both schemes read them the same way;
+        // in dynamic placement the base shows (where the last finger left it) while they steer.
+        const glm::vec2 steering = input.steeringStick();
+        placeAt(*stick, steering * radius);
+        if (engine::RectTransform* base = Base.get(); base && isDynamic)
+            base->gameObject().setActive(steering != glm::vec2(0.0f));
     } else {
         touchCount = input.touchCount();
         for (int i = 0; i < touchCount; ++i) {

@@ -376,6 +376,14 @@ TEST_F(Controls, KeysAndAGamepadStickDeflectTheKnobAndSteer) {
     });
     EXPECT_FLOAT_EQ(widget->xValue, 0.0f);
     EXPECT_FLOAT_EQ(widget->yValue, 0.0f);
+
+    // In dynamic placement the base shows only while the keys steer.
+    stickScheme->ChangeIsDynamic(true);
+    world.frame([](engine::Input& input) { input.handleEvent(key(SDL_KEYDOWN, SDLK_a)); });
+    EXPECT_TRUE(base().gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(widget->xValue, -1.0f);
+    world.frame([](engine::Input& input) { input.handleEvent(key(SDL_KEYUP, SDLK_a)); });
+    EXPECT_FALSE(base().gameObject().activeSelf());
 }
 
 }  // namespace

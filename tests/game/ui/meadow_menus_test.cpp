@@ -2,6 +2,8 @@
 // game-over panel once, and a retry comes back to play.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/audio/audio_manager.h"
 #include "game/player/game_camera.h"
+#include "game/player/joystick.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_manager.h"
 #include "game/player/player.h"
@@ -210,6 +213,33 @@ TEST_F(MeadowMenus, TheGameOverPanelAnswersEnterSpaceAndEscape) {
     world.run(0.1, 1.0 / 60.0);
     EXPECT_FALSE(over);  // off to the main menu
     EXPECT_FLOAT_EQ(world.engine->time().timeScale(), 1.0f);
+}
+
+TEST_F(MeadowMenus, AStickHeldThroughTheFallIsFreeAfterRetry) {
+    engine::Input& input = engine::Input::of(*world.engine);
+    auto frame = [&](const std::function<void()>& events = [] {}) {
+        input.beginFrame();
+        events();
+        world.engine->runFrame(1.0 / 60.0);
+    };
+    game::Joystick& stick = *world.find("Interface/Canvas/HUD/JoystickControls/Joystick").getComponent<game::Joystick>();
+    const glm::vec2 centre(stick.Base->position());
+    int finger = -1;
+    frame([&] { finger = input.injectTouchDown(centre); });
+    frame([&] { input.injectTouchMove(finger, centre + glm::vec2(200.0f, 0.0f)); });
+    ASSERT_EQ(stick.fingerID, finger);
+    ASSERT_GT(stick.xValue, 0.5f);
+    fall();
+    for (int i = 0; i < 30; ++i) frame();
+    ASSERT_TRUE(shown("GameOverMenu"));
+    frame([&] { input.injectTouchUp(finger); });  // let go over the game-over panel
+    frame();
+    press("GameOverMenu/Card/RetryButton");
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(scene->gameState, SceneManager::GAME);
+    EXPECT_EQ(stick.fingerID, -1);
+    EXPECT_FLOAT_EQ(stick.xValue, 0.0f);
+    EXPECT_NEAR(game::Player::Main->transform().position().x, scene->playerStartPos.x, 0.05f) << "no roll off the start";
 }
 
 }  // namespace
