@@ -188,7 +188,12 @@ TEST_P(PipesTemplates, FollowTheLayoutRulesAtEveryDifficulty) {
 INSTANTIATE_TEST_SUITE_P(Course, PipesTemplates,
                          ::testing::Values(PipesCase{"Segments/PipesNarrow", 0.1f, 0}, PipesCase{"Segments/PipesWide", 0.4f, 0},
                                            PipesCase{"Segments/PipesLong", 0.7f, 0},
-                                           PipesCase{"Segments/PipesWide", 0.7f, 9}));
+                                           PipesCase{"Segments/PipesWide", 0.7f, 9}),
+                         [](const auto& info) {
+                             const std::string name = std::string(info.param.templateName).substr(std::string("Segments/").size());
+                             return name + "At" + std::to_string(static_cast<int>(info.param.difficulty * 10.0f + 0.5f)) +
+                                    (info.param.migrateAfterStep ? "MovedMidBuild" : "");
+                         });
 
 TEST(PipesGenerator, TheDefaultBundleWeavesWithinItsWidthAndMovesOutAtTheEdges) {
     CourseWorld world;
