@@ -11,7 +11,7 @@ namespace game {
 namespace {
 
 constexpr float kPipeRadius = 0.3f;   // the course's pipes; close enough for others too
-constexpr float kScanHalfWidth = 1.6f;
+constexpr float kScanHalfWidth = 1.4f;
 constexpr float kScanStep = 0.1f;
 constexpr float kRayAbove = 1.5f;
 constexpr float kRayLength = 3.5f;
