@@ -24,9 +24,6 @@ constexpr int kPatience = 60;           // physics steps of waiting before tryin
 constexpr int kTryFor = 150;            // physics steps such a try lasts
 constexpr int kStuckSteps = 40;         // physics steps without headway before hopping out
 
-// Everything but the ball, the segment cursor, the interface and long-lived decoration.
-constexpr std::uint32_t kGroundMask = ~((1u << 16) | (1u << 9) | (1u << 5) | (1u << 15));
-
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
@@ -37,7 +34,7 @@ CourseProbe::Grid CourseProbe::probe(engine::Scene& scene, const glm::vec3& posi
         for (int column = 0; column < kColumns; ++column) {
             const glm::vec3 origin = position + glm::vec3((column - kCentre) * kColumnStep, kRayStartAbove, row * kRowStep);
             engine::RaycastHit hit;
-            if (!engine::Physics::raycast(scene, origin, glm::vec3(0.0f, -1.0f, 0.0f), hit, kRayLength, kGroundMask,
+            if (!engine::Physics::raycast(scene, origin, glm::vec3(0.0f, -1.0f, 0.0f), hit, kRayLength, CourseProbe::kGroundMask,
                                           engine::QueryTriggers::Ignore))
                 continue;
             if (hit.normal.y < 0.7f || hit.point.y > position.y + kHighestStep) continue;

@@ -17,11 +17,9 @@ constexpr float kRayAbove = 1.5f;
 constexpr float kRayLength = 3.5f;
 constexpr float kSamePipe = 0.15f;    // axis estimates this close belong to one pipe
 constexpr float kStraightOn = 0.35f;  // a pipe further aside one line on has jogged
-// Everything but the ball, the segment cursor, the interface and long-lived decoration.
-constexpr std::uint32_t kGroundMask = ~((1u << 16) | (1u << 9) | (1u << 5) | (1u << 15));
 
 bool metalAt(engine::Scene& scene, const glm::vec3& from, const engine::PhysicsMaterial* metal, engine::RaycastHit& hit) {
-    return engine::Physics::raycast(scene, from, glm::vec3(0.0f, -1.0f, 0.0f), hit, kRayLength, kGroundMask,
+    return engine::Physics::raycast(scene, from, glm::vec3(0.0f, -1.0f, 0.0f), hit, kRayLength, CourseProbe::kGroundMask,
                                     engine::QueryTriggers::Ignore) &&
            hit.collider && hit.collider->sharedMaterial().get() == metal;
 }
