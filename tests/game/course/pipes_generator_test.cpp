@@ -258,3 +258,24 @@ TEST(PipesGenerator, AnEmptyBundleStillLaysOnePipe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PipesGenerator, WithoutItsPieceTemplatesItStillRunsItsStepsAndSetsTheExit) {
+    CourseWorld world;
+    PipesOptions options;
+    options.tweak = [](pipesPlatform& p) {
+        p.pipe.reset();
+        p.pipeTurn.reset();
+        p.pipeEnd.reset();
+        p.gem.reset();
+        p.minPipeNum = p.maxPipeNum = 3;
+        p.minLength = p.maxLength = 5;
+    };
+    const PipesBuild build = course_test::buildSegment(world, "Segments/PipesNarrow", options);
+    EXPECT_TRUE(build.pieces.empty());
+    EXPECT_EQ(build.steps, 3 * 5 + 2);
+    EXPECT_NEAR(build.endZOffset, build.authored->endZOffset + 7.0f, kTolerance);
+}
+
+}  // namespace
