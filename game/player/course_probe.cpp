@@ -27,9 +27,6 @@ constexpr int kStuckSteps = 40;         // physics steps without headway before 
 constexpr int kBackOffSteps = 25;       // physics steps of rolling back for a run-up
 constexpr float kBackOffLook = 1.2f;    // backing off stops where there is no ground this far behind
 
-// Everything but the ball, the segment cursor, the interface and long-lived decoration.
-constexpr std::uint32_t kGroundMask = ~((1u << 16) | (1u << 9) | (1u << 5) | (1u << 15));
-
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
@@ -40,7 +37,7 @@ CourseProbe::Grid CourseProbe::probe(engine::Scene& scene, const glm::vec3& posi
         for (int column = 0; column < kColumns; ++column) {
             const glm::vec3 origin = position + glm::vec3((column - kCentre) * kColumnStep, kRayStartAbove, row * kRowStep);
             engine::RaycastHit hit;
-            if (!engine::Physics::raycast(scene, origin, glm::vec3(0.0f, -1.0f, 0.0f), hit, kRayLength, kGroundMask,
+            if (!engine::Physics::raycast(scene, origin, glm::vec3(0.0f, -1.0f, 0.0f), hit, kRayLength, CourseProbe::kGroundMask,
                                           engine::QueryTriggers::Ignore))
                 continue;
             const HazardSense::Reading reading = HazardSense::read(hit, position);

@@ -3,6 +3,7 @@
 // the course has ground, then picks the best line forward through it (with jumps over short
 // gaps) and turns it into a steering wish and a jump decision.
 #include <array>
+#include <cstdint>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -26,6 +27,9 @@ public:
     static constexpr int kRows = 11;        // forward probe lines
     static constexpr float kColumnStep = 0.6f;
     static constexpr float kRowStep = 0.6f;
+    // What counts as ground: everything but the ball, the segment cursor, the interface and
+    // long-lived decoration.
+    static constexpr std::uint32_t kGroundMask = ~((1u << 16) | (1u << 9) | (1u << 5) | (1u << 15));
 
     // Ground found on the grid: height of the surface, or no ground.
     struct Cell {

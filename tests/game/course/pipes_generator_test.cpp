@@ -188,7 +188,12 @@ TEST_P(PipesTemplates, FollowTheLayoutRulesAtEveryDifficulty) {
 INSTANTIATE_TEST_SUITE_P(Course, PipesTemplates,
                          ::testing::Values(PipesCase{"Segments/PipesNarrow", 0.1f, 0}, PipesCase{"Segments/PipesWide", 0.4f, 0},
                                            PipesCase{"Segments/PipesLong", 0.7f, 0},
-                                           PipesCase{"Segments/PipesWide", 0.7f, 9}));
+                                           PipesCase{"Segments/PipesWide", 0.7f, 9}),
+                         [](const auto& info) {
+                             const std::string name = std::string(info.param.templateName).substr(std::string("Segments/").size());
+                             return name + "At" + std::to_string(static_cast<int>(info.param.difficulty * 10.0f + 0.5f)) +
+                                    (info.param.migrateAfterStep ? "MovedMidBuild" : "");
+                         });
 
 TEST(PipesGenerator, TheDefaultBundleWeavesWithinItsWidthAndMovesOutAtTheEdges) {
     CourseWorld world;
@@ -250,6 +255,27 @@ TEST(PipesGenerator, AnEmptyBundleStillLaysOnePipe) {
     const PipesBuild build = course_test::buildSegment(world, "Segments/PipesNarrow", options);
     expectPipeRules(build, seen);
     EXPECT_EQ(build.of("PipeEnd").size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PipesGenerator, WithoutItsPieceTemplatesItStillRunsItsStepsAndSetsTheExit) {
+    CourseWorld world;
+    PipesOptions options;
+    options.tweak = [](pipesPlatform& p) {
+        p.pipe.reset();
+        p.pipeTurn.reset();
+        p.pipeEnd.reset();
+        p.gem.reset();
+        p.minPipeNum = p.maxPipeNum = 3;
+        p.minLength = p.maxLength = 5;
+    };
+    const PipesBuild build = course_test::buildSegment(world, "Segments/PipesNarrow", options);
+    EXPECT_TRUE(build.pieces.empty());
+    EXPECT_EQ(build.steps, 3 * 5 + 2);
+    EXPECT_NEAR(build.endZOffset, build.authored->endZOffset + 7.0f, kTolerance);
 }
 
 }  // namespace

@@ -162,3 +162,23 @@ TEST(RailsGenerator, AtHighDifficultyTheDriftIsMostlyTheFullFourUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RailsGenerator, WithoutBoardsOrAnchorItStillRunsItsStepsAndSetsTheExit) {
+    CourseWorld world;
+    RailsOptions options;
+    options.tweak = [](woodenRails& r) {
+        r.boards.clear();
+        r.joint.reset();
+        r.gem.reset();
+        r.minWoods = 6;
+        r.maxWoods = 7;
+    };
+    const RailsBuild build = course_test::buildSegment(world, "Segments/RailsShort", options);
+    EXPECT_EQ(build.steps, 7);
+    EXPECT_TRUE(build.of("Board").empty());
+    EXPECT_NEAR(build.endZOffset, build.authored->endZOffset + 5.0f * build.authored->woodsInterval, kTolerance);
+}
+
+}  // namespace

@@ -14,29 +14,12 @@
 #include "game/player/autopilot.h"
 #include "game/player/player.h"
 #include "player_world.h"
+#include "scripted_clock.h"
 
 namespace {
 
 using game::SceneManager;
-
-// The course draws its numbers from the clock's milliseconds: a clock that ticks in a fixed
-// pattern gives the same courses on every run of the test.
-class ScriptedClock {
-public:
-    ScriptedClock() {
-        game::nRandom::seed = 1234;
-        engine::Clock::application().setSource([this] {
-            engine::LocalTime t;
-            t.year = 2026;
-            t.millisecond = static_cast<int>((++reads_ * 7919u) % 1000u);
-            return t;
-        });
-    }
-    ~ScriptedClock() { engine::Clock::application().useSystemTime(); }
-
-private:
-    unsigned reads_ = 0;
-};
+using player_test::ScriptedClock;
 
 struct RunRecord {
     int segments = 0;      // built while the run lasted
