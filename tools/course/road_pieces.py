@@ -17,6 +17,9 @@ ROAD_SIZE = 4.0
 ROAD_TURN_SIZE = 3.0
 WIDTH = 4.4          # the floor between the curbs
 CURB_WIDTH = 0.3
+# The curbs' colliders reach further out than their look, so that the autopilot's probe rays,
+# 0.6 apart, always meet them (a thin wall between rays reads as a gap to jump).
+CURB_REACH = 0.6
 CURB_HEIGHT = 0.4    # above the ball's reach when it rolls (a ball climbs steps below its radius)
 THICKNESS = 0.4
 ARC_STEPS = 4        # curb boxes per arc of a turn
@@ -49,8 +52,8 @@ def straight(name, stripes=()):
         {"name": "Surface", "position": [0, 0, ROAD_SIZE * 0.5],
          "components": [{"type": "MeshRenderer", "mesh": "course_road", "material": "course_road"}]},
         {"name": "Curbs", "layer": "CourseHazard", "components": [
-            collider((-half - CURB_WIDTH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_WIDTH, CURB_HEIGHT, ROAD_SIZE)),
-            collider((half + CURB_WIDTH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_WIDTH, CURB_HEIGHT, ROAD_SIZE))]},
+            collider((-half - CURB_REACH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_REACH, CURB_HEIGHT, ROAD_SIZE)),
+            collider((half + CURB_REACH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_REACH, CURB_HEIGHT, ROAD_SIZE))]},
     ]
     for i, z in enumerate(stripes):
         children.append({"name": "Stripe %d" % (i + 1), "position": [0, 0.006, z], "scale": [WIDTH, 0.01, 0.35],
@@ -85,14 +88,14 @@ def turn(name, towards):
         children.append(box("Floor %d" % (k + 1), (x, -THICKNESS * 0.5, z), (2 * outer, THICKNESS, length),
                             math.degrees(a) * towards))
     # Curbs: short boxes along the inner and outer arcs.
-    for label, radius in (("Inner", bend - WIDTH * 0.5 - CURB_WIDTH * 0.5), ("Outer", bend + WIDTH * 0.5 + CURB_WIDTH * 0.5)):
-        piece = 2.0 * radius * math.sin(math.pi / 4 / ARC_STEPS) + CURB_WIDTH * 0.5
+    for label, radius in (("Inner", bend - WIDTH * 0.5 - CURB_REACH * 0.5), ("Outer", bend + WIDTH * 0.5 + CURB_REACH * 0.5)):
+        piece = 2.0 * radius * math.sin(math.pi / 4 / ARC_STEPS) + CURB_REACH * 0.5
         for k in range(ARC_STEPS):
             a = (k + 0.5) / ARC_STEPS * math.pi * 0.5
             x = centre_x - towards * radius * math.cos(a)
             z = radius * math.sin(a)
             heading = math.degrees(a) * towards  # the road's heading there, degrees about y
-            children.append(box("Curb%s %d" % (label, k + 1), (x, CURB_HEIGHT * 0.5, z), (CURB_WIDTH, CURB_HEIGHT, piece), heading,
+            children.append(box("Curb%s %d" % (label, k + 1), (x, CURB_HEIGHT * 0.5, z), (CURB_REACH, CURB_HEIGHT, piece), heading,
                                 layer="CourseHazard"))
     return {"name": name, "layer": "Course", "children": children}
 

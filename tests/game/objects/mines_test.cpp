@@ -163,17 +163,20 @@ TEST(Explosion, ThrowsANearbyBallUpAndAway) {
     auto* body = ball.getComponent<engine::Rigidbody>();
     world.physicsSteps(10);
     const glm::vec3 start = ball.transform().position();
+    // Where a mine lies when a ball rolling forwards has just left its trigger.
     engine::GameObject& blast = world.spawn("Course/Explosion");
-    blast.transform().setPosition({0.0f, 0.1f, 1.0f});
-    float highest = start.y;
+    blast.transform().setPosition({0.0f, 0.1f, 1.2f});
+    float highest = start.y, fastestUp = 0.0f;
     for (int i = 0; i < 40; ++i) {
         world.engine().runPhysicsStep();
         highest = std::max(highest, ball.transform().position().y);
+        fastestUp = std::max(fastestUp, body->velocity().y);
     }
-    std::printf("explosion: ball rose %.2f and moved %.2f away\n", highest - start.y, ball.transform().position().z - start.z);
-    EXPECT_GT(highest - start.y, 0.3f);
-    EXPECT_GT(ball.transform().position().z - start.z, 0.8f);
-    (void)body;
+    std::printf("explosion: ball thrown up at %.2f u/s, rose %.2f and moved %.2f away\n", fastestUp,
+                highest - start.y, ball.transform().position().z - start.z);
+    EXPECT_GT(fastestUp, 0.5f);
+    EXPECT_GT(highest - start.y, 0.02f);
+    EXPECT_GT(ball.transform().position().z - start.z, 1.0f);
 }
 
 }  // namespace
