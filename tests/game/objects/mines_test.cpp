@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "game/objects/explosion.h"
 #include "game/objects/mine.h"
@@ -52,6 +53,8 @@ TEST(Mine, TheFirstOfTwoToLeaveSetsItOffOnce) {
     w.trigger.onTriggerEnter(w.second);
     EXPECT_TRUE(w.mine.avtivated);
     EXPECT_TRUE(w.mine.lamp->activeSelf());
+    ASSERT_TRUE(w.mine.armSound);
+    EXPECT_TRUE(w.mine.armSound->isPlaying()) << "the arming is heard";
     const glm::vec3 at(3.0f, 0.1f, 7.0f);
     w.mineObject.transform().setPosition(at);
     w.trigger.onTriggerExit(w.first);  // the other is still inside
@@ -61,6 +64,9 @@ TEST(Mine, TheFirstOfTwoToLeaveSetsItOffOnce) {
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_LT(glm::distance(blasts[0]->transform().position(), at), 1e-5f);
     EXPECT_EQ(blasts[0]->transform().parent(), &w.content.transform()) << "moves with the course";
+    const auto* bang = blasts[0]->gameObject().getComponent<engine::AudioSource>();
+    ASSERT_NE(bang, nullptr);
+    EXPECT_TRUE(bang->isPlaying()) << "the blast is heard";
 }
 
 TEST(Mine, ARollingBallArmsItAndSetsItOffWhenItRollsAway) {
