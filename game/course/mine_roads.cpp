@@ -9,19 +9,6 @@
 
 namespace game {
 
-namespace {
-
-// Clears the segment's hold on the build's placer when the routine ends or is abandoned.
-struct PlacerBinding {
-    PiecePlacer*& slot;
-    PlacerBinding(PiecePlacer*& s, PiecePlacer& placer) : slot(s) { slot = &placer; }
-    ~PlacerBinding() { slot = nullptr; }
-    PlacerBinding(const PlacerBinding&) = delete;
-    PlacerBinding& operator=(const PlacerBinding&) = delete;
-};
-
-}  // namespace
-
 void mineRoads::placePiece(const engine::Ref<engine::GameObject>& piece, const glm::vec3& at, float turnDegrees) {
     if (!placer_) return;
     engine::GameObject* clone = placer_->place(piece, at);
@@ -52,8 +39,8 @@ void mineRoads::InstantiateMinesAndGems(const glm::vec3& pos) {
 }
 
 engine::Routine mineRoads::Generate() {
-    PiecePlacer placer(*this);
-    PlacerBinding binding(placer_, placer);
+    placer_.emplace(*this);
+    const PiecePlacer& placer = *placer_;
     constexpr float size = static_cast<float>(ROAD_SIZE);
     constexpr float half = static_cast<float>(ROAD_SIZE_HALF);
     constexpr float turn = static_cast<float>(ROAD_TURN_SIZE);

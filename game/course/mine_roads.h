@@ -4,6 +4,7 @@
 // grid of mines, each jittered from its grid point; gems hover above pieces at intervals. One
 // piece per physics step; the exit offsets come from the far end of the end piece.
 #include <cstdint>
+#include <optional>
 #include <tuple>
 
 #include <glm/vec3.hpp>
@@ -11,10 +12,9 @@
 #include "engine/core/fields.h"
 #include "engine/core/routine.h"
 #include "game/course/game_platform.h"
+#include "game/course/piece_placer.h"
 
 namespace game {
-
-class PiecePlacer;
 
 class mineRoads : public GamePlatform {
 public:
@@ -68,7 +68,9 @@ public:
     void InstantiateMinesAndGems(const glm::vec3& pos);
 
 private:
-    PiecePlacer* placer_ = nullptr;  // the running build's, while Generate runs
+    // Where the running build places its pieces. Kept here, not in the routine, so that a routine
+    // abandoned with its segment (a retry) leaves nothing behind that points at the segment.
+    std::optional<PiecePlacer> placer_;
     void placePiece(const engine::Ref<engine::GameObject>& piece, const glm::vec3& at, float turnDegrees = 0.0f);
 };
 

@@ -18,10 +18,7 @@ void Conveyor::onCreate() {
     beltLength = 2.0f * glm::pi<float>() * wheelRadius + 2.0f * length;
 }
 
-void Conveyor::carry(engine::Rigidbody& surface, const glm::vec3& travel) {
-    // The transform, not the body: a floating-origin shift earlier in this step has moved the
-    // transform already and reaches the body only before the simulation.
-    const glm::vec3 rest = surface.transform().position();
+void Conveyor::carry(engine::Rigidbody& surface, const glm::vec3& rest, const glm::vec3& travel) {
     surface.setPosition(rest - travel);
     surface.movePosition(rest);
 }
@@ -34,13 +31,15 @@ void Conveyor::turnWheel(engine::Rigidbody& wheel, float degrees) {
 void Conveyor::onPhysicsStep() {
     const float dt = engine()->time().deltaTime();
     forward = transform().forward();
+    // Positions from the transforms, not the bodies: a floating-origin shift earlier in this step
+    // has moved the transforms already and reaches the bodies only before the simulation.
     if (side0) {
         tmpVec = side0->transform().position();
-        carry(*side0, forward * speed * dt);
+        carry(*side0, tmpVec, forward * speed * dt);
     }
     if (side1) {
         tmpVec = side1->transform().position();
-        carry(*side1, -forward * speed * dt);
+        carry(*side1, tmpVec, -forward * speed * dt);
     }
     // The rim moves as fast as the belt.
     const float degrees = angleLength > 0.0f ? dt * speed / angleLength : 0.0f;

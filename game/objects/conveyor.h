@@ -50,9 +50,9 @@ public:
     void onPhysicsStep() override;
 
 private:
-    // Moves a belt surface back by `travel` directly, then forwards again by a kinematic move, so
-    // that it stays in place but drags what rests on it by `travel` in the step.
-    static void carry(engine::Rigidbody& surface, const glm::vec3& travel);
+    // Places a belt surface `travel` short of `rest` directly, then requests a kinematic move back
+    // to `rest`: it stays in place but drags what rests on it by `travel` in the step.
+    static void carry(engine::Rigidbody& surface, const glm::vec3& rest, const glm::vec3& travel);
     void turnWheel(engine::Rigidbody& wheel, float degrees);
 };
 

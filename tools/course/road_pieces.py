@@ -1,15 +1,13 @@
 #!/usr/bin/env python3
 """Writes the mine roads' piece templates (Course/Road, RoadLeft, RoadRight, RoadStart, RoadEnd)
-into a template folder. Straight pieces run ROAD_SIZE along +z from their origin; a turn reaches
-ROAD_TURN_SIZE ahead and to its side. Every floor is made of boxes with their tops at the same
-height, so that the ball rolls from piece to piece without a bump: one per straight piece, short
-overlapping sectors along a turn, as are its curbs. Curbs lie on the CourseHazard layer, which the
-autopilot keeps away from. Deterministic; standard library only.
+into a template folder. Straight pieces run ROAD_SIZE along +z from their origin; a turn is a square-cut corner that
+reaches ROAD_TURN_SIZE ahead and to its side. Every floor is a box with its top at the same
+height, so that the ball rolls from piece to piece without a bump. Curbs lie on the CourseHazard
+layer, which the autopilot keeps away from. Deterministic; standard library only.
 
     python3 tools/course/road_pieces.py content/templates/Course
 """
 import json
-import math
 import os
 import sys
 
@@ -17,10 +15,11 @@ ROAD_SIZE = 4.0
 ROAD_TURN_SIZE = 3.0
 WIDTH = 4.4          # the floor between the curbs
 CURB_WIDTH = 0.3
+# The curbs' colliders reach further out than their look, so that the autopilot's probe rays,
+# 0.6 apart, always meet them (a thin wall between rays reads as a gap to jump).
+CURB_REACH = 0.6
 CURB_HEIGHT = 0.4    # above the ball's reach when it rolls (a ball climbs steps below its radius)
 THICKNESS = 0.4
-ARC_STEPS = 4        # curb boxes per arc of a turn
-FLOOR_STEPS = 4      # floor boxes along a turn
 
 
 def r(value):
@@ -49,8 +48,8 @@ def straight(name, stripes=()):
         {"name": "Surface", "position": [0, 0, ROAD_SIZE * 0.5],
          "components": [{"type": "MeshRenderer", "mesh": "course_road", "material": "course_road"}]},
         {"name": "Curbs", "layer": "CourseHazard", "components": [
-            collider((-half - CURB_WIDTH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_WIDTH, CURB_HEIGHT, ROAD_SIZE)),
-            collider((half + CURB_WIDTH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_WIDTH, CURB_HEIGHT, ROAD_SIZE))]},
+            collider((-half - CURB_REACH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_REACH, CURB_HEIGHT, ROAD_SIZE)),
+            collider((half + CURB_REACH * 0.5, CURB_HEIGHT * 0.5, ROAD_SIZE * 0.5), (CURB_REACH, CURB_HEIGHT, ROAD_SIZE))]},
     ]
     for i, z in enumerate(stripes):
         children.append({"name": "Stripe %d" % (i + 1), "position": [0, 0.006, z], "scale": [WIDTH, 0.01, 0.35],
@@ -59,41 +58,45 @@ def straight(name, stripes=()):
     return {"name": name, "layer": "Course", "components": [floor], "children": children}
 
 
+def slab(name, x0, x1, z0, z1, y0, y1, material, layer=None, reach=None):
+    """A box from x0..x1, y0..y1, z0..z1 that looks as it collides; `reach` = (dx, dz) widens the
+    collider outwards by that much (in units) beyond the look."""
+    size = (x1 - x0, y1 - y0, z1 - z0)
+    entry = {"name": name}
+    if layer:
+        entry["layer"] = layer
+    entry["position"] = [r((x0 + x1) * 0.5), r((y0 + y1) * 0.5), r((z0 + z1) * 0.5)]
+    entry["scale"] = [r(v) for v in size]
+    shape = {"type": "BoxCollider"}
+    if reach:
+        dx, dz = reach
+        shape["size"] = [r(1 + abs(dx) / size[0]), 1, r(1 + abs(dz) / size[2])]
+        shape["center"] = [r(dx * 0.5 / size[0]), 0, r(dz * 0.5 / size[2])]
+    entry["components"] = [{"type": "MeshRenderer", "mesh": "box", "material": material}, shape]
+    return entry
+
+
 def turn(name, towards):
-    """A quarter turn from +z at the origin to `towards` (+1: +x, -1: -x)."""
+    """A square-cut corner from +z at the origin to `towards` (+1: +x, -1: -x): the square where
+    the arriving and the leaving road overlap, curbed on its two outer sides, with a post at the
+    inner corner. Mines and gems placed anywhere near its middle lie on it."""
     bend = ROAD_TURN_SIZE
-    centre_x = towards * bend  # the bend's centre
-    outer = WIDTH * 0.5 + CURB_WIDTH
+    half = WIDTH * 0.5
+    outer = half + CURB_WIDTH
+    s = towards  # mirror for the left turn
+    def xs(a, b):
+        return (min(s * a, s * b), max(s * a, s * b))
     children = []
-    # The visual is the right turn's mesh; the left turn is the same piece driven backwards and
-    # turned round, so that its start lies at the origin heading +z.
-    if towards > 0:
-        children.append({"name": "Surface", "components": [
-            {"type": "MeshRenderer", "mesh": "course_road_turn", "material": "course_road"}]})
-    else:
-        children.append({"name": "Surface", "position": [-bend, 0, bend], "rotation": [0, -90, 0], "components": [
-            {"type": "MeshRenderer", "mesh": "course_road_turn", "material": "course_road"}]})
-    # The floor: sectors of the ring, each a box from the inner to the outer edge, overlapping
-    # their neighbours so that no seam opens at the outer edge.
-    inner = bend - outer
-    for k in range(FLOOR_STEPS):
-        a = (k + 0.5) / FLOOR_STEPS * math.pi * 0.5
-        middle = (inner + bend + outer) * 0.5
-        x = centre_x - towards * middle * math.cos(a)
-        z = middle * math.sin(a)
-        length = 2.0 * (bend + outer) * math.tan(math.pi / 4 / FLOOR_STEPS) + 0.02
-        children.append(box("Floor %d" % (k + 1), (x, -THICKNESS * 0.5, z), (2 * outer, THICKNESS, length),
-                            math.degrees(a) * towards))
-    # Curbs: short boxes along the inner and outer arcs.
-    for label, radius in (("Inner", bend - WIDTH * 0.5 - CURB_WIDTH * 0.5), ("Outer", bend + WIDTH * 0.5 + CURB_WIDTH * 0.5)):
-        piece = 2.0 * radius * math.sin(math.pi / 4 / ARC_STEPS) + CURB_WIDTH * 0.5
-        for k in range(ARC_STEPS):
-            a = (k + 0.5) / ARC_STEPS * math.pi * 0.5
-            x = centre_x - towards * radius * math.cos(a)
-            z = radius * math.sin(a)
-            heading = math.degrees(a) * towards  # the road's heading there, degrees about y
-            children.append(box("Curb%s %d" % (label, k + 1), (x, CURB_HEIGHT * 0.5, z), (CURB_WIDTH, CURB_HEIGHT, piece), heading,
-                                layer="CourseHazard"))
+    fx0, fx1 = xs(-outer, bend)
+    children.append(slab("Floor", fx0, fx1, 0.0, bend + outer, -THICKNESS, 0.0, "course_road"))
+    cx0, cx1 = xs(-outer, -half)
+    children.append(slab("CurbSide", cx0, cx1, 0.0, bend + outer, 0.0, CURB_HEIGHT, "course_road", "CourseHazard",
+                         (-s * (CURB_REACH - CURB_WIDTH), 0.0)))
+    tx0, tx1 = xs(-half, bend)
+    children.append(slab("CurbFar", tx0, tx1, bend + half, bend + outer, 0.0, CURB_HEIGHT, "course_road", "CourseHazard",
+                         (0.0, CURB_REACH - CURB_WIDTH)))
+    px0, px1 = xs(half, bend)
+    children.append(slab("Post", px0, px1, 0.0, bend - half, 0.0, CURB_HEIGHT, "course_road", "CourseHazard"))
     return {"name": name, "layer": "Course", "children": children}
 
 

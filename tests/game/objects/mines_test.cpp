@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "game/objects/explosion.h"
 #include "game/objects/mine.h"
@@ -52,6 +53,8 @@ TEST(Mine, TheFirstOfTwoToLeaveSetsItOffOnce) {
     w.trigger.onTriggerEnter(w.second);
     EXPECT_TRUE(w.mine.avtivated);
     EXPECT_TRUE(w.mine.lamp->activeSelf());
+    ASSERT_TRUE(w.mine.armSound);
+    EXPECT_TRUE(w.mine.armSound->isPlaying()) << "the arming is heard";
     const glm::vec3 at(3.0f, 0.1f, 7.0f);
     w.mineObject.transform().setPosition(at);
     w.trigger.onTriggerExit(w.first);  // the other is still inside
@@ -61,6 +64,9 @@ TEST(Mine, TheFirstOfTwoToLeaveSetsItOffOnce) {
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_LT(glm::distance(blasts[0]->transform().position(), at), 1e-5f);
     EXPECT_EQ(blasts[0]->transform().parent(), &w.content.transform()) << "moves with the course";
+    const auto* bang = blasts[0]->gameObject().getComponent<engine::AudioSource>();
+    ASSERT_NE(bang, nullptr);
+    EXPECT_TRUE(bang->isPlaying()) << "the blast is heard";
 }
 
 TEST(Mine, ARollingBallArmsItAndSetsItOffWhenItRollsAway) {
@@ -163,17 +169,20 @@ TEST(Explosion, ThrowsANearbyBallUpAndAway) {
     auto* body = ball.getComponent<engine::Rigidbody>();
     world.physicsSteps(10);
     const glm::vec3 start = ball.transform().position();
+    // Where a mine lies when a ball rolling forwards has just left its trigger.
     engine::GameObject& blast = world.spawn("Course/Explosion");
-    blast.transform().setPosition({0.0f, 0.1f, 1.0f});
-    float highest = start.y;
+    blast.transform().setPosition({0.0f, 0.1f, 1.2f});
+    float highest = start.y, fastestUp = 0.0f;
     for (int i = 0; i < 40; ++i) {
         world.engine().runPhysicsStep();
         highest = std::max(highest, ball.transform().position().y);
+        fastestUp = std::max(fastestUp, body->velocity().y);
     }
-    std::printf("explosion: ball rose %.2f and moved %.2f away\n", highest - start.y, ball.transform().position().z - start.z);
-    EXPECT_GT(highest - start.y, 0.3f);
-    EXPECT_GT(ball.transform().position().z - start.z, 0.8f);
-    (void)body;
+    std::printf("explosion: ball thrown up at %.2f u/s, rose %.2f and moved %.2f away\n", fastestUp,
+                highest - start.y, ball.transform().position().z - start.z);
+    EXPECT_GT(fastestUp, 0.5f);
+    EXPECT_GT(highest - start.y, 0.02f);
+    EXPECT_GT(ball.transform().position().z - start.z, 1.0f);
 }
 
 }  // namespace
