@@ -67,6 +67,9 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (arg == "--screenshot") {
             options.screenshot = value();
             if (options.screenshot->empty()) throw CommandLineError("invalid value for --screenshot: ''");
+        } else if (arg == "--input") {
+            options.input = value();
+            if (options.input->empty()) throw CommandLineError("invalid value for --input: ''");
         } else if (arg == "--frames") {
             options.frames = parseNumber<int>("--frames", value(), 1, 1'000'000);
         } else {
@@ -94,6 +97,7 @@ std::string usageText() {
            "  --stats             print one JSON line of figures at exit\n"
            "  --screenshot FILE   render offscreen, write a PNG after --frames N (default 60) and exit\n"
            "  --frames N          frames to render before the screenshot\n"
+           "  --input FILE        play a JSON list of timed input events (see the README)\n"
            "  --help              this text\n"
            "  --version           the version\n";
 }

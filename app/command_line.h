@@ -21,6 +21,7 @@ struct LaunchOptions {
     bool stats = false;                     // --stats
     std::optional<std::string> screenshot;  // --screenshot FILE
     int frames = 60;                        // --frames N
+    std::optional<std::string> input;       // --input FILE
     bool help = false;
     bool version = false;
 };

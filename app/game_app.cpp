@@ -8,9 +8,11 @@
 
 #include "app/registration.h"
 #include "app/run_stats.h"
+#include "app/scripted_input.h"
 #include "engine/core/engine.h"
 #include "engine/core/stats_report.h"
 #include "engine/input/input.h"
+#include "engine/platform/application.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/window.h"
@@ -37,6 +39,9 @@ engine::Content contentFolders() {
 
 int GameApp::run() {
     registerComponents();
+    // A bad script stops the program before any window opens.
+    std::optional<ScriptedInput> script;
+    if (options_.input) script = ScriptedInput::load(*options_.input);
     // The window (and its GL context) is declared first so that it outlives the engine's GL objects.
     std::shared_ptr<engine::Window> window;
     engine::Engine engine(contentFolders());
@@ -46,6 +51,8 @@ int GameApp::run() {
     engine.setService(std::make_shared<engine::PreferenceStore>(folder.path()));
     auto& input = engine.setService(std::make_shared<engine::Input>());
     auto& stats = engine.setService(std::make_shared<engine::StatsReport>());
+    // Links go to the desktop's browser only from a window a player sees.
+    engine.setService(std::make_shared<engine::Application>(!options_.headless && !options_.screenshot));
     engine.recordStepTimes(options_.stats);
 
     const bool wantWindow = !options_.headless || options_.screenshot.has_value();
@@ -70,12 +77,16 @@ int GameApp::run() {
     }
     attachPlatform(engine, window.get(), options_);
 
-    const std::string startScene = options_.scene.value_or(engine.project().scenes.front());
+    // The autopilot plays: without --scene it starts in the first game scene, after the menu.
+    const auto& scenes = engine.project().scenes;
+    const std::string startScene =
+        options_.scene.value_or(options_.autopilot && scenes.size() > 1 ? scenes[1] : scenes.front());
     if (!engine.project().sceneIndex(startScene)) throw CommandLineError("unknown scene for --scene: " + startScene);
     engine.loadSceneNow(startScene);
     if (options_.autopilot) game::enableAutopilot(engine);
 
     RunStats runStats;
+    double scriptClock = 0.0;  // real seconds since the loop started, as the script counts them
     auto last = std::chrono::steady_clock::now();
     const bool fixedFrames = options_.headless || options_.screenshot.has_value();
     while (!engine.quitRequested()) {
@@ -88,9 +99,14 @@ int GameApp::run() {
             }
             input.setScreenSize(window->drawableSize());
         }
+        if (script) {
+            script->feed(engine, input, engine.time().frameCount(), scriptClock);
+            if (script->quitRequested()) break;
+        }
         const auto now = std::chrono::steady_clock::now();
         const double realSeconds = fixedFrames ? kHeadlessFrameSeconds : std::chrono::duration<double>(now - last).count();
         last = now;
+        scriptClock += realSeconds;
         const auto frameStarted = std::chrono::steady_clock::now();
         engine.runFrame(realSeconds);
         if (options_.stats) {

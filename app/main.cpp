@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "app/scripted_input.h"
 #include "engine/core/content_error.h"
 
 #ifndef TUMBLEWAY_VERSION
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
         return 1;
     } catch (const app::CommandLineError& error) {
         std::fprintf(stderr, "tumbleway: %s (see --help)\n", error.what());
+        return 2;
+    } catch (const app::ScriptError& error) {
+        std::fprintf(stderr, "tumbleway: %s\n", error.what());
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tumbleway: %s\n", error.what());

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "game/player/player.h"
 
 namespace app {
 
@@ -42,6 +44,9 @@ nlohmann::json RunStats::report(const engine::Engine& engine, const nlohmann::js
         {"step_us_max", micros(maxStep)},
         {"rss_peak_kb", peakResidentKilobytes()},
     };
+    // Where the program ended, and the ball of the selected skin when a run was on.
+    out["scene"] = engine.scene().name();
+    out["ball"] = game::Player::Main ? nlohmann::json(game::Player::Main->gameObject().name()) : nlohmann::json();
     if (!frameTimes_.empty()) {
         out["frame_us_p50"] = micros(percentile(frameTimes_, 0.50));
         out["frame_us_p99"] = micros(percentile(frameTimes_, 0.99));

@@ -34,6 +34,7 @@ public:
 
     // The loaded scene (an empty one named "" before the first load).
     Scene& scene() { return *scene_; }
+    const Scene& scene() const { return *scene_; }
     // Objects kept across scene changes live here.
     Scene& keptScene() { return *kept_; }
 

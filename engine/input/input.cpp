@@ -20,14 +20,28 @@ struct Input::Gamepad {
 
 namespace {
 
-// The keys and the gamepad button behind each action.
+// The keys and the gamepad buttons behind each action (-1: no second button).
 struct Binding {
     bool (*isKey)(int keyCode);
     int button;
+    int otherButton = -1;
 };
+bool isBackKey(int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
 Binding bindingFor(InputAction action) {
-    if (action == InputAction::Jump) return {[](int key) { return key == SDLK_SPACE; }, SDL_CONTROLLER_BUTTON_A};
-    return {[](int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }, SDL_CONTROLLER_BUTTON_START};
+    switch (action) {
+        case InputAction::Jump: return {[](int key) { return key == SDLK_SPACE; }, SDL_CONTROLLER_BUTTON_A};
+        case InputAction::Pause: return {isBackKey, SDL_CONTROLLER_BUTTON_START};
+        case InputAction::Back: return {isBackKey, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_BACK};
+        case InputAction::Submit:
+            return {[](int key) { return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE; },
+                    SDL_CONTROLLER_BUTTON_A};
+        case InputAction::NavigateUp: return {[](int key) { return key == SDLK_UP; }, SDL_CONTROLLER_BUTTON_DPAD_UP};
+        case InputAction::NavigateDown: return {[](int key) { return key == SDLK_DOWN; }, SDL_CONTROLLER_BUTTON_DPAD_DOWN};
+        case InputAction::NavigateLeft: return {[](int key) { return key == SDLK_LEFT; }, SDL_CONTROLLER_BUTTON_DPAD_LEFT};
+        case InputAction::NavigateRight:
+            return {[](int key) { return key == SDLK_RIGHT; }, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+    }
+    return {isBackKey, SDL_CONTROLLER_BUTTON_START};
 }
 
 float axisValue(Sint16 raw) { return std::max(static_cast<float>(raw) / 32767.0f, -1.0f); }
@@ -274,14 +288,15 @@ glm::vec3 Input::acceleration() const {
 bool Input::actionHeld(InputAction action) const {
     const Binding binding = bindingFor(action);
     if (std::any_of(keysHeld_.begin(), keysHeld_.end(), binding.isKey)) return true;
-    return std::any_of(gamepads_.begin(), gamepads_.end(),
-                       [&](const auto& pad) { return pad->buttonsHeld.count(binding.button) != 0; });
+    return std::any_of(gamepads_.begin(), gamepads_.end(), [&](const auto& pad) {
+        return pad->buttonsHeld.count(binding.button) != 0 || pad->buttonsHeld.count(binding.otherButton) != 0;
+    });
 }
 
 bool Input::actionPressed(InputAction action) const {
     const Binding binding = bindingFor(action);
     return std::any_of(keysPressed_.begin(), keysPressed_.end(), binding.isKey) ||
-           buttonsPressed_.count(binding.button) != 0;
+           buttonsPressed_.count(binding.button) != 0 || buttonsPressed_.count(binding.otherButton) != 0;
 }
 
 }  // namespace engine

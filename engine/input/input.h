@@ -26,6 +26,13 @@ class Engine;
 enum class InputAction {
     Jump,   // Space, gamepad A
     Pause,  // Escape, Android back, gamepad Start
+    // Menus: back one screen, activate the focused control, move the focus.
+    Back,           // Escape, Android back, gamepad B or Back
+    Submit,         // Enter, Space, gamepad A
+    NavigateUp,     // arrow up, d-pad up
+    NavigateDown,   // arrow down, d-pad down
+    NavigateLeft,   // arrow left, d-pad left
+    NavigateRight,  // arrow right, d-pad right
 };
 
 // Changes of the application's state, in the order they happened during the frame.

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/row_layout.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
@@ -24,6 +25,7 @@ void registerUi() {
     ComponentRegistry::add<Slider>("Slider");
     ComponentRegistry::add<Dropdown>("Dropdown");
     ComponentRegistry::add<ScrollList>("ScrollList");
+    ComponentRegistry::add<RowLayout>("RowLayout");
     SceneSystems::add<UiSystem>();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/row_layout.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/shape_mesh.h"
@@ -164,6 +165,7 @@ void UiSystem::layoutCanvas(Canvas& canvas) {
 }
 
 void UiSystem::layoutChildren(GameObject& parent, const UiRect& parentRect) {
+    if (RowLayout* row = parent.getComponent<RowLayout>(); row && row->isActiveAndEnabled()) row->arrange();
     for (const auto& child : parent.children()) {
         if (!child->hasRectTransform()) {
             layoutChildren(*child, {});
@@ -312,6 +314,31 @@ bool UiSystem::takesPressAt(glm::vec2 screenPoint) {
 }
 
 GameObject* UiSystem::raycast(glm::vec2 screenPoint) { return objectOf(hitTest(screenPoint)); }
+
+std::vector<TappableElement> UiSystem::tappableElements() {
+    updateLayout();
+    collectElements();
+    std::vector<TappableElement> candidates;
+    for (const Element& e : elements_) {
+        if (!e.touchTarget) continue;
+        const std::vector<Selectable*> controls = e.object->getComponents<Selectable>();
+        const bool takesInput =
+            std::any_of(controls.begin(), controls.end(), [](const Selectable* s) { return s->isInteractable(); });
+        if (!takesInput) continue;
+        if (std::any_of(candidates.begin(), candidates.end(), [&](const TappableElement& t) { return t.object == e.object; }))
+            continue;
+        UiRect bounds = screenBounds(e.layoutToScreen, e.rect);
+        if (e.clipped) bounds = intersect(bounds, e.clip);
+        // Off the screen (an offer waiting outside it) is not on screen.
+        bounds = intersect(bounds, UiRect{glm::vec2(0.0f), screenSize()});
+        if (bounds.size.x <= 0.0f || bounds.size.y <= 0.0f) continue;
+        candidates.push_back({e.object, bounds});
+    }
+    std::vector<TappableElement> result;
+    for (const TappableElement& candidate : candidates)
+        if (pressHandler(hitTest(candidate.screenRect.center())) == candidate.object->id()) result.push_back(candidate);
+    return result;
+}
 
 ObjectId UiSystem::pressHandler(ObjectId hit) {
     GameObject* object = objectOf(hit);

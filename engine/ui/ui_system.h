@@ -28,6 +28,12 @@ class UiRenderer;
 // The layout data of a rect transform as the layout maths takes it.
 RectAnchors rectAnchorsOf(const RectTransform& element);
 
+// A control that a finger could press now, and where it shows on the screen.
+struct TappableElement {
+    GameObject* object = nullptr;
+    UiRect screenRect;  // screen pixels, the visible part when inside a scrolling list
+};
+
 class UiSystem : public SceneSystem, private PointerTargets {
 public:
     explicit UiSystem(Scene& scene);
@@ -70,6 +76,9 @@ public:
     bool screenPointToLocalPoint(const RectTransform& element, glm::vec2 screenPoint, glm::vec2& local) const;
     // The topmost element that takes pointers under a screen point, or nullptr.
     GameObject* raycast(glm::vec2 screenPoint);
+    // The controls that take input and would get a press at their centre now (nothing covers
+    // them), in drawing order.
+    std::vector<TappableElement> tappableElements();
     // The sort order of the canvas that the topmost element under a screen point is on, if any.
     std::optional<int> hitCanvasOrder(glm::vec2 screenPoint);
 

@@ -6,6 +6,8 @@
 #include "game/effects/procedural_terrain.h"
 #include "game/effects/screen_snows_instantiator.h"
 #include "game/effects/shader_manager.h"
+#include "game/effects/skin_burning.h"
+#include "game/effects/skin_glass.h"
 #include "game/player/game_camera.h"
 #include "game/player/joystick.h"
 #include "game/player/player.h"
@@ -27,6 +29,8 @@ void registerPlayerComponents() {
     ComponentRegistry::add<ScreenSnows>("ScreenSnows");
     ComponentRegistry::add<ScreenSnowsInstantiator>("ScreenSnowsInstantiator");
     ComponentRegistry::add<ShaderManager>("ShaderManager");
+    ComponentRegistry::add<SkinBurning>("SkinBurning");
+    ComponentRegistry::add<SkinGlass>("SkinGlass");
 
     // What the options panels and jump buttons may be bound to.
     using Tilt = PlayerController_Acceleration;

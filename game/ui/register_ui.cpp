@@ -6,6 +6,8 @@
 #include "game/ui/animated_number.h"
 #include "game/ui/click_sound.h"
 #include "game/ui/game_menu_manager.h"
+#include "game/ui/main_menu_manager.h"
+#include "game/ui/menu_navigator.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/ui_animator.h"
 
@@ -17,6 +19,8 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<AnimatedNumber>("AnimatedNumber");
     ComponentRegistry::add<UIAnimator>("UIAnimator");
     ComponentRegistry::add<GameMenuManager>("GameMenuManager");
+    ComponentRegistry::add<MainMenuManager>("MainMenuManager");
+    ComponentRegistry::add<MenuNavigator>("MenuNavigator");
     ComponentRegistry::add<SettingsManager>("SettingsManager");
     ComponentRegistry::add<AudioManager>("AudioManager");
     ComponentRegistry::add<GameAdManager>("GameAdManager");
@@ -29,6 +33,17 @@ void registerInterfaceComponents() {
     UiActions::add("GameMenuManager.settingsEnter", &GameMenuManager::settingsEnter);
     UiActions::add("GameMenuManager.settingsExit", &GameMenuManager::settingsExit);
     UiActions::add("GameMenuManager.toMainMenu", &GameMenuManager::toMainMenu);
+    UiActions::add("MainMenuManager.changeMenu", &MainMenuManager::changeMenu);
+    UiActions::add("MainMenuManager.StartGame", &MainMenuManager::StartGame);
+    UiActions::add("MainMenuManager.OpenLeaderboard", &MainMenuManager::OpenLeaderboard);
+    UiActions::add("MainMenuManager.openLink", &MainMenuManager::openLink);
+    UiActions::add("MainMenuManager.QuitGame", &MainMenuManager::QuitGame);
+    UiActions::add("MainMenuManager.ClearProgress", &MainMenuManager::ClearProgress);
+    UiActions::add("MainMenuManager.AskClearProgress", &MainMenuManager::AskClearProgress);
+    UiActions::add("MainMenuManager.AskQuit", &MainMenuManager::AskQuit);
+    UiActions::add("MainMenuManager.CloseDialogs", &MainMenuManager::CloseDialogs);
+    UiActions::add("MainMenuManager.ShowRewardAd", &MainMenuManager::ShowRewardAd);
+    UiActions::add("MainMenuManager.CancelRewardAd", &MainMenuManager::CancelRewardAd);
     UiActions::add("SettingsManager.ChangeSFXVolume", &SettingsManager::ChangeSFXVolume);
     UiActions::add("SettingsManager.ChangeMusicVolume", &SettingsManager::ChangeMusicVolume);
     UiActions::add("SettingsManager.ControlTypeShiftLeft", &SettingsManager::ControlTypeShiftLeft);

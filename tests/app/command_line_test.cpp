@@ -9,7 +9,7 @@ app::LaunchOptions parse(std::vector<std::string> arguments) { return app::parse
 TEST(CommandLine, ReadsEveryOption) {
     auto o = parse({"--scene", "Meadow", "--size", "1920x1080", "--fullscreen", "--data-dir", "/tmp/x", "--mute",
                     "--headless", "--steps", "100", "--seconds", "2.5", "--autopilot", "--stats", "--screenshot",
-                    "a.png", "--frames", "5"});
+                    "a.png", "--frames", "5", "--input", "taps.json"});
     EXPECT_EQ(o.scene, "Meadow");
     EXPECT_EQ(o.width, 1920);
     EXPECT_EQ(o.height, 1080);
@@ -19,6 +19,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.frames, 5);
+    EXPECT_EQ(o.input, "taps.json");
     auto defaults = parse({});
     EXPECT_EQ(defaults.width, 1280);
     EXPECT_EQ(defaults.height, 720);
@@ -29,6 +30,7 @@ TEST(CommandLine, BadArgumentsAreNamed) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus"}, "--bogus"},
         {{"--steps"}, "--steps"},
+        {{"--input"}, "--input"},
         {{"--steps", "ten"}, "ten"},
         {{"--steps", "-5"}, "-5"},
         {{"--size", "1280"}, "1280"},

@@ -14,9 +14,11 @@
 
 namespace {
 
+// The content folder of the sources: the second of the search path (after the built content).
 std::filesystem::path sourceContent() {
     const std::string dirs = TUMBLEWAY_CONTENT_DIRS;
-    return std::filesystem::path(dirs.substr(dirs.find(':') + 1));
+    const std::size_t from = dirs.find(':') + 1;
+    return std::filesystem::path(dirs.substr(from, dirs.find(':', from) - from));
 }
 
 // Scenes of the list that hold a run (a SceneManager).

@@ -1,19 +1,8 @@
 # Draws the interface icons as anti-aliased PNGs (signed distances per pixel, no libraries).
-import math, struct, zlib, sys, os
+import math, sys, os
 
-def png(path, w, h, px):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            r, g, b, a = px[y * w + x]
-            raw += bytes((int(r * 255 + .5), int(g * 255 + .5), int(b * 255 + .5), int(a * 255 + .5)))
-    def chunk(t, d):
-        c = struct.pack('>I', len(d)) + t + d
-        return c + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
-    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
-    data += chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
-    open(path, 'wb').write(data)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from picture import png, hexc
 
 # Signed distances (negative inside), coordinates in pixels.
 def circle(cx, cy, r):
@@ -80,9 +69,6 @@ def render(w, h, layers, ss=1):
     return px
 
 W = (1, 1, 1, 1)
-def hexc(s, a=1.0):
-    return (int(s[1:3], 16) / 255, int(s[3:5], 16) / 255, int(s[5:7], 16) / 255, a)
-
 out = sys.argv[1]
 S = 128
 icons = {
@@ -96,6 +82,20 @@ icons = {
     'settings': [(minus(union(circle(64, 64, 34), *[box(64 + 38 * math.cos(k * math.pi / 4), 64 + 38 * math.sin(k * math.pi / 4), 10, 12, 4, k * math.pi / 4) for k in range(8)]), circle(64, 64, 14)), W)],
     'check': [(union(seg(32, 66, 54, 88, 10), seg(54, 88, 98, 40, 10)), W)],
 }
+# The main menu's icons.
+icons['info'] = [(union(circle(64, 34, 11), box(64, 78, 10, 30, 5)), W)]
+icons['trophy'] = [(union(minus(union(box(64, 40, 30, 20, 4), circle(64, 58, 30)), box(64, 24, 40, 6)),
+                          ring(34, 50, 14, 6), ring(94, 50, 14, 6), box(64, 94, 7, 12), box(64, 108, 26, 7, 3)), W)]
+icons['quit'] = [(union(ring(64, 68, 36, 9, math.radians(125), 2 * math.pi), ring(64, 68, 36, 9, 0, math.radians(55)),
+                        seg(64, 20, 64, 62, 9)), W)]
+icons['close'] = [(union(seg(34, 34, 94, 94, 11), seg(94, 34, 34, 94, 11)), W)]
+icons['lock'] = [(union(ring(64, 50, 22, 8, 0, math.pi), box(34 + 8, 50, 6, 6), box(94 - 8, 50, 6, 6),
+                        minus(box(64, 80, 36, 28, 8), circle(64, 78, 7))), W)]
+icons['ball'] = [(minus(circle(64, 64, 44), union(ring(64, 170, 112, 4), ring(-40, 64, 112, 4), circle(48, 44, 8))), W)]
+icons['landscape'] = [(minus(box(64, 64, 48, 38, 10), box(64, 64, 38, 28, 4)), W),
+                      (union(poly([(30, 88), (54, 52), (76, 88)]), poly([(56, 88), (80, 62), (98, 88)]), circle(86, 46, 8)), W)]
+icons['trash'] = [(union(box(64, 30, 36, 6, 3), box(64, 22, 12, 6, 3),
+                         minus(box(64, 76, 28, 38, 6), union(box(52, 78, 3, 26, 2), box(76, 78, 3, 26, 2)))), W)]
 # A bright faceted gem like the course's.
 gem_top = poly([(36, 28), (92, 28), (114, 52), (14, 52)], 2)
 gem_bottom = poly([(14, 54), (114, 54), (64, 112)], 2)
@@ -140,47 +140,3 @@ scheme(os.path.join(out, 'scheme_tilt.png'), [
     (poly([(70, 50), (94, 46), (84, 68)], 1), hexc('#4c6ef5', 0.9)),
     (poly([(186, 50), (162, 46), (172, 68)], 1), hexc('#4c6ef5', 0.9)),
 ])
-
-# Shop pictures of the backgrounds, 256x160: each world's sky, ground and weather on a soft tile.
-def background(path, figure):
-    """figure: the sky colour first, then (sdf, rgba) layers, all clipped to the rounded tile."""
-    w, h = 256, 160
-    tile = box(128, 80, 124, 76, 26)
-    clip = lambda f: lambda x, y: max(f(x, y), tile(x, y))
-    layers = [(tile, figure[0])] + [(clip(f), c) for f, c in figure[1:]]
-    png(path, w, h, render(w, h, layers))
-
-def course_tile(cx, cy, top, side):
-    return [(poly([(cx - 34, cy + 8), (cx + 34, cy + 8), (cx + 28, cy + 24), (cx - 28, cy + 24)], 2), hexc(side)),
-            (poly([(cx - 26, cy - 10), (cx + 26, cy - 10), (cx + 36, cy + 8), (cx - 36, cy + 8)], 2), hexc(top))]
-
-background(os.path.join(out, 'bg_desert.png'), [
-    hexc('#a8c6e0'),
-    (box(128, 70, 130, 20), hexc('#f8e0b8')),
-    (box(128, 130, 130, 42), hexc('#dcae76')),
-    (circle(196, 44, 18), hexc('#fff4d6')),
-    (circle(60, 210, 110), hexc('#e4bb80')),
-    (circle(210, 230, 120), hexc('#d7a66b')),
-] + course_tile(110, 96, '#ecc98a', '#c8774b'))
-
-background(os.path.join(out, 'bg_winter.png'), [
-    hexc('#8fb0d6'),
-    (box(128, 74, 130, 22), hexc('#e9f1fa')),
-    (box(128, 134, 130, 40), hexc('#c9d6e4')),
-    (circle(40, 220, 120), hexc('#f4f8fc')),
-    (circle(220, 236, 130), hexc('#dde7f2')),
-] + course_tile(128, 94, '#f7fbff', '#6f7f96') + [
-    (circle(x, y, r), hexc('#ffffff', 0.95)) for x, y, r in
-    ((40, 30, 4), (78, 52, 3), (120, 24, 5), (170, 46, 3), (210, 28, 4), (230, 70, 3), (58, 90, 3), (196, 104, 4))
-])
-
-background(os.path.join(out, 'bg_storm.png'), [
-    hexc('#141b2b'),
-    (box(128, 84, 130, 26), hexc('#3a4458')),
-    (box(128, 140, 130, 32), hexc('#161b24')),
-    (union(circle(80, 40, 26), circle(112, 30, 30), circle(146, 42, 24), box(112, 52, 56, 12, 10)), hexc('#4c5670')),
-    (poly([(132, 56), (116, 92), (130, 92), (118, 128), (150, 82), (135, 82), (148, 56)], 1), hexc('#fff3b0')),
-    (circle(128, 260, 150), hexc('#10141c')),
-    (seg(40, 60, 52, 54, 3), hexc('#0b0e15')), (seg(52, 54, 64, 60, 3), hexc('#0b0e15')),
-    (seg(196, 40, 206, 35, 2.5), hexc('#0b0e15')), (seg(206, 35, 216, 40, 2.5), hexc('#0b0e15')),
-] + course_tile(176, 108, '#4d6c78', '#3b3542'))

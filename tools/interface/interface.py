@@ -118,6 +118,14 @@ def card(name, size, children, y=0):
          node("Face", FILL, [image(PANEL, "RoundedRect", 40, raycast=True)])]
         + children)
 
+def focus_frame():
+    # Drawn around the control that the keyboard or gamepad focus is on (MenuNavigator).
+    def bar(name, amin, amax, pivot, size):
+        return node(name, rect(amin, amax, pivot, [0, 0], size), [image("#ffd43b", "RoundedRect", 3, raycast=False)])
+    return node("FocusFrame", at([0, 0], [0, 0], [100, 100], [0.5, 0.5]), active=False, children=[
+        bar("Top", [0, 1], [1, 1], [0.5, 0], [16, 6]), bar("Bottom", [0, 0], [1, 0], [0.5, 1], [16, 6]),
+        bar("Left", [0, 0], [0, 1], [1, 0.5], [6, 16]), bar("Right", [1, 0], [1, 1], [0, 0.5], [6, 16])])
+
 # ---------------------------------------------------------------- HUD
 HUD = C + "/HUD"
 pill = "#14244dB3"
@@ -276,7 +284,7 @@ settings = node("SettingsMenu", FILL, active=False, children=[
     ])])
 
 canvas = node("Canvas", FILL, [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
-              [hud, timer, pause, settings, gameover])
+              [hud, timer, pause, settings, gameover, focus_frame()])
 
 controls = {"template": "Scene/Controls", "overrides": {
     "Joystick Controls": {"components": [{"type": "PlayerController_Joystick",
@@ -309,6 +317,9 @@ interface = {
               "SettingsMenu": JOY, "gameUI": HUD + "/JoystickControls"},
              {"icon": "ui/scheme_tilt", "controller": ROOT + "/Controls/Tilt Controls",
               "SettingsMenu": TILT, "gameUI": HUD + "/TiltControls"}]},
+        # Keys and the gamepad work the panels only: during play the arrows steer and Space jumps.
+        {"type": "MenuNavigator", "focusFrame": C + "/FocusFrame",
+         "panels": [C + "/PauseMenu", C + "/SettingsMenu", C + "/GameOverMenu"]},
     ],
     "children": [
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
@@ -317,4 +328,5 @@ interface = {
     ],
 }
 
-json.dump(interface, open(sys.argv[1], "w"), indent=1)
+if __name__ == "__main__":
+    json.dump(interface, open(sys.argv[1], "w"), indent=1)

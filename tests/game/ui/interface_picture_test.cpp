@@ -48,7 +48,8 @@ protected:
         window = engine::Window::create(options, &error);
         ASSERT_NE(window, nullptr) << error;
         folder = uitest::freshFolder();
-        game = std::make_unique<engine::Engine>(engine::Content::fromSearchPath(TUMBLEWAY_CONTENT_DIRS));
+        game = std::make_unique<engine::Engine>(engine::Content::fromSearchPath(TUMBLEWAY_CONTENT_DIRS),
+                                                uitest::projectWithFixtures());
         game->setService(std::make_shared<engine::PreferenceStore>(folder));
         game->setService(std::make_shared<engine::Input>()).setScreenSize({size.width, size.height});
         context = &engine::attachRenderer(*game, window.get());

@@ -8,6 +8,8 @@
 #include "game/core/scene_manager.h"
 #include "game/player/player.h"
 #include "game/ui/game_menu_manager.h"
+#include "game/ui/main_menu_manager.h"
+#include "game/ui/menu_navigator.h"
 #include "ui_world.h"
 
 using game::GameManager;
@@ -78,19 +80,46 @@ TEST_F(MeadowMenus, AFallOpensTheGameOverPanelAndRetryPlaysAgain) {
     EXPECT_EQ(world.stats->figures.value("runs", 0), 1);
 }
 
-TEST_F(MeadowMenus, MainMenuFromThePausePanelBanksAndStartsSceneZeroAfresh) {
+TEST_F(MeadowMenus, KeysWorkThePausePanelButNeverTheHudDuringPlay) {
+    auto* navigator = world.find("Interface").getComponent<game::MenuNavigator>();
+    ASSERT_NE(navigator, nullptr);
+    world.pressKey(SDLK_DOWN);  // steers in the tilt scheme: no focus on the HUD
+    EXPECT_EQ(navigator->focused(), nullptr);
+    press("HUD/PauseButton");
+    world.pressKey(SDLK_DOWN);
+    ASSERT_NE(navigator->focused(), nullptr);
+    EXPECT_EQ(navigator->focused()->name(), "ResumeButton");  // the focus starts at the top
+    world.pressKey(SDLK_DOWN);
+    EXPECT_EQ(navigator->focused()->name(), "RetryButton");
+    world.pressKey(SDLK_UP);
+    world.pressKey(SDLK_RETURN);
+    EXPECT_EQ(scene->gameState, SceneManager::RESUMING);
+    world.engine->runFrame(1.0 / 60.0);
+    EXPECT_EQ(navigator->focused(), nullptr);
+    EXPECT_FALSE(navigator->focusFrame->activeSelf());
+}
+
+TEST_F(MeadowMenus, MainMenuFromThePausePanelBanksAndLandsOnTheMainMenu) {
     game->Gems = 3;
     press("HUD/PauseButton");
     press("PauseMenu/Card/MainMenuButton");
     world.engine->runFrame(1.0 / 60.0);  // the scene changes at the end of this frame
     world.run(0.2, 1.0 / 60.0);
     EXPECT_EQ(world.engine->scene().buildIndex(), 0);
+    EXPECT_EQ(world.engine->scene().name(), "MainMenu");
     EXPECT_EQ(GameManager::Instance.get(), game);  // the singletons live on
     EXPECT_EQ(game->EarnedGems, 3);
-    EXPECT_EQ(game->Gems, 0);
     EXPECT_FLOAT_EQ(world.engine->time().timeScale(), 1.0f);
+    ASSERT_TRUE(game::MainMenuManager::Main);
+    EXPECT_EQ(game::MainMenuManager::Main->currentMenu(), game::MainMenuManager::MENU_HOME);
+
+    // The next run starts afresh and the banked gems are not banked twice.
+    game::MainMenuManager::Main->StartGame("Meadow");
+    world.run(0.3, 1.0 / 60.0);
     ASSERT_TRUE(SceneManager::Main);
     EXPECT_EQ(SceneManager::Main->gameState, SceneManager::GAME);
+    EXPECT_EQ(game->Gems, 0);
+    EXPECT_EQ(game->EarnedGems, 3);
     EXPECT_TRUE(shown("HUD"));
     EXPECT_FALSE(shown("PauseMenu"));
 }

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/stats_report.h"
@@ -28,11 +30,19 @@ inline std::filesystem::path freshFolder() {
     return folder;
 }
 
+// The game's scene list with the tests' fixture scenes (tests/data/content/scenes) after it.
+inline engine::ProjectSettings projectWithFixtures() {
+    engine::ProjectSettings project = engine::ProjectSettings::load(engine::Content::fromSearchPath(TUMBLEWAY_CONTENT_DIRS));
+    for (const char* fixture : {"test_interface", "test_course"}) project.scenes.emplace_back(fixture);
+    return project;
+}
+
 class World {
 public:
     World() : folder_(freshFolder()) {
         game::registerAll();
-        engine = std::make_unique<engine::Engine>(engine::Content::fromSearchPath(TUMBLEWAY_CONTENT_DIRS));
+        engine = std::make_unique<engine::Engine>(engine::Content::fromSearchPath(TUMBLEWAY_CONTENT_DIRS),
+                                                  projectWithFixtures());
         store = &engine->setService(std::make_shared<engine::PreferenceStore>(folder_));
         engine->setService(std::make_shared<engine::Input>());
         stats = &engine->setService(std::make_shared<engine::StatsReport>());
@@ -54,6 +64,19 @@ public:
     // Runs frames of `step` seconds of real time until `seconds` have passed.
     void run(double seconds, double step = 0.01) {
         for (double t = 0.0; t < seconds - 1e-9; t += step) engine->runFrame(step);
+    }
+    // One frame in which `key` (an SDL key code) went down, as the program feeds SDL's key events.
+    void pressKey(int key) {
+        auto* input = engine->service<engine::Input>();
+        input->beginFrame();
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        input->handleEvent(event);
+        engine->runFrame(1.0 / 60.0);
+        input->beginFrame();
+        event.type = SDL_KEYUP;
+        input->handleEvent(event);
     }
     engine::GameObject& find(const std::string& path) const {
         engine::GameObject* o = engine->find(path);

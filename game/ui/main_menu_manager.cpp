@@ -1,0 +1,305 @@
+#include "game/ui/main_menu_manager.h"
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/platform/preference_store.h"
+#include "engine/ui/ui_image.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/game_manager.h"
+
+namespace game {
+
+namespace {
+
+void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.get()) o->setActive(shown);
+}
+
+bool isShown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
+
+void setChildShown(const PurchaseButton& item, std::string_view path, bool shown) {
+    if (engine::GameObject* ui = item.UI.get())
+        if (engine::GameObject* child = ui->find(path)) child->setActive(shown);
+}
+
+void playClick() {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayClick();
+}
+
+int balance() { return GameManager::Instance ? GameManager::Instance->EarnedGems : 0; }
+
+std::string shownName(const std::string& name) {
+    constexpr std::string_view kSkinPrefix = "SKIN_";
+    std::string shown = name.starts_with(kSkinPrefix) ? name.substr(kSkinPrefix.size()) : name;
+    if (!shown.empty()) shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+    return shown;
+}
+
+}  // namespace
+
+void MainMenuManager::onCreate() {
+    Main = this;
+    if (engine::Engine* e = engine())
+        if (engine::Application* application = e->service<engine::Application>())
+            application->setAutorotation({.landscapeLeft = true, .landscapeRight = true, .portrait = false,
+                                          .portraitUpsideDown = false});
+    buildShopList(playerButtons, PlayerButtonPrefab.get(), playerBtnContent.get(), true);
+    if (engine::RectTransform* content = playerBtnContent.get())
+        content->sizeDelta.x = playerButtonInterval * static_cast<float>(playerButtons.size() + 1);
+    buildShopList(BGButtons, BGButtonPrefab.get(), BGBtnContent.get(), false);
+    ScheduleAd();
+}
+
+void MainMenuManager::onStart() {
+    changeMenu(-1);
+    UpdateTexts();
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->SwitchToMenuMusic();
+}
+
+void MainMenuManager::onFrame() { handleBackKey(); }
+
+void MainMenuManager::onDestroy() {
+    if (Main.get() == this) Main = nullptr;
+}
+
+void MainMenuManager::buildShopList(std::vector<PurchaseButton>& items, const engine::GameObject* prefab,
+                                    engine::RectTransform* content, bool skins) {
+    engine::Engine* e = engine();
+    const engine::PreferenceStore* store = e ? e->service<engine::PreferenceStore>() : nullptr;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        PurchaseButton& item = items[index];
+        item.purchased = (store ? store->getInt(item.name, item.purchased ? 1 : 0) : (item.purchased ? 1 : 0)) > 0;
+        if (!prefab || !e) continue;
+        engine::GameObject& clone = e->instantiate(*prefab, content);
+        // Named after its item, so that scripts and tests find the button by the item's name.
+        clone.setName(item.name);
+        item.UI = &clone;
+        engine::GameObject* picture = skins ? clone.find("Image") : &clone;
+        if (engine::UiImage* image = picture ? picture->getComponent<engine::UiImage>() : nullptr) image->sprite = item.icon;
+        // Buttons may carry the item's name for the player: "Glass" for "SKIN_glass", a background's scene name.
+        if (engine::GameObject* caption = clone.find(skins ? "Name" : "Caption"))
+            if (auto* label = caption->getComponent<engine::UiText>()) label->setText(shownName(item.name));
+        if (engine::GameObject* price = clone.find("Lock/PriceArea/Price"))
+            if (auto* label = price->getComponent<engine::UiText>()) label->setText(std::to_string(item.price));
+        if (auto* button = clone.getComponent<engine::Button>()) {
+            // The lists are not resized after creation, so the index stays good.
+            std::vector<PurchaseButton>* list = &items;
+            if (skins)
+                button->onClick.addListener([this, list, index] { onSkinSelect((*list)[index]); });
+            else
+                button->onClick.addListener([this, list, index] { onBGSelect((*list)[index]); });
+        }
+    }
+}
+
+void MainMenuManager::changeMenu(int menu) {
+    if (menu < 0)
+        menu = MENU_HOME;
+    else
+        playClick();
+    for (const auto* screen : {&MenuHome, &MenuSkin, &MenuBG, &MenuSettings, &MenuInfo, &MenuLoading})
+        setShown(*screen, false);
+    switch (menu) {
+        case MENU_HOME:
+            setShown(MenuHome, true);
+            showMenuBanner();
+            break;
+        case MENU_SKIN:
+            setShown(MenuSkin, true);
+            updatePlayerButtons();
+            break;
+        case MENU_BG:
+            setShown(MenuBG, true);
+            updateBGButtons();
+            break;
+        case MENU_SETTINGS:
+            setShown(MenuSettings, true);
+            hideMenuBanner();
+            break;
+        case MENU_INFO:
+            setShown(MenuInfo, true);
+            hideMenuBanner();
+            break;
+        case MENU_LOADING:
+            setShown(MenuLoading, true);
+            hideMenuBanner();
+            break;
+        default:
+            // An unknown screen shows home and leaves the banner as it was.
+            menu = MENU_HOME;
+            setShown(MenuHome, true);
+            break;
+    }
+    currentMenu_ = menu;
+}
+
+void MainMenuManager::UpdateTexts() {
+    GameManager* game = GameManager::Instance.get();
+    if (!game) return;
+    if (AnimatedNumber* best = BestScoreText.get()) best->startCount(game->BestScore);
+    if (AnimatedNumber* gems = EarnedGemsText.get()) gems->startCount(static_cast<float>(game->EarnedGems));
+}
+
+void MainMenuManager::AddGem(int num) {
+    if (GameManager* game = GameManager::Instance.get()) game->AddGem(num);
+    UpdateTexts();
+}
+
+void MainMenuManager::updatePlayerButtons() {
+    const std::string selected = GameManager::Instance ? GameManager::Instance->GetSelectedSkinName()
+                                                       : std::string(GameManager::DEFAULT_SKIN);
+    for (const PurchaseButton& item : playerButtons) {
+        setChildShown(item, "Lock", !item.purchased);
+        setChildShown(item, "Select", item.name == selected);
+    }
+}
+
+void MainMenuManager::updateBGButtons() {
+    for (const PurchaseButton& item : BGButtons) setChildShown(item, "Lock", !item.purchased);
+}
+
+void MainMenuManager::storePurchase(PurchaseButton& item, bool owned) {
+    item.purchased = owned;
+    if (engine::Engine* e = engine())
+        if (engine::PreferenceStore* store = e->service<engine::PreferenceStore>()) store->setInt(item.name, owned ? 1 : 0);
+}
+
+void MainMenuManager::onSkinSelect(PurchaseButton& item) {
+    playClick();
+    GameManager* game = GameManager::Instance.get();
+    if (game && item.name == game->GetSelectedSkinName()) return;
+    if (!item.purchased) {
+        showSkinPurchaseDialog(item);
+        return;
+    }
+    if (game) game->SelectSkin(item.name);
+    updatePlayerButtons();
+}
+
+void MainMenuManager::showSkinPurchaseDialog(PurchaseButton& btn) {
+    if (balance() < btn.price) {
+        setShown(NoGemDialog, true);
+        return;
+    }
+    ShowPurchaseDialog(btn.price, [this, item = &btn] { purchaseSkin(*item); });
+}
+
+void MainMenuManager::purchaseSkin(PurchaseButton& btn) {
+    storePurchase(btn, true);
+    updatePlayerButtons();
+    AddGem(-btn.price);
+    if (GameManager* game = GameManager::Instance.get()) game->SelectSkin(btn.name);
+    updatePlayerButtons();
+}
+
+void MainMenuManager::onBGSelect(PurchaseButton& item) {
+    playClick();
+    if (item.purchased)
+        StartGame(item.name);
+    else
+        onBGTryPurchase(item);
+}
+
+void MainMenuManager::onBGTryPurchase(PurchaseButton& btn) {
+    if (balance() < btn.price) {
+        setShown(NoGemDialog, true);
+        return;
+    }
+    ShowPurchaseDialog(btn.price, [this, item = &btn] { onBGPurchase(*item); });
+}
+
+void MainMenuManager::onBGPurchase(PurchaseButton& btn) {
+    storePurchase(btn, true);
+    updateBGButtons();
+    AddGem(-btn.price);
+}
+
+void MainMenuManager::ShowPurchaseDialog(int price, std::function<void()> call) {
+    setShown(purchaseDialog, true);
+    if (engine::UiText* label = purchasePrice.get()) label->setText(std::to_string(price));
+    engine::Button* confirm = purchaseBtn.get();
+    if (!confirm) return;
+    confirm->onClick.removeAllListeners();
+    confirm->onClick.addListener([this] { setShown(purchaseDialog, false); });
+    confirm->onClick.addListener(std::move(call));
+}
+
+void MainMenuManager::StartGame(const std::string& BGName) {
+    engine::Engine* e = engine();
+    // A name that is no scene of the list would stop the program at the load: stay in the menu.
+    if (!e || !e->project().sceneIndex(BGName)) return;
+    destroyMenuBanner();
+    changeMenu(MENU_LOADING);
+    startRoutine(loadAfterShown(BGName));
+}
+
+engine::Routine MainMenuManager::loadAfterShown(std::string sceneName) {
+    // A frame with the loading screen is drawn and shown before the load holds the next one up
+    // (a wait started during input ends in the same frame, so it takes two).
+    co_await engine::nextFrame();
+    co_await engine::nextFrame();
+    if (engine::Engine* e = engine()) e->loadScene(sceneName);
+}
+
+void MainMenuManager::openLink(const std::string& link) {
+    if (engine::Engine* e = engine())
+        if (engine::Application* application = e->service<engine::Application>()) application->openLink(link);
+}
+
+void MainMenuManager::QuitGame() {
+    if (engine::Engine* e = engine()) e->quit();
+}
+
+void MainMenuManager::AskClearProgress() {
+    playClick();
+    setShown(ClearDialog, true);
+}
+
+void MainMenuManager::AskQuit() {
+    playClick();
+    setShown(QuitDialog, true);
+}
+
+void MainMenuManager::CloseDialogs() {
+    playClick();
+    for (const auto* dialog : {&NoGemDialog, &purchaseDialog, &ClearDialog, &QuitDialog}) setShown(*dialog, false);
+}
+
+bool MainMenuManager::dialogOpen() const {
+    for (const auto* dialog : {&NoGemDialog, &purchaseDialog, &ClearDialog, &QuitDialog, &AdLoadingMenu, &AdFailedMenu})
+        if (isShown(*dialog)) return true;
+    return false;
+}
+
+void MainMenuManager::ClearProgress() {
+    setShown(ClearDialog, false);
+    if (GameManager* game = GameManager::Instance.get()) game->ClearProgress();
+    for (std::vector<PurchaseButton>* list : {&playerButtons, &BGButtons})
+        for (std::size_t i = 0; i < list->size(); ++i) storePurchase((*list)[i], i == 0);
+    updatePlayerButtons();
+    updateBGButtons();
+    UpdateTexts();
+}
+
+void MainMenuManager::handleBackKey() {
+    engine::Engine* e = engine();
+    const engine::Input* input = e ? e->service<engine::Input>() : nullptr;
+    if (!input || !input->actionPressed(engine::InputAction::Back)) return;
+    if (isShown(AdLoadingMenu) || isShown(AdFailedMenu)) {
+        CancelRewardAd();
+    } else if (dialogOpen()) {
+        CloseDialogs();
+    } else if (currentMenu_ == MENU_HOME) {
+        AskQuit();
+    } else if (currentMenu_ != MENU_LOADING) {
+        changeMenu(MENU_HOME);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,177 @@
+#pragma once
+// MainMenuManager: the controller of the main menu scene. Switches its six screens (home, skins,
+// backgrounds, settings, info, loading), runs the skin and background shops paid with the banked
+// gems, counts the best score and the balance, starts a run in the chosen background's scene, and
+// hosts the entry points of the rewarded-ad offer and of the leaderboard.
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/fields.h"
+#include "engine/core/rect_transform.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_text.h"
+#include "game/ui/animated_number.h"
+#include "game/ui/ui_animator.h"
+
+namespace game {
+
+// One shop item. `name` is at once its purchase key in the store, the skin's template name or
+// the background's scene name.
+struct PurchaseButton {
+    std::string name;
+    std::shared_ptr<engine::Texture> icon;
+    int price = 0;
+    // The authored value is the default for a flag never stored: an item authored as purchased is free.
+    bool purchased = false;
+    // The button cloned for this item at creation.
+    engine::Ref<engine::GameObject> UI;
+
+    static constexpr auto fields() {
+        using engine::field;
+        return std::tuple{field("name", &PurchaseButton::name), field("icon", &PurchaseButton::icon),
+                          field("price", &PurchaseButton::price), field("purchased", &PurchaseButton::purchased)};
+    }
+};
+
+class MainMenuManager : public engine::Behaviour {
+public:
+    // Gems granted for a watched rewarded ad.
+    static constexpr int REWARD = 30;
+    // The screens by their changeMenu number.
+    static constexpr int MENU_HOME = 0;
+    static constexpr int MENU_SKIN = 1;
+    static constexpr int MENU_BG = 2;
+    static constexpr int MENU_SETTINGS = 3;
+    static constexpr int MENU_INFO = 4;
+    static constexpr int MENU_LOADING = 5;
+
+    // The live instance.
+    static inline engine::Ref<MainMenuManager> Main;
+
+    // Width per skin button in the skin list; the background one is declared but unused.
+    float playerButtonInterval = 170.0f;
+    float BGButtonInterval = 180.0f;
+    // Minutes between two rewarded-ad offers.
+    int AdIntervalInMinutes = 30;
+    engine::Ref<UIAnimator> RewardAdBtnAnim;
+    // The shop lists, in shop order; the first item of each is what clearing leaves owned.
+    std::vector<PurchaseButton> playerButtons;
+    std::vector<PurchaseButton> BGButtons;
+    // Dialogs laid over the screens.
+    engine::Ref<engine::GameObject> NoGemDialog;
+    engine::Ref<engine::GameObject> purchaseDialog;
+    engine::Ref<engine::Button> purchaseBtn;
+    engine::Ref<engine::UiText> purchasePrice;
+    // Clearing the progress and quitting each ask first.
+    engine::Ref<engine::GameObject> ClearDialog;
+    engine::Ref<engine::GameObject> QuitDialog;
+    // The six screens.
+    engine::Ref<engine::GameObject> MenuHome;
+    engine::Ref<engine::GameObject> MenuSkin;
+    engine::Ref<engine::GameObject> MenuBG;
+    engine::Ref<engine::GameObject> MenuSettings;
+    engine::Ref<engine::GameObject> MenuInfo;
+    engine::Ref<engine::GameObject> MenuLoading;
+    // Overlays of the rewarded-ad flow.
+    engine::Ref<engine::GameObject> AdLoadingMenu;
+    engine::Ref<engine::GameObject> AdFailedMenu;
+    engine::Ref<AnimatedNumber> BestScoreText;
+    engine::Ref<AnimatedNumber> EarnedGemsText;
+    // Button templates and the lists they are cloned into.
+    engine::Ref<engine::GameObject> PlayerButtonPrefab;
+    engine::Ref<engine::GameObject> BGButtonPrefab;
+    engine::Ref<engine::RectTransform> playerBtnContent;
+    engine::Ref<engine::RectTransform> BGBtnContent;
+
+    static constexpr auto fields() {
+        using engine::field;
+        using M = MainMenuManager;
+        return std::tuple{field("playerButtonInterval", &M::playerButtonInterval),
+                          field("BGButtonInterval", &M::BGButtonInterval),
+                          field("AdIntervalInMinutes", &M::AdIntervalInMinutes),
+                          field("RewardAdBtnAnim", &M::RewardAdBtnAnim), field("playerButtons", &M::playerButtons),
+                          field("BGButtons", &M::BGButtons), field("NoGemDialog", &M::NoGemDialog),
+                          field("purchaseDialog", &M::purchaseDialog), field("purchaseBtn", &M::purchaseBtn),
+                          field("purchasePrice", &M::purchasePrice), field("ClearDialog", &M::ClearDialog),
+                          field("QuitDialog", &M::QuitDialog), field("MenuHome", &M::MenuHome),
+                          field("MenuSkin", &M::MenuSkin), field("MenuBG", &M::MenuBG),
+                          field("MenuSettings", &M::MenuSettings), field("MenuInfo", &M::MenuInfo),
+                          field("MenuLoading", &M::MenuLoading), field("AdLoadingMenu", &M::AdLoadingMenu),
+                          field("AdFailedMenu", &M::AdFailedMenu), field("BestScoreText", &M::BestScoreText),
+                          field("EarnedGemsText", &M::EarnedGemsText),
+                          field("PlayerButtonPrefab", &M::PlayerButtonPrefab),
+                          field("BGButtonPrefab", &M::BGButtonPrefab),
+                          field("playerBtnContent", &M::playerBtnContent), field("BGBtnContent", &M::BGBtnContent)};
+    }
+
+    // Bound to the screens' buttons.
+    void changeMenu(int menu);
+    void OpenLeaderboard();
+    void openLink(const std::string& link);
+    void QuitGame();
+    void ClearProgress();
+    // The confirmation dialogs in front of ClearProgress and QuitGame.
+    void AskClearProgress();
+    void AskQuit();
+    // Closes whichever dialog is open (the dialogs' cancel buttons).
+    void CloseDialogs();
+
+    // The counters count to the stored best score and balance.
+    void UpdateTexts();
+    // Adds to the balance (negative: spends), stores it and recounts.
+    void AddGem(int num);
+    void updatePlayerButtons();
+    void updateBGButtons();
+
+    // The skin shop.
+    void onSkinSelect(PurchaseButton& item);
+    void showSkinPurchaseDialog(PurchaseButton& btn);
+    void purchaseSkin(PurchaseButton& btn);
+    // The background shop.
+    void onBGSelect(PurchaseButton& item);
+    void onBGTryPurchase(PurchaseButton& btn);
+    void onBGPurchase(PurchaseButton& btn);
+    // Opens the confirm dialog for `price`; its confirm button then runs `call` and nothing else.
+    void ShowPurchaseDialog(int price, std::function<void()> call);
+    // Shows the loading screen and loads the game scene of that name in place of the menu.
+    void StartGame(const std::string& BGName);
+
+    // The rewarded-ad flow: the offer's schedule, its buttons and the ad's events.
+    void ScheduleAd();
+    engine::Routine requestAdAfter(float seconds);
+    void ShowRewardAd();
+    void CancelRewardAd();
+    void OnRewardEarn();
+    void OnAdClose();
+    void OnAdFail();
+
+    // The screen shown now (a changeMenu number).
+    int currentMenu() const { return currentMenu_; }
+    // True while a dialog or an ad overlay lies over the screen.
+    bool dialogOpen() const;
+
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void onDestroy() override;
+
+private:
+    // The menu banner of the ad placement.
+    void showMenuBanner();
+    void hideMenuBanner();
+    void destroyMenuBanner();
+    // Escape or the gamepad's B/Back: closes a dialog, goes back a screen, or asks to quit.
+    void handleBackKey();
+    void buildShopList(std::vector<PurchaseButton>& items, const engine::GameObject* prefab,
+                       engine::RectTransform* content, bool skins);
+    void storePurchase(PurchaseButton& item, bool owned);
+    engine::Routine loadAfterShown(std::string sceneName);
+    int currentMenu_ = MENU_HOME;
+};
+
+}  // namespace game

@@ -1,0 +1,102 @@
+// The real program driven through --input on the real scenes: the shop and the way into a run.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/platform/preference_store.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+Outcome runProgram(const std::string& arguments) {
+    const std::string command = TUMBLEWAY_EXECUTABLE " " + arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) outcome.output.append(buffer, n);
+    const int status = pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+class MenuScript : public ::testing::Test {
+protected:
+    MenuScript() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("tumbleway_script_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                  std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    ~MenuScript() override { std::filesystem::remove_all(folder); }
+
+    Outcome play(const std::string& script, const std::string& more = "") {
+        std::ofstream(folder / "script.json") << script;
+        return runProgram("--headless --data-dir " + folder.string() + " --input " + (folder / "script.json").string() +
+                          " " + more);
+    }
+    static nlohmann::json lastLine(std::string output) {
+        while (!output.empty() && output.back() == '\n') output.pop_back();
+        return nlohmann::json::parse(output.substr(output.find_last_of('\n') + 1));
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(MenuScript, BuySelectAndRollTheNewSkinInTheChosenBackground) {
+    engine::PreferenceStore(folder).setInt("EarnedGems", 250);
+    const Outcome run = play(R"([
+        {"at": 0.5, "tap": "Skins"},
+        {"at": 1.0, "tap": "SKIN_glass"},
+        {"at": 1.5, "tap": "Buy"},
+        {"at": 2.0, "tap": "BackButton"},
+        {"at": 2.5, "tap": "Backgrounds"},
+        {"frame": 180, "tap": "Meadow"},
+        {"at": 5.0, "quit": true}])",
+                             "--stats");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto stats = lastLine(run.output);
+    EXPECT_EQ(stats["scene"], "Meadow");
+    EXPECT_EQ(stats["ball"], "SKIN_glass");
+
+    engine::PreferenceStore store(folder);
+    EXPECT_EQ(store.getInt("SKIN_glass", 0), 1);
+    EXPECT_EQ(store.getString("SelectedSkin", ""), "SKIN_glass");
+    EXPECT_EQ(store.getInt("EarnedGems", -1), 250 - 120);
+}
+
+TEST_F(MenuScript, ATapOnWhatIsNotOnScreenStopsWithOneLineListingWhatIs) {
+    // The dialog covers the home screen: its buttons can no longer be tapped.
+    const Outcome run = play(R"([{"at": 0.2, "key": "Escape"}, {"at": 0.5, "tap": "PlayButton"}])");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_NE(run.output.find("\"PlayButton\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"Quit\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"Cancel\""), std::string::npos) << run.output;
+}
+
+TEST_F(MenuScript, ABrokenScriptIsNamedBeforeAnythingRuns) {
+    for (const char* script : {R"({"tap": "Play"})", R"([{"tap": "Play"}])", R"([{"at": 1, "frame": 2, "tap": "Play"}])",
+                               R"([{"at": 1, "key": "NoSuchKey"}])", R"([{"at": -1, "tap": "Play"}])",
+                               R"([{"at": 1, "tap": "Play", "key": "Escape"}])", "[{"}) {
+        const Outcome run = play(script);
+        EXPECT_EQ(run.status, 2) << script;
+        EXPECT_NE(run.output.find("--input"), std::string::npos) << script << ": " << run.output;
+    }
+    const Outcome missing = runProgram("--headless --input " + (folder / "none.json").string());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.output.find("none.json: cannot be read"), std::string::npos) << missing.output;
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// The main menu scene as content holds it: screens, the two shops, their dialogs, clearing, the
+// keys, and the shop lists against the scene list and the skin templates.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <set>
+
+#include "engine/core/game_object.h"
+#include "engine/platform/application.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_manager.h"
+#include "game/player/player.h"
+#include "game/ui/main_menu_manager.h"
+#include "game/ui/menu_navigator.h"
+#include "ui_world.h"
+
+using game::GameManager;
+using game::MainMenuManager;
+using game::PurchaseButton;
+
+namespace {
+
+class MainMenu : public ::testing::Test {
+protected:
+    void open(int gems = 0) {
+        world.store->setInt("EarnedGems", gems);
+        world.engine->loadSceneNow("MainMenu");
+        world.run(0.2, 1.0 / 60.0);
+        menu = MainMenuManager::Main.get();
+        game = GameManager::Instance.get();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(game, nullptr);
+    }
+    PurchaseButton& skin(const std::string& name) { return find(menu->playerButtons, name); }
+    PurchaseButton& background(const std::string& name) { return find(menu->BGButtons, name); }
+    static PurchaseButton& find(std::vector<PurchaseButton>& list, const std::string& name) {
+        for (PurchaseButton& item : list)
+            if (item.name == name) return item;
+        throw std::runtime_error("no shop item " + name);
+    }
+    static bool shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+    static bool childShown(const PurchaseButton& item, const char* child) {
+        engine::GameObject* o = item.UI ? item.UI->find(child) : nullptr;
+        return o && o->activeSelf();
+    }
+    void confirm() { menu->purchaseBtn->press(); }
+    void pressKey(int key) { world.pressKey(key); }
+
+    uitest::World world;
+    MainMenuManager* menu = nullptr;
+    GameManager* game = nullptr;
+};
+
+TEST_F(MainMenu, BuyingASkinNeedsItsPriceAndSelectsItAtOnce) {
+    open(50);
+    PurchaseButton& moon = skin("SKIN_moon");
+    ASSERT_EQ(moon.price, 60);
+    ASSERT_FALSE(moon.purchased);
+    menu->changeMenu(MainMenuManager::MENU_SKIN);
+    EXPECT_TRUE(childShown(moon, "Lock"));
+
+    menu->onSkinSelect(moon);
+    EXPECT_TRUE(shown(menu->NoGemDialog));
+    EXPECT_FALSE(shown(menu->purchaseDialog));
+    menu->CloseDialogs();
+
+    menu->AddGem(10);
+    menu->onSkinSelect(moon);
+    ASSERT_TRUE(shown(menu->purchaseDialog));
+    EXPECT_EQ(menu->purchasePrice->text, "60");
+    confirm();
+    EXPECT_FALSE(shown(menu->purchaseDialog));
+    EXPECT_EQ(game->EarnedGems, 0);
+    EXPECT_TRUE(moon.purchased);
+    EXPECT_EQ(world.store->getInt("SKIN_moon", 0), 1);
+    EXPECT_EQ(world.store->getInt("EarnedGems", -1), 0);
+    EXPECT_EQ(game->GetSelectedSkinName(), "SKIN_moon");
+    EXPECT_FALSE(childShown(moon, "Lock"));
+    EXPECT_TRUE(childShown(moon, "Select"));
+    EXPECT_FALSE(childShown(skin("SKIN_earth"), "Select"));
+}
+
+TEST_F(MainMenu, TheConfirmButtonBuysOnlyTheItemOfTheLastDialog) {
+    open(1000);
+    PurchaseButton& beach = skin("SKIN_beach");
+    PurchaseButton& glass = skin("SKIN_glass");
+    menu->onSkinSelect(beach);
+    ASSERT_TRUE(shown(menu->purchaseDialog));
+    menu->CloseDialogs();
+    menu->onSkinSelect(glass);
+    confirm();
+    EXPECT_TRUE(glass.purchased);
+    EXPECT_FALSE(beach.purchased);
+    EXPECT_EQ(world.store->getInt("SKIN_beach", 0), 0);
+    EXPECT_EQ(game->EarnedGems, 1000 - glass.price);
+    EXPECT_EQ(menu->purchaseBtn->onClick.listenerCount(), 2u);
+
+    // Tapping the selected skin does nothing more; an owned one is selected without a dialog.
+    menu->onSkinSelect(glass);
+    EXPECT_FALSE(shown(menu->purchaseDialog));
+    menu->onSkinSelect(skin("SKIN_earth"));
+    EXPECT_FALSE(shown(menu->purchaseDialog));
+    EXPECT_EQ(game->GetSelectedSkinName(), "SKIN_earth");
+}
+
+TEST_F(MainMenu, ABackgroundIsBoughtFirstAndStartedByTheNextTap) {
+    open(0);
+    // A second background, as the world's scenes add them, priced 40.
+    PurchaseButton extra{"Meadow", nullptr, 40, false, {}};
+    menu->onBGSelect(extra);
+    EXPECT_TRUE(shown(menu->NoGemDialog));
+    menu->CloseDialogs();
+    menu->AddGem(40);
+    menu->onBGSelect(extra);
+    confirm();
+    EXPECT_TRUE(extra.purchased);
+    EXPECT_EQ(game->EarnedGems, 0);
+    EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_HOME);  // bought, not started
+
+    menu->onBGSelect(background("Meadow"));
+    EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_LOADING);
+    EXPECT_TRUE(shown(menu->MenuLoading));
+    world.run(0.1, 1.0 / 60.0);
+    EXPECT_EQ(world.engine->scene().name(), "Meadow");
+    ASSERT_TRUE(game::Player::Main);
+    EXPECT_EQ(game::Player::Main->gameObject().name(), "SKIN_earth");
+}
+
+TEST_F(MainMenu, ClearingLeavesTheFirstItemOfEachListOwnedAndKeepsTheSkin) {
+    world.store->setInt("SKIN_earth", 0);  // even a first item stored as not owned comes back
+    world.store->setFloat("BestScore", 42.5f);
+    open(900);
+    menu->purchaseSkin(skin("SKIN_chrome"));
+    ASSERT_EQ(game->GetSelectedSkinName(), "SKIN_chrome");
+    menu->AskClearProgress();
+    EXPECT_TRUE(shown(menu->ClearDialog));
+    EXPECT_TRUE(skin("SKIN_chrome").purchased);  // asking alone clears nothing
+    menu->ClearProgress();
+    EXPECT_FALSE(shown(menu->ClearDialog));
+    for (std::vector<PurchaseButton>* list : {&menu->playerButtons, &menu->BGButtons})
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            EXPECT_EQ((*list)[i].purchased, i == 0) << (*list)[i].name;
+            EXPECT_EQ(world.store->getInt((*list)[i].name, -1), i == 0 ? 1 : 0) << (*list)[i].name;
+        }
+    EXPECT_EQ(game->EarnedGems, 0);
+    EXPECT_FLOAT_EQ(game->BestScore, 0.0f);
+    EXPECT_EQ(game->GetSelectedSkinName(), "SKIN_chrome");
+    world.run(4.0, 1.0 / 30.0);
+    EXPECT_EQ(menu->EarnedGemsText->uiText->text, "0");
+    EXPECT_EQ(menu->BestScoreText->uiText->text, "0.00m");
+}
+
+TEST_F(MainMenu, ChangeMenuShowsOneScreenAndFallsBackToHome) {
+    open();
+    EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_HOME);
+    EXPECT_TRUE(shown(menu->MenuHome));
+    const engine::Ref<engine::GameObject> screens[] = {menu->MenuHome,     menu->MenuSkin, menu->MenuBG,
+                                                       menu->MenuSettings, menu->MenuInfo, menu->MenuLoading};
+    for (int m : {1, 2, 3, 4, 5, -1, 7}) {
+        menu->changeMenu(m);
+        const int expected = m >= 0 && m <= 5 ? m : 0;
+        EXPECT_EQ(menu->currentMenu(), expected) << m;
+        for (int s = 0; s < 6; ++s) EXPECT_EQ(shown(screens[s]), s == expected) << "menu " << m << " screen " << s;
+    }
+    // Six skins at 170 units each, plus one.
+    EXPECT_EQ(menu->playerButtons.size(), 6u);
+    EXPECT_FLOAT_EQ(menu->playerBtnContent->sizeDelta.x, 170.0f * 7.0f);
+}
+
+TEST_F(MainMenu, EscapeClosesADialogGoesBackAScreenAndAsksBeforeQuitting) {
+    open(0);
+    menu->changeMenu(MainMenuManager::MENU_SKIN);
+    menu->onSkinSelect(skin("SKIN_burning"));
+    ASSERT_TRUE(shown(menu->NoGemDialog));
+    pressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(shown(menu->NoGemDialog));
+    EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_SKIN);
+    pressKey(SDLK_ESCAPE);
+    EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_HOME);
+    pressKey(SDLK_ESCAPE);
+    EXPECT_TRUE(shown(menu->QuitDialog));
+    EXPECT_FALSE(world.engine->quitRequested());
+    pressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(shown(menu->QuitDialog));
+    EXPECT_FALSE(world.engine->quitRequested());
+}
+
+TEST_F(MainMenu, ArrowsMoveAVisibleFocusAndEnterActivatesIt) {
+    open(0);
+    auto* navigator = world.find("Menu").getComponent<game::MenuNavigator>();
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(navigator->focused(), nullptr);
+    pressKey(SDLK_DOWN);
+    ASSERT_NE(navigator->focused(), nullptr);
+    EXPECT_TRUE(navigator->focusFrame->activeSelf());
+    // Down from the top of the home screen reaches the skins or backgrounds row, then the corner buttons.
+    for (int i = 0; i < 4 && navigator->focused()->name() != "SkinsButton"; ++i)
+        pressKey(navigator->focused()->name() == "BackgroundsButton" ? SDLK_LEFT : SDLK_DOWN);
+    ASSERT_EQ(navigator->focused()->name(), "SkinsButton");
+    pressKey(SDLK_RETURN);
+    EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_SKIN);
+    // The focus was on a control that went away with its screen.
+    world.run(0.05, 1.0 / 60.0);
+    EXPECT_FALSE(navigator->focusFrame->activeSelf());
+}
+
+TEST_F(MainMenu, TheInfoLinksGoToTheDesktopsHandlerAndTheBackgroundListFitsItsButtons) {
+    auto& application = world.engine->setService(std::make_shared<engine::Application>(false));
+    open();
+    menu->changeMenu(MainMenuManager::MENU_INFO);
+    world.find("Menu/Canvas/Info/Card/SdlLink").getComponent<engine::Button>()->press();
+    ASSERT_EQ(application.openedLinks().size(), 1u);
+    EXPECT_EQ(application.openedLinks()[0], "https://www.libsdl.org");
+    EXPECT_TRUE(application.autorotation().landscapeLeft && application.autorotation().landscapeRight);
+    EXPECT_FALSE(application.autorotation().portrait || application.autorotation().portraitUpsideDown);
+
+    // The background buttons stand in a row, and the list's content is as wide as the row.
+    menu->changeMenu(MainMenuManager::MENU_BG);
+    world.engine->scene().system<engine::UiSystem>()->updateLayout();
+    const auto& content = *menu->BGBtnContent;
+    float expected = 30.0f;
+    for (const PurchaseButton& bg : menu->BGButtons) {
+        const auto& rt = bg.UI->rectTransform<engine::RectTransform>();
+        EXPECT_FLOAT_EQ(rt.anchoredPosition.x, expected + rt.sizeDelta.x * 0.5f) << bg.name;
+        expected += rt.sizeDelta.x + 30.0f;
+    }
+    EXPECT_FLOAT_EQ(content.sizeDelta.x, expected);
+}
+
+TEST_F(MainMenu, TheShopsMatchTheSceneListAndTheSkinTemplates) {
+    open();
+    const auto& scenes = world.engine->project().scenes;
+    ASSERT_FALSE(menu->BGButtons.empty());
+    EXPECT_EQ(menu->BGButtons.front().name, "Meadow");
+    EXPECT_TRUE(menu->BGButtons.front().purchased);
+    EXPECT_EQ(menu->BGButtons.front().price, 0);
+    for (const PurchaseButton& bg : menu->BGButtons) {
+        EXPECT_TRUE(world.engine->project().sceneIndex(bg.name).value_or(0) > 0) << bg.name << " is no game scene";
+        EXPECT_NE(bg.icon, nullptr) << bg.name;
+    }
+    // Every game scene (all but the menu; the tests' fixtures aside) is on sale.
+    for (std::size_t i = 1; i < scenes.size(); ++i) {
+        if (scenes[i].rfind("test_", 0) == 0) continue;
+        EXPECT_NO_THROW(background(scenes[i])) << scenes[i] << " has no background button";
+    }
+    ASSERT_GE(menu->playerButtons.size(), 6u);
+    EXPECT_EQ(menu->playerButtons.front().name, GameManager::DEFAULT_SKIN);
+    EXPECT_TRUE(menu->playerButtons.front().purchased);
+    std::set<const engine::Material*> looks;
+    for (const PurchaseButton& item : menu->playerButtons) {
+        const engine::GameObject* ball = world.engine->templates().find("Prefabs/Players/" + item.name);
+        ASSERT_NE(ball, nullptr) << item.name;
+        EXPECT_NE(ball->getComponent<game::Player>(), nullptr) << item.name;
+        EXPECT_NE(item.icon, nullptr) << item.name;
+        looks.insert(ball->getComponent<engine::Renderer>()->sharedMaterial().get());
+    }
+    EXPECT_EQ(looks.size(), menu->playerButtons.size()) << "every skin has a look of its own";
+}
+
+}  // namespace
