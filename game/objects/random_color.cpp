@@ -10,7 +10,7 @@ void RandomColor::onStart() {
     // An empty list has nothing to choose from: the renderer keeps its material's colour.
     if (colors.empty() || !_renderer) return;
     const int index = nRandom::get(0, static_cast<int>(colors.size()));
-    _renderer->getPropertyBlock(mpb);
+    mpb = engine::PropertyBlock();
     mpb.setColor("_Color", colors[static_cast<std::size_t>(index)]);
     _renderer->setPropertyBlock(mpb);
 }

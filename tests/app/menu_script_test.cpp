@@ -79,6 +79,26 @@ TEST_F(MenuScript, BuySelectAndRollTheNewSkinInTheChosenBackground) {
     EXPECT_EQ(store.getInt("EarnedGems", -1), 250 - 120);
 }
 
+TEST_F(MenuScript, ABoughtBackgroundOpensItsWorld) {
+    engine::PreferenceStore(folder).setInt("EarnedGems", 400);
+    const Outcome run = play(R"([
+        {"at": 0.5, "tap": "Backgrounds"},
+        {"frame": 60, "tap": "Storm"},
+        {"at": 1.5, "tap": "OkButton"},
+        {"at": 2.0, "tap": "Desert"},
+        {"at": 2.5, "tap": "Buy"},
+        {"at": 3.0, "tap": "Desert"},
+        {"at": 6.0, "quit": true}])",
+                             "--stats");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(lastLine(run.output)["scene"], "Desert");
+    // The storm costs more than there is (the dialog says so): only the desert was bought.
+    engine::PreferenceStore store(folder);
+    EXPECT_EQ(store.getInt("Desert", 0), 1);
+    EXPECT_EQ(store.getInt("Storm", 0), 0);
+    EXPECT_EQ(store.getInt("EarnedGems", -1), 400 - 150);
+}
+
 TEST_F(MenuScript, ATapOnWhatIsNotOnScreenStopsWithOneLineListingWhatIs) {
     // The dialog covers the home screen: its buttons can no longer be tapped.
     const Outcome run = play(R"([{"at": 0.2, "key": "Escape"}, {"at": 0.5, "tap": "PlayButton"}])");

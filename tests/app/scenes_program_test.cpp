@@ -14,6 +14,7 @@
 
 namespace {
 
+// The content folder of the sources: the second of the search path (after the built content).
 std::filesystem::path sourceContent() {
     // The search path is the build's content, then the source's, then the tests' own.
     const std::string dirs = TUMBLEWAY_CONTENT_DIRS;

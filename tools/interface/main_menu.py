@@ -28,6 +28,9 @@ SKINS = [
 # name (the game scene), icon, price, free: the backgrounds in shop order (the first is free).
 BACKGROUNDS = [
     ("Meadow", "shop/bg_Meadow", 0, True),
+    ("Desert", "shop/bg_Desert", 150, False),
+    ("Winter", "shop/bg_Winter", 300, False),
+    ("Storm", "shop/bg_Storm", 500, False),
 ]
 
 def call(method, argument=None, target=ROOT):

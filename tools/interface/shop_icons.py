@@ -113,7 +113,29 @@ def flames(r, a):
     t = (r - 1.0) / (tongue - 1.0)
     return mix(hexc('#ffd43b'), hexc('#f03e3e'), t), (1.0 - t) * 0.9
 
-def landscape(path, sky, horizon, ground, w=340, h=240):
+# Weather drawn over a landscape: snowflakes, or a lightning bolt from a dark cloud.
+FLAKES = [(0.12, 0.16), (0.3, 0.32), (0.45, 0.12), (0.62, 0.3), (0.86, 0.14), (0.92, 0.42), (0.2, 0.5), (0.55, 0.55)]
+BOLT = [(0.5, 0.18), (0.42, 0.42), (0.5, 0.42), (0.44, 0.66), (0.6, 0.36), (0.52, 0.36), (0.58, 0.18)]
+
+def inside(pts, x, y):
+    hit = False
+    for i in range(len(pts)):
+        (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
+        if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay): hit = not hit
+    return hit
+
+def weather(kind, col, x, y, w, h):
+    if kind == 'snow':
+        for fx, fy in FLAKES:
+            d = math.hypot(x - fx * w, y - fy * h)
+            if d < 6: col = mix(col, (1, 1, 1, 1), smooth(6, 4, d))
+    elif kind == 'storm':
+        cloud = min(math.hypot(x - w * cx, (y - h * 0.16) * 1.6) - w * r for cx, r in ((0.4, 0.1), (0.52, 0.13), (0.64, 0.09)))
+        if cloud < 0: col = mix(col, hexc('#4c5670'), smooth(0, -3, cloud))
+        if inside(BOLT, x / w, y / h): col = hexc('#fff3b0')
+    return col
+
+def landscape(path, sky, horizon, ground, w=340, h=240, sun=True, extra=None):
     sky, horizon, ground = hexc(sky), hexc(horizon), hexc(ground)
     dark = tuple(c * 0.82 for c in ground[:3]) + (1.0,)
     px = []
@@ -125,8 +147,9 @@ def landscape(path, sky, horizon, ground, w=340, h=240):
             if v < hill: col = ground
             elif v < far: col = dark
             else: col = mix(horizon, sky, smooth(far, 1.0, v))
-            sun = math.hypot(x - w * 0.76, y - h * 0.26)
-            if v >= far and sun < 26: col = mix(col, hexc('#fff4c2'), smooth(26, 20, sun))
+            disc = math.hypot(x - w * 0.76, y - h * 0.26)
+            if sun and v >= far and disc < 26: col = mix(col, hexc('#fff4c2'), smooth(26, 20, disc))
+            if extra: col = weather(extra, col, x, y, w, h)
             px.append(col)
     png(path, w, h, px)
 
@@ -138,9 +161,12 @@ SKINS = {
     'skin_chrome': dict(surface=chrome, gloss=1.0),
     'skin_burning': dict(surface=burning, gloss=0.2, halo=flames, radius=46),
 }
-# The background's scene name, then its sky, horizon and ground colours.
+# The background's scene name, then its sky, horizon and ground colours (and what else shows).
 BACKGROUNDS = [
     ('Meadow', '#5ea9ee', '#dcefff', '#7fb35c'),
+    ('Desert', '#a8c6e0', '#f8e0b8', '#dcae76'),
+    ('Winter', '#8fb0d6', '#e9f1fa', '#e4ecf5', dict(sun=False, extra='snow')),
+    ('Storm', '#141b2b', '#3a4458', '#1d2430', dict(sun=False, extra='storm')),
 ]
 
 if __name__ == "__main__":
@@ -148,5 +174,5 @@ if __name__ == "__main__":
     os.makedirs(out, exist_ok=True)
     for name, args in SKINS.items():
         ball(os.path.join(out, name + '.png'), **args)
-    for name, sky, horizon, ground in BACKGROUNDS:
-        landscape(os.path.join(out, 'bg_' + name + '.png'), sky, horizon, ground)
+    for name, sky, horizon, ground, *options in BACKGROUNDS:
+        landscape(os.path.join(out, 'bg_' + name + '.png'), sky, horizon, ground, **(options[0] if options else {}))
