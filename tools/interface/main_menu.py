@@ -55,8 +55,8 @@ def header(title):
                          "arrow_left"),
             label("Title", at([0.5, 1], [0, -26], [700, 84], [0.5, 1]), title, 64, "#ffffff", outline=4)]
 
-def screen(name, children, active=False):
-    return node(name, FILL, children=children, active=active)
+def screen(name, children, active=False, comps=None):
+    return node(name, FILL, comps, children=children, active=active)
 
 def hint(s, y=40):
     return label("Hint", at([0.5, 0], [0, y], [1000, 40], [0.5, 0]), s, 28, "#ffffff", "Quicksand-Medium", outline=2)
@@ -89,6 +89,9 @@ home = screen("Home", [
     label("Title", at([0.5, 1], [0, -118], [1000, 140], [0.5, 1]), "Tumbleway", 120, "#ffffff", outline=6),
     label("Tagline", at([0.5, 1], [0, -250], [1000, 44], [0.5, 1]), "Roll as far as you can", 34, "#ffffff",
           "Quicksand-Medium", outline=2),
+    # Shown only when progress cannot be saved (the data folder is unusable).
+    dict(label("UnsavedNote", at([0.5, 1], [0, -40], [600, 40], [0.5, 1]), "Progress is not being saved", 28,
+               "#ffd43b", "Quicksand-Bold", "MiddleCenter", outline=3), active=False),
     counter("Best", at([0, 1], [28, -24], [330, 72], [0, 1]), "BEST", 100, "m"),
     pill_button("PlayButton", at([0.5, 0.5], [0, -24], [380, 124], [0.5, 0.5]), "MainMenuManager.StartGame",
                 BACKGROUNDS[0][0], GREEN, "Play", "play", 56, click=True),
@@ -105,7 +108,7 @@ home = screen("Home", [
     node("RewardOffer", at([1, 0.5], [320, -24], [250, 96], [1, 0.5]), [
         animator(duration=0.6, AnimatePosition=True, startPosition=[320, -24, 0], endPosition=[-28, -24, 0])], [
         quiet(button("RewardButton", FILL, [call("MainMenuManager.ShowRewardAd")], "#ae3ec9", "+30", "gem", 40))]),
-], active=True)
+], active=True, comps=[{"type": "UnsavedProgressNote", "note": H + "/UnsavedNote"}])
 
 wallet = counter("Wallet", at([1, 1], [-28, -24], [230, 72], [1, 1]), None, 1, "", sprite="gem")
 
