@@ -18,12 +18,11 @@ namespace {
 constexpr double kAnswerSeconds = 0.1;
 constexpr int kBestShown = 8;
 
-std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
 std::string reportDate() {
     const LocalTime t = Clock::application().now();
-    return std::to_string(t.year) + "-" + twoDigits(t.month) + "-" + twoDigits(t.day) + " " + twoDigits(t.hour) + ":" +
-           twoDigits(t.minute);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+    return text;
 }
 
 }  // namespace
@@ -51,9 +50,9 @@ std::string formatLeaderboardValue(std::int64_t value, const LeaderboardFormat& 
     if (format.decimals > 0) {
         const auto d = static_cast<std::size_t>(format.decimals);
         if (digits.size() <= d) digits.insert(0, d + 1 - digits.size(), '0');
-        digits.insert(digits.size() - d, ".");
+        digits.insert(digits.size() - d, 1, '.');
     }
-    if (value < 0) digits.insert(0, "-");
+    if (value < 0) digits.insert(0, 1, '-');
     return format.unit.empty() ? digits : digits + " " + format.unit;
 }
 

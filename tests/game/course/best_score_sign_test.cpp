@@ -21,8 +21,7 @@ TEST(CultureNumber, WritesTwoDecimalsGroupedAsTheCultureSays) {
     game::NumberCulture german;
     german.groupSeparator = ".";
     german.decimalPoint = ",";
-    game::NumberCulture indian;
-    indian.grouping = "\3\2";
+    const game::NumberCulture indian{",", ".", "\3\2"};
     struct Case {
         double value;
         const game::NumberCulture* culture;
