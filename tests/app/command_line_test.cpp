@@ -9,7 +9,7 @@ app::LaunchOptions parse(std::vector<std::string> arguments) { return app::parse
 TEST(CommandLine, ReadsEveryOption) {
     auto o = parse({"--scene", "Meadow", "--size", "1920x1080", "--fullscreen", "--data-dir", "/tmp/x", "--mute",
                     "--headless", "--steps", "100", "--seconds", "2.5", "--autopilot", "--stats", "--screenshot",
-                    "a.png", "--frames", "5", "--input", "taps.json"});
+                    "a.png", "--frames", "5", "--input", "taps.json", "--ads", "flaky"});
     EXPECT_EQ(o.scene, "Meadow");
     EXPECT_EQ(o.width, 1920);
     EXPECT_EQ(o.height, 1080);
@@ -20,10 +20,12 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.frames, 5);
     EXPECT_EQ(o.input, "taps.json");
+    EXPECT_EQ(o.ads, "flaky");
     auto defaults = parse({});
     EXPECT_EQ(defaults.width, 1280);
     EXPECT_EQ(defaults.height, 720);
     EXPECT_FALSE(defaults.headless);
+    EXPECT_EQ(defaults.ads, "normal");
 }
 
 TEST(CommandLine, BadArgumentsAreNamed) {
@@ -39,6 +41,7 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         {{"--frames", "0"}, "--frames"},
         {{"--scene", ""}, "--scene"},
         {{"--frames", "5"}, "--screenshot"},  // frames count towards nothing else
+        {{"--ads"}, "--ads"},
     };
     for (const auto& [arguments, named] : cases) {
         try {

@@ -62,6 +62,12 @@ TEST(Program, ArgumentsAndContentFaultsGiveTheirExitStatus) {
     EXPECT_NE(unknown.output.find("--jump-higher"), std::string::npos);
     EXPECT_EQ(std::count(unknown.output.begin(), unknown.output.end(), '\n'), 1);
 
+    // The ad profiles are those of the settings file.
+    Outcome profile = runProgram("--headless --steps 1 --ads often");
+    EXPECT_EQ(profile.status, 2);
+    EXPECT_NE(profile.output.find("often"), std::string::npos) << profile.output;
+    EXPECT_NE(profile.output.find("flaky"), std::string::npos) << profile.output;
+
     const auto content = freshFolder("content");
     std::ofstream(content / "project.json") << R"({"scenes": ["Start"], "layers": {"40": "Far"}})";
     Outcome broken = runProgram("--headless --steps 1", "TUMBLEWAY_CONTENT_DIRS=" + content.string());
