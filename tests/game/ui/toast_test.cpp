@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/ui/toast.h"
 #include "ui_world.h"
 
@@ -21,6 +23,13 @@ TEST(Toast, ShowsAtOnceStaysOnRealTimeThenGoesAndSurvivesASceneChange) {
     ASSERT_TRUE(toast.panel && toast.label);
     EXPECT_TRUE(toast.panel->gameObject().activeInHierarchy());
     EXPECT_EQ(toast.label->text, "Screenshot saved\n/tmp/shot.png");
+    // It never takes a press: what lies under it still answers.
+    engine::UiSystem* kept = world.engine->keptScene().system<engine::UiSystem>();
+    ASSERT_NE(kept, nullptr);
+    kept->updateLayout();
+    auto& card = toast.panel->gameObject().rectTransform<engine::RectTransform>();
+    const glm::vec2 middle = engine::localPointToScreenPoint(card.localToWorldMatrix(), kept->rectOf(card).center());
+    EXPECT_FALSE(kept->hitCanvasOrder(middle).has_value());
     const float opaque = toast.label->color.a;
     world.run(toast.showSeconds - 0.2, 1.0 / 60.0);
     EXPECT_TRUE(toast.panel->gameObject().activeInHierarchy());
