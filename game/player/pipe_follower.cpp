@@ -79,12 +79,9 @@ std::optional<AutopilotIntent> PipeFollower::decide(engine::Scene& scene, const 
         return std::nullopt;
     }
     if (!near.any()) {
-        // On the last bit of pipe: take off for what comes after, as fast as the run-up made it.
+        // On the last bit of pipe: the course probe sees what comes after and plans the jump to it.
         followed_.reset();
-        AutopilotIntent leap;
-        leap.steer = {std::clamp(-0.8f * velocity.x, -1.0f, 1.0f), 1.0f};
-        leap.jump = true;
-        return leap;
+        return std::nullopt;
     }
     const Across far = across(scene, position, 1.6f, metal);
     auto goesOn = [&](float axis) {

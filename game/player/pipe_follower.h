@@ -1,7 +1,8 @@
 #pragma once
 // PipeFollower: the autopilot on a pipes segment. It finds the pipes under and ahead of the ball
-// by their metal surface, keeps the ball balanced on the top of one and follows it through its
-// jogs, slowing down where it bends. Elsewhere it has nothing to say and the course probe steers.
+// by their metal surface, keeps the ball in a groove between two of them or balanced on the top
+// of one, moves over to a neighbour where its pipe jogs, and speeds up for the jump off their
+// end. Elsewhere, and on the last bit of pipe, it has nothing to say and the course probe steers.
 #include <optional>
 #include <vector>
 
