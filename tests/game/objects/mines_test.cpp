@@ -89,6 +89,29 @@ TEST(Mine, ARollingBallArmsItAndSetsItOffWhenItRollsAway) {
     EXPECT_EQ(world.engine().scene().findAll<game::explosion>().size(), 1u);
 }
 
+TEST(Mine, GemParticlesFlyThroughWithoutArmingIt) {
+    CourseWorld world;
+    world.spawn("Course/Road");
+    engine::GameObject& mineObject = world.spawn("Course/Mine");
+    mineObject.transform().setPosition({0.0f, 0.1f, 2.0f});
+    auto* mine = mineObject.getComponent<game::Mine>();
+    // A flying particle as the pool's template makes one: a small body on the long-lived layer.
+    ASSERT_EQ(world.engine().templates().get("Course/GemParticle").layer(), 15);
+    engine::GameObject& particle = world.engine().scene().createObject("Particle");
+    particle.setLayer(15);
+    particle.transform().setPosition({0.0f, 1.5f, 2.0f});
+    particle.addComponent<engine::BoxCollider>().size = glm::vec3(0.16f);
+    particle.addComponent<engine::Rigidbody>().mass = 0.05f;
+    bool armed = false;
+    for (int i = 0; i < 60; ++i) {
+        world.engine().runPhysicsStep();
+        armed = armed || mine->avtivated;
+    }
+    EXPECT_LT(particle.transform().position().y, 0.4f) << "it fell onto the road, through the mine";
+    EXPECT_FALSE(armed);
+    EXPECT_FALSE(mineObject.isBeingDestroyed());
+}
+
 // --- explosion ------------------------------------------------------------------------------
 
 struct BlastWorld {
