@@ -204,6 +204,38 @@ TEST(Input, JumpAndPauseComeFromTheirKeysAndButtons) {
     }
 }
 
+TEST(Input, MenuActionsComeFromKeysAndTheGamepad) {
+    struct Case {
+        SDL_Event down;
+        InputAction action;
+    };
+    const Case cases[] = {
+        {key(SDL_KEYDOWN, SDLK_ESCAPE), InputAction::Back},
+        {padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B), InputAction::Back},
+        {padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_BACK), InputAction::Back},
+        {key(SDL_KEYDOWN, SDLK_RETURN), InputAction::Submit},
+        {key(SDL_KEYDOWN, SDLK_SPACE), InputAction::Submit},
+        {padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), InputAction::Submit},
+        {key(SDL_KEYDOWN, SDLK_UP), InputAction::NavigateUp},
+        {padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN), InputAction::NavigateDown},
+        {key(SDL_KEYDOWN, SDLK_LEFT), InputAction::NavigateLeft},
+        {padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT), InputAction::NavigateRight},
+    };
+    const InputAction all[] = {InputAction::Back, InputAction::Submit, InputAction::NavigateUp, InputAction::NavigateDown,
+                               InputAction::NavigateLeft, InputAction::NavigateRight};
+    for (const Case& c : cases) {
+        Input input;
+        input.beginFrame();
+        input.handleEvent(c.down);
+        for (InputAction a : all) EXPECT_EQ(input.actionPressed(a), a == c.action) << static_cast<int>(c.action);
+    }
+    // Start pauses a run but is no way back in the menus.
+    Input input;
+    input.beginFrame();
+    input.handleEvent(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
+    EXPECT_FALSE(input.actionPressed(InputAction::Back));
+}
+
 TEST(Input, FocusLossIsReportedAndLetsGoOfEverything) {
     Input input;
     input.beginFrame();
