@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build build-test sanitize bench clean
+.PHONY: play test deps build build-test test-release package sanitize bench balance clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,18 @@ build-test: deps
 test: build-test
 	@cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# A Debian package of the release build: $(BUILD_DIR)/tumbleway_<version>_<arch>.deb.
+package: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLEWAY_TESTS=OFF -DTUMBLEWAY_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cd $(BUILD_DIR) && cpack -G DEB
+
+# The tests again in an optimised (-O3) build, as players compile it: some warnings only show there.
+test-release: deps
+	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLEWAY_BENCH=OFF >/dev/null
+	@cmake --build build-release -j $(JOBS)
+	@cd build-release && ctest --output-on-failure -j $(JOBS)
+
 # Address and undefined-behaviour sanitizers over the whole test suite.
 sanitize: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUMBLEWAY_SANITIZE=ON -DTUMBLEWAY_BENCH=OFF >/dev/null
@@ -32,5 +44,9 @@ bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLEWAY_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 
+# The balancing report: seeded autopilot runs of every background, charts in one HTML page.
+balance: build
+	@/usr/bin/python3 tools/balance/balance.py --program $(BUILD_DIR)/tumbleway --out $(BUILD_DIR)/balance/report.html $(ARGS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) build-asan build-bench
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) build-release build-asan build-bench

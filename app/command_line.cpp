@@ -24,6 +24,7 @@ T parseNumber(const std::string& option, const std::string& text, T min, T max) 
 
 LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
     LaunchOptions options;
+    bool framesGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         auto value = [&]() -> const std::string& {
@@ -72,10 +73,21 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
             if (options.input->empty()) throw CommandLineError("invalid value for --input: ''");
         } else if (arg == "--frames") {
             options.frames = parseNumber<int>("--frames", value(), 1, 1'000'000);
+            framesGiven = true;
+        } else if (arg == "--seed") {
+            options.seed = static_cast<std::uint32_t>(parseNumber<long long>("--seed", value(), 0, 4'294'967'295LL));
+        } else if (arg == "--stats-file") {
+            options.statsFile = value();
+            if (options.statsFile->empty()) throw CommandLineError("invalid value for --stats-file: ''");
+        } else if (arg == "--ads") {
+            options.ads = value();
+            if (options.ads.empty()) throw CommandLineError("invalid value for --ads: ''");
         } else {
             throw CommandLineError("unknown option: " + arg);
         }
     }
+    // Frames only count towards a screenshot; alone they would silently do nothing.
+    if (framesGiven && !options.screenshot) throw CommandLineError("--frames needs --screenshot");
     return options;
 }
 
@@ -97,9 +109,17 @@ std::string usageText() {
            "  --stats             print one JSON line of figures at exit\n"
            "  --screenshot FILE   render offscreen, write a PNG after --frames N (default 60) and exit\n"
            "  --frames N          frames to render before the screenshot\n"
+           "  --seed N            script the clock and the random source from N (0..4294967295):\n"
+           "                      the same seed, scene and options give the same run\n"
+           "  --stats-file FILE   append one JSON line per finished run to FILE\n"
            "  --input FILE        play a JSON list of timed input events (see the README)\n"
+           "  --ads PROFILE       the ad stand-in's behaviour: normal, none (no fill), flaky, slow\n"
            "  --help              this text\n"
-           "  --version           the version\n";
+           "  --version           the version\n"
+           "\n"
+           "Content is read from content/ next to the program, else ../share/tumbleway, or from\n"
+           "$TUMBLEWAY_CONTENT. Each run writes a log (paths, renderer, sound device, warnings) to\n"
+           "$XDG_STATE_HOME/tumbleway or ~/.local/state/tumbleway; the last five are kept.\n";
 }
 
 }  // namespace app

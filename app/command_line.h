@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the tumbleway program.
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,7 +22,10 @@ struct LaunchOptions {
     bool stats = false;                     // --stats
     std::optional<std::string> screenshot;  // --screenshot FILE
     int frames = 60;                        // --frames N
+    std::optional<std::uint32_t> seed;      // --seed N
+    std::optional<std::string> statsFile;   // --stats-file FILE
     std::optional<std::string> input;       // --input FILE
+    std::string ads = "normal";              // --ads PROFILE
     bool help = false;
     bool version = false;
 };

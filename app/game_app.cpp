@@ -5,20 +5,29 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
+#include "app/content_location.h"
+#include "app/quit_signals.h"
 #include "app/registration.h"
 #include "app/run_stats.h"
 #include "app/scripted_input.h"
+#include "app/service_setup.h"
+#include "app/store_opening.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/stats_report.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
-#include "engine/platform/data_folder.h"
+#include "engine/platform/log_file.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
+#include "engine/platform/clock.h"
+#include "game/core/seeded_run.h"
 #include "game/player/autopilot.h"
+#include "game/ui/toast.h"
 
 #ifndef TUMBLEWAY_CONTENT_DIRS
 #define TUMBLEWAY_CONTENT_DIRS "content"
@@ -30,30 +39,45 @@ namespace {
 // A headless run advances by this much real time each frame, without sleeping.
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
-engine::Content contentFolders() {
-    const char* fromEnvironment = std::getenv("TUMBLEWAY_CONTENT_DIRS");
-    return engine::Content::fromSearchPath(fromEnvironment && *fromEnvironment ? fromEnvironment : TUMBLEWAY_CONTENT_DIRS);
-}
-
 }  // namespace
 
 int GameApp::run() {
+    QuitSignals::install();
     registerComponents();
     // A bad script stops the program before any window opens.
     std::optional<ScriptedInput> script;
     if (options_.input) script = ScriptedInput::load(*options_.input);
     // The window (and its GL context) is declared first so that it outlives the engine's GL objects.
     std::shared_ptr<engine::Window> window;
-    engine::Engine engine(contentFolders());
+    std::ofstream runLog;  // outlives the engine, whose last run may still be logged at teardown
+    const engine::Content content = locateContent(ContentSources::fromEnvironment(TUMBLEWAY_CONTENT_DIRS));
+    auto note = [this](const std::string& line) {
+        if (log_) log_->line(line);
+    };
+    note("content: " + describeContent(content));
+    engine::Engine engine(content);
 
-    // Progress lives in the data folder; a folder that cannot be made stops the program here.
-    const auto folder = engine::DataFolder::open(engine::DataFolderSources::fromEnvironment(options_.dataDir.value_or("")));
-    engine.setService(std::make_shared<engine::PreferenceStore>(folder.path()));
+    // Progress lives in the data folder; without a usable one the game plays without saving.
+    std::filesystem::path dataFolder;
+    const auto& store = engine.setService(openPreferenceStore(options_.dataDir, dataFolder));
+    if (!store.saving()) dataFolder.clear();  // nothing else is kept there either (the leaderboard)
+    note("data: " + (dataFolder.empty() ? std::string("none, playing without saving") : dataFolder.string()));
+    attachServices(engine, dataFolder, options_);
     auto& input = engine.setService(std::make_shared<engine::Input>());
     auto& stats = engine.setService(std::make_shared<engine::StatsReport>());
     // Links go to the desktop's browser only from a window a player sees.
     engine.setService(std::make_shared<engine::Application>(!options_.headless && !options_.screenshot));
     engine.recordStepTimes(options_.stats);
+    if (options_.statsFile) {
+        runLog.open(*options_.statsFile, std::ios::app);
+        if (!runLog) throw CommandLineError("cannot write --stats-file: " + *options_.statsFile);
+        stats.runLog = [&runLog](const engine::Json& record) { runLog << record.dump() << '\n' << std::flush; };
+    }
+    // The scripted clock reads the engine's time: it goes back to the system clock before the engine goes.
+    struct ClockRestore {
+        ~ClockRestore() { engine::Clock::application().useSystemTime(); }
+    } clockRestore;
+    if (options_.seed) game::scriptRunFromSeed(engine, *options_.seed);
 
     const bool wantWindow = !options_.headless || options_.screenshot.has_value();
     if (wantWindow) {
@@ -65,7 +89,7 @@ int GameApp::run() {
         std::string error;
         window = engine::Window::create(windowOptions, &error);
         if (!window) {
-            std::fprintf(stderr, "tumbleway: cannot open a window: %s\n", error.c_str());
+            std::fprintf(stderr, "tumbleway: %s\n", error.c_str());
             return 1;
         }
         engine.setService(window);  // the settings screen sets v-sync and the frame-rate cap on it
@@ -76,6 +100,8 @@ int GameApp::run() {
         input.setScreenSize({options_.width, options_.height});
     }
     attachPlatform(engine, window.get(), options_);
+    if (auto* render = engine.service<engine::RenderContext>()) note("renderer: " + render->device().description());
+    note("audio: " + engine::AudioSystem::of(engine).backend().description());
 
     // The autopilot plays: without --scene it starts in the first game scene, after the menu.
     const auto& scenes = engine.project().scenes;
@@ -89,7 +115,7 @@ int GameApp::run() {
     double scriptClock = 0.0;  // real seconds since the loop started, as the script counts them
     auto last = std::chrono::steady_clock::now();
     const bool fixedFrames = options_.headless || options_.screenshot.has_value();
-    while (!engine.quitRequested()) {
+    while (!engine.quitRequested() && !QuitSignals::requested()) {
         input.beginFrame();
         if (window) {
             SDL_Event event;
@@ -118,8 +144,10 @@ int GameApp::run() {
         if (window) {
             if (input.keyPressed(SDLK_F12)) {
                 std::string error;
-                const auto saved = engine::saveTimestampedScreenshot(engine, folder.path(), &error);
+                const auto saved = engine::saveTimestampedScreenshot(engine, dataFolder, &error);
                 if (saved.empty()) std::fprintf(stderr, "tumbleway: cannot save a screenshot: %s\n", error.c_str());
+                game::Toast::show(engine, saved.empty() ? "The screenshot could not be saved"
+                                                        : "Screenshot saved\n" + saved.string());
             }
             window->present();
         }
@@ -132,7 +160,13 @@ int GameApp::run() {
         }
     }
 
-    if (options_.stats) std::printf("%s\n", runStats.report(engine, stats.figures).dump().c_str());
+    // However the loop ended, a run in progress is banked before anything is torn down.
+    engine.runQuitHooks();
+    if (options_.stats) {
+        std::printf("%s\n", runStats.report(engine, stats.figures).dump().c_str());
+        // Out at once: a piped stdout is buffered, and an abrupt end later would lose the line.
+        std::fflush(stdout);
+    }
     return 0;
 }
 

@@ -8,9 +8,16 @@
 #include "app/game_app.h"
 #include "app/scripted_input.h"
 #include "engine/core/content_error.h"
+#include "engine/platform/log_file.h"
 
 #ifndef TUMBLEWAY_VERSION
 #define TUMBLEWAY_VERSION "0.0.0"
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: the session bus library keeps memory until exit that is not ours to free;
+// without this its leak report would end windowed runs with a failure.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
 
 int main(int argc, char** argv) {
@@ -29,8 +36,18 @@ int main(int argc, char** argv) {
         std::printf("tumbleway %s\n", TUMBLEWAY_VERSION);
         return 0;
     }
+    // One log per run in the state folder; what goes to standard error goes there too.
+    std::string logProblem;
+    const auto log = engine::LogFile::start(engine::LogFile::folderFor(engine::LogFolderSources::fromEnvironment()),
+                                            engine::LogFile::kKeptRuns, &logProblem);
+    if (log) {
+        log->line("tumbleway " TUMBLEWAY_VERSION);
+        log->line("log: " + log->path().string());
+    } else {
+        std::fprintf(stderr, "tumbleway: running without a log file: %s\n", logProblem.c_str());
+    }
     try {
-        return app::GameApp(options).run();
+        return app::GameApp(options, log.get()).run();
     } catch (const engine::ContentError& error) {
         std::fprintf(stderr, "tumbleway: content error: %s\n", error.what());
         return 1;

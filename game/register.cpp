@@ -3,6 +3,7 @@
 #include "engine/audio/register.h"
 #include "engine/physics/register.h"
 #include "engine/render/render_setup.h"
+#include "engine/sdk/sdk_pump.h"
 #include "engine/ui/register.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void registerAll() {
     engine::registerAudio();
     engine::registerRenderComponents();
     engine::registerUi();
+    engine::sdk::registerSdk();
     registerCoreComponents();
     registerCourseComponents();
     registerPlayerComponents();

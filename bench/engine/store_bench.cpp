@@ -4,8 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,7 +77,55 @@ void BM_StoreWrite(benchmark::State& state) {
     state.counters["p99_us"] = percentileMicroseconds(samples, 0.99);
     state.counters["max_us"] = *std::max_element(samples.begin(), samples.end());
     state.counters["checkpoints"] = static_cast<double>(store.backgroundCheckpoints());
+    state.counters["over_2ms"] =
+        static_cast<double>(std::count_if(samples.begin(), samples.end(), [](double us) { return us > 2000.0; }));
 }
 BENCHMARK(BM_StoreWrite)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+
+// The same while another program takes the write lock for 5 ms out of every 6: max_us must stay
+// under 2 ms (the frame thread never waits out the other's lock), and nothing may be lost.
+void BM_StoreWriteWhileAnotherHoldsTheLock(benchmark::State& state) {
+    ScratchFolder folder;
+    if (folder.path().empty()) {
+        state.SkipWithError("cannot make a scratch folder");
+        return;
+    }
+    auto store = std::make_unique<engine::PreferenceStore>(folder.path());
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        sqlite3* connection = nullptr;
+        sqlite3_open_v2(store->file().c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(connection, 1000);
+        while (!stop) {
+            sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        sqlite3_close(connection);
+    });
+    std::vector<double> samples;
+    int counter = 0;
+    std::size_t queuedMax = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        store->setInt("Counter", ++counter);
+        const auto end = std::chrono::steady_clock::now();
+        samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        queuedMax = std::max(queuedMax, store->pendingWrites());
+    }
+    stop = true;
+    other.join();
+    store.reset();  // finishes the queue
+    const int saved = engine::PreferenceStore(folder.path()).getInt("Counter", -1);
+    if (saved != counter) state.SkipWithError("the last write was lost");
+    state.counters["p50_us"] = percentileMicroseconds(samples, 0.50);
+    state.counters["p99_us"] = percentileMicroseconds(samples, 0.99);
+    state.counters["max_us"] = *std::max_element(samples.begin(), samples.end());
+    state.counters["queued_max"] = static_cast<double>(queuedMax);
+    state.counters["over_2ms"] =
+        static_cast<double>(std::count_if(samples.begin(), samples.end(), [](double us) { return us > 2000.0; }));
+}
+BENCHMARK(BM_StoreWriteWhileAnotherHoldsTheLock)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

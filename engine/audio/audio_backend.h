@@ -3,6 +3,7 @@
 // (position in the clip, playing or not); a backend only makes that state heard, or not.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <glm/vec3.hpp>
 
@@ -31,6 +32,8 @@ public:
     virtual ~AudioBackend() = default;
     // True when sound really goes to a device.
     virtual bool hasDevice() const = 0;
+    // The device's name, for the log: "none" without one.
+    virtual std::string description() const { return "none"; }
     // The voice's state after this update; called for every live voice on every update.
     virtual void submit(VoiceId voice, const VoiceOutput& output) = 0;
     // The voice is gone: silence it and free what it held.

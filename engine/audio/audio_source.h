@@ -34,15 +34,15 @@ public:
 
     static constexpr auto fields() {
         return std::tuple{field("clip", &AudioSource::clip),
-                          field("volume", &AudioSource::volume),
-                          field("pitch", &AudioSource::pitch),
+                          field("volume", &AudioSource::volume).atLeast(0),
+                          field("pitch", &AudioSource::pitch).atLeast(0),
                           field("loop", &AudioSource::loop),
-                          field("spatialBlend", &AudioSource::spatialBlend),
+                          field("spatialBlend", &AudioSource::spatialBlend).range(0, 1),
                           field("ignoreListenerPause", &AudioSource::ignoreListenerPause),
                           field("output", &AudioSource::output),
                           field("playOnAwake", &AudioSource::playOnAwake),
-                          field("minDistance", &AudioSource::minDistance),
-                          field("maxDistance", &AudioSource::maxDistance)};
+                          field("minDistance", &AudioSource::minDistance).atLeast(0).notAbove("maxDistance"),
+                          field("maxDistance", &AudioSource::maxDistance).atLeast(0)};
     }
 
     // Plays `clip` from the start, or continues where pause() left the same clip.

@@ -3,7 +3,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <future>
+#include <memory>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/audio/audio_clip.h"
@@ -15,6 +20,24 @@ namespace {
 // The device mixes in blocks of ~20 ms, so its reported position lags by that much; only a
 // larger gap means it no longer plays what the engine's clock says.
 constexpr double kMaxDrift = 0.15;
+
+// Closing a device joins the driver's mixing thread, which may oversleep without bound (the
+// null driver after the wall clock jumped). The close runs on a thread of its own; when it has
+// not finished in time the device is left to the end of the process, so that exit completes.
+constexpr auto kCloseWait = std::chrono::seconds(2);
+
+void closeBounded(ALCdevice* device, ALCcontext* context) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> closed = done->get_future();
+    std::thread([device, context, done] {
+        alcDestroyContext(context);
+        alcCloseDevice(device);
+        done->set_value();
+    }).detach();
+    if (closed.wait_for(kCloseWait) != std::future_status::ready)
+        std::fprintf(stderr, "audio: the sound device did not close within %lld s; leaving it to the exit\n",
+                     static_cast<long long>(kCloseWait.count()));
+}
 
 }  // namespace
 
@@ -88,6 +111,11 @@ OpenAlBackend::OpenAlBackend() : impl_(std::make_unique<Impl>()) {
     }
 }
 
+std::string OpenAlBackend::description() const {
+    const ALCchar* name = alcGetString(impl_->device, ALC_DEVICE_SPECIFIER);
+    return name ? name : "unnamed device";
+}
+
 OpenAlBackend::~OpenAlBackend() {
     for (auto& [voice, source] : impl_->sources)
         if (source.name) {
@@ -96,8 +124,7 @@ OpenAlBackend::~OpenAlBackend() {
         }
     for (auto& [serial, buffer] : impl_->buffers) alDeleteBuffers(1, &buffer.name);
     alcMakeContextCurrent(nullptr);
-    alcDestroyContext(impl_->context);
-    alcCloseDevice(impl_->device);
+    closeBounded(impl_->device, impl_->context);
 }
 
 void OpenAlBackend::submit(VoiceId voice, const VoiceOutput& output) {

@@ -15,6 +15,7 @@ public:
     ~OpenAlBackend() override;
 
     bool hasDevice() const override { return true; }
+    std::string description() const override;
     void submit(VoiceId voice, const VoiceOutput& output) override;
     void release(VoiceId voice) override;
     // Frees the device buffers of clips that nothing holds any more.

@@ -13,6 +13,8 @@
 //   onFrame       each rendered frame, after the frame's physics steps.
 //   onDisable     each time it stops being live and enabled (also before onDestroy).
 //   onDestroy     once, when its object or the behaviour is removed (end of frame), if onCreate ran.
+//   onApplicationQuit  once, when the program ends (window closed, signal, run limit), before
+//                 anything is torn down; the engine's services still exist.
 //   onContact*    after the simulation, for contacts of a body on this object (physics layer).
 //   onTrigger*    after the simulation, for trigger volumes this object's colliders touch.
 //   onPointer*    interface events delivered to the topmost element under the finger.
@@ -45,6 +47,7 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    virtual void onApplicationQuit() {}
 
     virtual void onContactEnter(const Contact&) {}
     virtual void onContactStay(const Contact&) {}

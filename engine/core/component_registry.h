@@ -19,6 +19,8 @@ struct ComponentType {
     void (*copyFields)(Component& clone, const Component& original) = nullptr;
     void (*remapFields)(Component& clone, const RemapTable&) = nullptr;
     Json (*dumpFields)(const Component&, const AssetStore*) = nullptr;
+    // Checks what only the whole component can show (a minimum above its maximum).
+    void (*checkFields)(const Component&, LoadContext&) = nullptr;
 };
 
 class ComponentRegistry {
@@ -36,12 +38,7 @@ public:
                 bool found = false;
                 std::apply(
                     [&](const auto&... f) {
-                        ((key == f.name ? (found = true,
-                                           FieldCodec<std::decay_t<decltype(static_cast<T&>(c).*(f.member))>>::read(
-                                               value, static_cast<T&>(c).*(f.member), context),
-                                           0)
-                                        : 0),
-                         ...);
+                        ((key == f.name ? (found = true, readField(f, value, static_cast<T&>(c), context), 0) : 0), ...);
                     },
                     T::fields());
                 return found;
@@ -70,6 +67,12 @@ public:
                 return FieldCodec<T>::write(static_cast<const T&>(c), assets);
             else
                 return ((void)c, (void)assets, Json::object());
+        };
+        type.checkFields = [](const Component& c, LoadContext& context) {
+            if constexpr (HasFields<T>)
+                checkFieldPairs(static_cast<const T&>(c), context);
+            else
+                (void)c, (void)context;
         };
         registerType(std::move(type));
     }

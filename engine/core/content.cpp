@@ -1,5 +1,8 @@
 #include "engine/core/content.h"
 
+#include <string>
+#include <vector>
+
 #include <fstream>
 #include <sstream>
 
@@ -46,11 +49,59 @@ Json Content::readJson(std::string_view relative) const {
     auto file = find(relative);
     if (!file) throw ContentError(std::string(relative), "", "file not found in the content folders");
     std::string text = readText(relative);
+    // Every reader of content walks it by recursion; nesting past this bound is an authoring
+    // fault, not a reason to run out of stack. The parse keeps the path so far to name the place.
+    struct Level {
+        bool array;
+        std::size_t index = 0;
+        std::string key;
+    };
+    std::vector<Level> levels;
+    std::string deepPath;
+    const auto pathHere = [&levels] {
+        std::string path;
+        for (const Level& level : levels) path += "/" + (level.array ? std::to_string(level.index) : level.key);
+        return path;
+    };
+    const auto elementDone = [&levels] {
+        if (!levels.empty() && levels.back().array) ++levels.back().index;
+    };
+    const Json::parser_callback_t track = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (!deepPath.empty()) return false;
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                if (depth >= kMaxJsonDepth) {
+                    deepPath = pathHere();
+                    if (deepPath.empty()) deepPath = "/";
+                    return false;
+                }
+                levels.push_back({event == Json::parse_event_t::array_start, 0, {}});
+                break;
+            case Json::parse_event_t::key:
+                if (!levels.empty()) levels.back().key = parsed.get<std::string>();
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                if (!levels.empty()) levels.pop_back();
+                elementDone();
+                break;
+            case Json::parse_event_t::value:
+                elementDone();
+                break;
+        }
+        return true;
+    };
+    Json json;
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& error) {
+        json = Json::parse(text, track);
+    } catch (const Json::exception& error) {
+        // Also the library's range errors: a number such as 1e400 that no double holds.
         throw ContentError(file->string(), "", std::string("invalid JSON: ") + error.what());
     }
+    if (!deepPath.empty())
+        throw ContentError(file->string(), deepPath, "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    return json;
 }
 
 }  // namespace engine

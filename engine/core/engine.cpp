@@ -128,6 +128,15 @@ void GameObject::keepAcrossScenes() {
     if (Engine* e = engine()) e->keepAcrossScenes(*this);
 }
 
+void Engine::runQuitHooks() {
+    if (quitHooksRun_) return;
+    quitHooksRun_ = true;
+    forEachScene([](Scene& s) {
+        for (Behaviour* behaviour : s.findAll<Behaviour>())
+            if (behaviour->isActiveAndEnabled()) behaviour->onApplicationQuit();
+    });
+}
+
 void Engine::runPhysicsStep() {
     const auto started = std::chrono::steady_clock::now();
     const float step = time_.fixedDeltaTime_;

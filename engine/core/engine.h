@@ -83,6 +83,8 @@ public:
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Runs onApplicationQuit of every running behaviour, kept ones first; once only.
+    void runQuitHooks();
 
     // Live objects in the current scene and the kept scene.
     std::size_t objectsAlive() const { return scene_->objectCount() + kept_->objectCount(); }
@@ -108,6 +110,7 @@ private:
     std::optional<int> pendingScene_;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
     bool quitRequested_ = false;
+    bool quitHooksRun_ = false;
     bool recordStepTimes_ = false;
     std::vector<float> stepTimes_;
 };

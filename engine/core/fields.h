@@ -14,10 +14,15 @@
 // written and remapped; specialise it for a new type.
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,10 +37,31 @@
 
 namespace engine {
 
+// A field may carry its valid range, written once in the table:
+//   field("maxParticles", &P::maxParticles).range(0, 10000)
+//   field("minZNumber", &G::minZNumber).atLeast(1).notAbove("maxZNumber")
+// A number outside the range (for vectors and lists: any of their numbers) is a content fault
+// naming the file and JSON path; notAbove is checked once the whole component is read.
 template <class Class, class Member>
 struct Field {
     const char* name;
     Member Class::*member;
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    const char* notAboveField = nullptr;
+
+    constexpr Field range(double low, double high) const {
+        Field f = *this;
+        f.min = low;
+        f.max = high;
+        return f;
+    }
+    constexpr Field atLeast(double low) const { return range(low, max); }
+    constexpr Field notAbove(const char* otherField) const {
+        Field f = *this;
+        f.notAboveField = otherField;
+        return f;
+    }
 };
 
 template <class Class, class Member>
@@ -43,11 +69,91 @@ constexpr Field<Class, Member> field(const char* name, Member Class::*member) {
     return {name, member};
 }
 
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <class T>
+concept NumberVector = requires(const T& v) {
+    T::length();
+    v[0];
+};
+template <class T>
+concept NumberList = !std::is_same_v<T, std::string> && requires(const T& v) {
+    v.begin();
+    v.end();
+    typename T::value_type;
+} && std::is_arithmetic_v<typename T::value_type>;
+
+// The numbers of a value, for range checks: the value itself, a vector's components, a list's
+// or array's items; nothing for other kinds.
+template <class T>
+void forEachNumber(const T& value, const auto& visit) {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        visit(static_cast<double>(value));
+    } else if constexpr (NumberVector<T>) {
+        for (glm::length_t i = 0; i < T::length(); ++i) visit(static_cast<double>(value[i]));
+    } else if constexpr (NumberList<T>) {
+        for (const auto& item : value) visit(static_cast<double>(item));
+    }
+}
+
+// Fails when a number of `value` lies outside the field's range.
+template <class Class, class Member>
+void checkRange(const Field<Class, Member>& f, const Member& value, LoadContext& context) {
+    forEachNumber(value, [&](double number) {
+        if (number < f.min || number > f.max) {
+            std::ostringstream message;
+            message << "value " << number << " outside " << f.min << " to " << f.max;
+            context.fail(message.str());
+        }
+    });
+}
+
+// Reads one field from JSON into `object` and checks its range.
+template <class Class, class Member, class Object>
+void readField(const Field<Class, Member>& f, const Json& json, Object& object, LoadContext& context) {
+    FieldCodec<Member>::read(json, object.*(f.member), context);
+    checkRange(f, object.*(f.member), context);
+}
+
+// Fails when a field marked notAbove holds more than the field it names.
+template <class T>
+void checkFieldPairs(const T& object, LoadContext& context) {
+    const auto numberOf = [&](const char* name) {
+        std::optional<double> result;
+        std::apply(
+            [&](const auto&... g) {
+                (
+                    [&] {
+                        using Member = std::decay_t<decltype(object.*(g.member))>;
+                        if constexpr (std::is_arithmetic_v<Member>)
+                            if (std::string_view(g.name) == name) result = static_cast<double>(object.*(g.member));
+                    }(),
+                    ...);
+            },
+            T::fields());
+        return result;
+    };
+    std::apply(
+        [&](const auto&... f) {
+            (
+                [&] {
+                    if (!f.notAboveField) return;
+                    const std::optional<double> low = numberOf(f.name), high = numberOf(f.notAboveField);
+                    if (low && high && *low > *high) {
+                        std::ostringstream message;
+                        message << f.name << " (" << *low << ") is above " << f.notAboveField << " (" << *high << ")";
+                        context.fail(message.str());
+                    }
+                }(),
+                ...);
+        },
+        T::fields());
+}
+
 template <class T>
 concept HasFields = requires { T::fields(); };
 
-template <class T, class Enable = void>
-struct FieldCodec;
 
 // Reads every field of `object` named in `json`; other keys are left to the caller.
 template <class T>
@@ -62,9 +168,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<
             value = json.get<bool>();
         } else if constexpr (std::is_enum_v<T>) {
             if (!json.is_number_integer()) context.fail("expected a whole number");
+            checkFits<std::underlying_type_t<T>>(json, context);
             value = static_cast<T>(json.get<std::underlying_type_t<T>>());
         } else if constexpr (std::is_integral_v<T>) {
             if (!json.is_number_integer()) context.fail("expected a whole number");
+            checkFits<T>(json, context);
             value = json.get<T>();
         } else {
             if (!json.is_number()) context.fail("expected a number");
@@ -79,6 +187,19 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<
             return value;
     }
     static void remap(T&, const RemapTable&) {}
+
+    // A whole number the member's type cannot hold would be cut down silently (4294967297 to 1).
+    template <class I>
+    static void checkFits(const Json& json, LoadContext& context) {
+        using Limits = std::numeric_limits<I>;
+        const bool fits = json.is_number_unsigned()
+                              ? json.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max())
+                              : std::cmp_greater_equal(json.get<std::int64_t>(), Limits::min()) &&
+                                    std::cmp_less_equal(json.get<std::int64_t>(), Limits::max());
+        if (!fits)
+            context.fail("whole number out of range (" + std::to_string(Limits::min()) + " to " +
+                         std::to_string(Limits::max()) + ")");
+    }
 };
 
 template <>
@@ -271,6 +392,7 @@ struct FieldCodec<T> {
             }
         }
         readFields(json, value, context);
+        checkFieldPairs(value, context);
     }
     static Json write(const T& value, const AssetStore* assets) {
         Json out = Json::object();
@@ -293,8 +415,7 @@ void readFields(const Json& json, T& object, LoadContext& context) {
                     auto it = json.find(f.name);
                     if (it == json.end()) return;
                     LoadContext::Scope scope(context, f.name);
-                    using Member = std::decay_t<decltype(object.*(f.member))>;
-                    FieldCodec<Member>::read(*it, object.*(f.member), context);
+                    readField(f, *it, object, context);
                 }(),
                 ...);
         },

@@ -25,7 +25,11 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::setLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped != layer_) ++layerChangesEverywhere_;
+    layer_ = clamped;
+}
 
 void GameObject::setLayerRecursively(int layer) {
     setLayer(layer);
@@ -82,7 +86,14 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
 
     const glm::vec3 worldPosition = transform_->position();
     const glm::quat worldRotation = transform_->rotation();
-    const glm::vec3 worldScale = transform_->lossyScale();
+    // The lossy scale has lost its signs: a mirrored axis points against the rotated one.
+    glm::vec3 worldScale = transform_->lossyScale();
+    const glm::mat4& world = transform_->localToWorldMatrix();
+    for (glm::length_t i = 0; i < 3; ++i) {
+        glm::vec3 axis(0.0f);
+        axis[i] = 1.0f;
+        if (glm::dot(worldRotation * axis, glm::vec3(world[i])) < 0.0f) worldScale[i] = -worldScale[i];
+    }
 
     std::unique_ptr<GameObject> self = detachFromParent();
     parent_ = parent;

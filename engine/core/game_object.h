@@ -25,6 +25,8 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
     int layer() const { return layer_; }
     void setLayer(int layer);
+    // Rises whenever any object's layer changes.
+    static std::uint64_t layerChangesEverywhere() { return layerChangesEverywhere_; }
     // Sets the layer of this object and every descendant.
     void setLayerRecursively(int layer);
 
@@ -123,6 +125,7 @@ private:
 
     std::string name_;
     int layer_ = 0;
+    static inline std::uint64_t layerChangesEverywhere_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;

@@ -98,6 +98,14 @@ void ObjectLoader::apply(GameObject& object, const Json& entry, bool isOverride)
     if (auto children = entry.find("children"); children != entry.end()) {
         LoadContext::Scope scope(context_, "children");
         if (!children->is_array()) context_.fail("expected an array of object entries");
+        // Objects are built by recursion; a deeper tree is an authoring fault, not a crash.
+        if (!children->empty() && depth_ >= kMaxObjectDepth)
+            context_.fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(++d) {}
+            ~Level() { --depth; }
+        } level(depth_);
         for (std::size_t i = 0; i < children->size(); ++i) {
             LoadContext::Scope item(context_, i);
             object.addChild(build((*children)[i]));
@@ -173,6 +181,7 @@ void ObjectLoader::applyComponents(GameObject& object, const Json& components) {
             if (!type->readField(*target, it.key(), it.value(), context_))
                 context_.fail("unknown field '" + it.key() + "' of " + type->name);
         }
+        type->checkFields(*target, context_);
     }
 }
 

@@ -27,6 +27,9 @@ public:
     // Builds the tree of one entry; the context's path must point at the entry.
     std::unique_ptr<GameObject> build(const Json& entry);
 
+    // Deepest nesting of children an object tree may have (ours stay near 10).
+    static constexpr int kMaxObjectDepth = 64;
+
 private:
     void apply(GameObject& object, const Json& entry, bool isOverride);
     void applyComponents(GameObject& object, const Json& components);
@@ -34,6 +37,7 @@ private:
 
     LoadContext& context_;
     const ProjectSettings* project_;
+    int depth_ = 0;  // levels of children being built
 };
 
 }  // namespace engine

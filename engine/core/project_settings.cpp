@@ -2,7 +2,27 @@
 
 #include "engine/core/content_error.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace engine {
+
+namespace {
+
+// A key that nothing reads is a typing mistake that would otherwise pass unnoticed.
+void refuseUnknownKeys(const Json& object, std::initializer_list<std::string_view> known, const std::string& file,
+                       const std::string& path) {
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (std::find(known.begin(), known.end(), it.key()) == known.end())
+            throw ContentError(file, path + "/" + it.key(), "unknown key '" + it.key() + "'");
+}
+
+// Physics steps from a thousandth to a tenth of a second: a shorter one cannot keep up with
+// real time, a longer one lets the ball pass through tiles.
+constexpr double kMinFixedStep = 0.001;
+constexpr double kMaxFixedStep = 0.1;
+
+}  // namespace
 
 ProjectSettings ProjectSettings::load(const Content& content, std::string_view file) {
     ProjectSettings settings;
@@ -10,6 +30,11 @@ ProjectSettings ProjectSettings::load(const Content& content, std::string_view f
     const std::string name(file);
     const Json& raw = settings.raw;
     if (!raw.is_object()) throw ContentError(name, "", "expected an object");
+    refuseUnknownKeys(raw, {"scenes", "layers", "time", "physics"}, name, "");
+    if (auto physics = raw.find("physics"); physics != raw.end() && physics->is_object())
+        refuseUnknownKeys(*physics, {"fixedStep", "gravity", "collisionMatrix"}, name, "/physics");
+    if (auto time = raw.find("time"); time != raw.end() && time->is_object())
+        refuseUnknownKeys(*time, {"maximumDeltaTime"}, name, "/time");
 
     auto scenes = raw.find("scenes");
     if (scenes == raw.end() || !scenes->is_array() || scenes->empty())
@@ -41,15 +66,15 @@ ProjectSettings ProjectSettings::load(const Content& content, std::string_view f
 
     const Json& physics = settings.section("physics");
     if (auto step = physics.find("fixedStep"); step != physics.end()) {
-        if (!step->is_number() || step->get<double>() <= 0.0 || step->get<double>() > 1.0)
-            throw ContentError(name, "/physics/fixedStep", "expected a step length in seconds (0 to 1]");
+        if (!step->is_number() || step->get<double>() < kMinFixedStep || step->get<double>() > kMaxFixedStep)
+            throw ContentError(name, "/physics/fixedStep", "expected a step length in seconds (0.001 to 0.1)");
         settings.fixedStep = step->get<float>();
     }
     if (auto time = raw.find("time"); time != raw.end()) {
         if (!time->is_object()) throw ContentError(name, "/time", "expected an object");
         if (auto maxDelta = time->find("maximumDeltaTime"); maxDelta != time->end()) {
-            if (!maxDelta->is_number() || maxDelta->get<double>() <= 0.0)
-                throw ContentError(name, "/time/maximumDeltaTime", "expected a positive number of seconds");
+            if (!maxDelta->is_number() || maxDelta->get<double>() <= 0.0 || maxDelta->get<double>() > 1.0)
+                throw ContentError(name, "/time/maximumDeltaTime", "expected a number of seconds (above 0, at most 1)");
             settings.maximumDeltaTime = maxDelta->get<float>();
         }
     }

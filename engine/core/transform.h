@@ -68,6 +68,8 @@ public:
     // Rises whenever the world placement of this transform may have changed (its own change or
     // an ancestor's); systems that mirror placements compare it with the value they last saw.
     std::uint64_t changeCount() const { return changeCount_; }
+    // Rises whenever any transform anywhere changes: lets a mirror skip a walk over its objects.
+    static std::uint64_t changesEverywhere() { return changesEverywhere_; }
 
 private:
     friend class GameObject;
@@ -79,6 +81,7 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
     std::uint64_t changeCount_ = 1;
+    static inline std::uint64_t changesEverywhere_ = 0;
 };
 
 }  // namespace engine

@@ -207,6 +207,7 @@ void Input::handleGamepad(const SDL_Event& event) {
         if (found == gamepads_.end()) return;
         if ((*found)->controller) SDL_GameControllerClose((*found)->controller);
         gamepads_.erase(found);
+        report(AppEvent::GamepadLost);
         return;
     }
     if (found == gamepads_.end()) {
@@ -246,6 +247,7 @@ void Input::report(AppEvent event) {
         case AppEvent::FocusGained: hasFocus_ = true; break;
         case AppEvent::EnteredBackground: inBackground_ = true; break;
         case AppEvent::EnteredForeground: inBackground_ = false; break;
+        case AppEvent::GamepadLost: break;
     }
     // Releases that happen while the game is away never arrive: nothing may stay held.
     if (event == AppEvent::FocusLost || event == AppEvent::EnteredBackground) releaseEverything();
@@ -277,11 +279,18 @@ glm::vec2 Input::keyStick() const {
     return {x, y};
 }
 
+glm::vec2 Input::steeringStick() const {
+    // A deflected stick is what the player steers with: keys never override it.
+    glm::vec2 stick = gamepadStick();
+    if (stick == glm::vec2(0.0f)) stick = keyStick();
+    const float length = glm::length(stick);
+    return length > 1.0f ? stick / length : stick;
+}
+
 glm::vec3 Input::acceleration() const {
     if (injectedTilt_) return *injectedTilt_;
-    // A deflected stick is what the player steers with: keys or a sensor never override it.
-    if (const glm::vec2 stick = gamepadStick(); stick != glm::vec2(0.0f)) return tiltFromStick(stick);
-    if (const glm::vec2 keys = keyStick(); keys != glm::vec2(0.0f)) return tiltFromStick(keys);
+    // Keys and sticks stand in for the tilt; a sensor never overrides them.
+    if (const glm::vec2 stick = steeringStick(); stick != glm::vec2(0.0f)) return tiltFromStick(stick);
     return sensor_ ? sensorTilt_ : kRestingTilt;
 }
 
@@ -297,6 +306,13 @@ bool Input::actionPressed(InputAction action) const {
     const Binding binding = bindingFor(action);
     return std::any_of(keysPressed_.begin(), keysPressed_.end(), binding.isKey) ||
            buttonsPressed_.count(binding.button) != 0 || buttonsPressed_.count(binding.otherButton) != 0;
+}
+
+void Input::takePress(InputAction action) {
+    const Binding binding = bindingFor(action);
+    std::erase_if(keysPressed_, binding.isKey);
+    buttonsPressed_.erase(binding.button);
+    buttonsPressed_.erase(binding.otherButton);
 }
 
 }  // namespace engine

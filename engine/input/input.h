@@ -36,7 +36,8 @@ enum class InputAction {
 };
 
 // Changes of the application's state, in the order they happened during the frame.
-enum class AppEvent { FocusLost, FocusGained, EnteredBackground, EnteredForeground };
+// GamepadLost: a gamepad in use was unplugged (its stick and buttons are let go).
+enum class AppEvent { FocusLost, FocusGained, EnteredBackground, EnteredForeground, GamepadLost };
 
 class Input {
 public:
@@ -75,11 +76,16 @@ public:
     glm::vec2 gamepadStick() const;
     // Arrow keys and WASD as a stick (each axis -1, 0 or 1).
     glm::vec2 keyStick() const;
+    // What a desktop player steers with: a deflected gamepad stick, else the keys; at most 1 long.
+    glm::vec2 steeringStick() const;
     bool hasAccelerometer() const { return sensor_ != nullptr; }
 
     bool actionHeld(InputAction action) const;
     // Went down during this frame.
     bool actionPressed(InputAction action) const;
+    // Takes this frame's presses of an action away from whatever reads them later in the frame
+    // (a screen laid over the game that answers the action itself).
+    void takePress(InputAction action);
     // SDL key codes (SDLK_*): held now / went down during this frame.
     bool keyHeld(int keyCode) const { return keysHeld_.count(keyCode) != 0; }
     bool keyPressed(int keyCode) const { return keysPressed_.count(keyCode) != 0; }

@@ -11,7 +11,7 @@ public:
     glm::vec3 size{1.0f};  // edge lengths in the object's frame
     static constexpr auto fields() {
         return std::tuple{field("isTrigger", &BoxCollider::isTrigger), field("material", &BoxCollider::material),
-                          field("center", &BoxCollider::center), field("size", &BoxCollider::size)};
+                          field("center", &BoxCollider::center), field("size", &BoxCollider::size).atLeast(0)};
     }
     void describe(ShapeSettings& shape, const glm::vec3& scale) const override;
 };
@@ -21,7 +21,7 @@ public:
     float radius = 0.5f;
     static constexpr auto fields() {
         return std::tuple{field("isTrigger", &SphereCollider::isTrigger), field("material", &SphereCollider::material),
-                          field("center", &SphereCollider::center), field("radius", &SphereCollider::radius)};
+                          field("center", &SphereCollider::center), field("radius", &SphereCollider::radius).atLeast(0)};
     }
     void describe(ShapeSettings& shape, const glm::vec3& scale) const override;
 };
@@ -34,8 +34,8 @@ public:
     static constexpr auto fields() {
         return std::tuple{field("isTrigger", &CapsuleCollider::isTrigger),
                           field("material", &CapsuleCollider::material), field("center", &CapsuleCollider::center),
-                          field("radius", &CapsuleCollider::radius), field("height", &CapsuleCollider::height),
-                          field("direction", &CapsuleCollider::direction)};
+                          field("radius", &CapsuleCollider::radius).atLeast(0), field("height", &CapsuleCollider::height).atLeast(0),
+                          field("direction", &CapsuleCollider::direction).range(0, 2)};
     }
     void describe(ShapeSettings& shape, const glm::vec3& scale) const override;
 };

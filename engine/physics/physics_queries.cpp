@@ -22,7 +22,7 @@ bool fill(PhysicsWorld& world, const QueryHit& found, RaycastHit& hit) {
 // The world with every pending change applied, so a query sees what code just placed.
 PhysicsWorld* readyWorld(Scene& scene) {
     PhysicsWorld* world = PhysicsWorld::of(scene);
-    if (world) world->syncTransforms();
+    if (world) world->syncForQuery();
     return world;
 }
 

@@ -9,6 +9,8 @@
 #include "engine/physics/rigidbody.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +79,23 @@ bool scaleChanged(const glm::vec3& now, const glm::vec3& built) {
     const glm::vec3 difference = glm::abs(now - built);
     const float tolerance = 1e-4f * std::max(1.0f, std::max({std::abs(built.x), std::abs(built.y), std::abs(built.z)}));
     return difference.x > tolerance || difference.y > tolerance || difference.z > tolerance;
+}
+
+// A collider's placement in the world. A mirrored object (an odd number of negative scales on
+// the way up) has no rotation that describes it; boxes, spheres and capsules look the same
+// mirrored through one of their own axes, so the frame flips its x axis to stay a rotation, and a
+// mesh takes the flip into its scale.
+struct ColliderFrame {
+    glm::quat rotation;
+    glm::vec3 scale;
+};
+
+ColliderFrame colliderFrame(const Transform& t) {
+    const glm::vec3 scale = t.lossyScale();
+    const glm::mat3 linear(t.localToWorldMatrix());
+    if (glm::determinant(linear) >= 0.0f || std::min({scale.x, scale.y, scale.z}) < 1e-8f) return {t.rotation(), scale};
+    const glm::mat3 axes(linear[0] / -scale.x, linear[1] / scale.y, linear[2] / scale.z);
+    return {glm::normalize(glm::quat_cast(axes)), {-scale.x, scale.y, scale.z}};
 }
 
 glm::quat jointFrame(const glm::vec3& axis, const glm::vec3& secondary) {
@@ -237,14 +256,15 @@ Rigidbody* PhysicsWorld::nearestBody(const Collider& collider) const {
 ShapeSettings PhysicsWorld::shapeFor(const Collider& collider, const Rigidbody* body) const {
     ShapeSettings shape;
     const Transform& t = collider.transform();
-    const glm::vec3 scale = t.lossyScale();
+    const ColliderFrame frame = colliderFrame(t);
+    const glm::vec3& scale = frame.scale;
     collider.describe(shape, scale);
     shape.material = collider.material ? collider.material->properties : MaterialProperties{};
     shape.layer = collider.gameObject().layer();
     shape.id = collider.shapeId_;
     shape.user = const_cast<Collider*>(&collider);
     glm::vec3 position = t.position();
-    glm::quat rotation = t.rotation();
+    glm::quat rotation = frame.rotation;
     if (body && !collider.isTrigger) {
         // Pose in the body's frame.
         const glm::quat inverse = glm::inverse(body->transform().rotation());
@@ -315,12 +335,12 @@ void PhysicsWorld::buildBody(Rigidbody& body) {
         const Transform& ct = c->transform();
         if (c->object_ && simulation_->alive(c->object_)) {
             simulation_->setShapes(c->object_, {shape}, &exits);
-            simulation_->setPose(c->object_, ct.position(), ct.rotation());
+            simulation_->setPose(c->object_, ct.position(), colliderFrame(ct).rotation);
         } else {
             BodySettings settings;
             settings.trigger = true;
             settings.position = ct.position();
-            settings.rotation = ct.rotation();
+            settings.rotation = colliderFrame(ct).rotation;
             settings.layer = c->gameObject().layer();
             settings.shapes = {shape};
             settings.attachedTo = body.handle_;
@@ -347,13 +367,13 @@ void PhysicsWorld::buildStatic(Collider& collider) {
     if (collider.object_ && simulation_->alive(collider.object_)) {
         simulation_->setShapes(collider.object_, {shape}, &exits);
         simulation_->setLayer(collider.object_, collider.gameObject().layer());
-        simulation_->setPose(collider.object_, t.position(), t.rotation());
+        simulation_->setPose(collider.object_, t.position(), colliderFrame(t).rotation);
     } else {
         BodySettings settings;
         settings.motion = BodyMotion::Static;
         settings.trigger = collider.isTrigger;
         settings.position = t.position();
-        settings.rotation = t.rotation();
+        settings.rotation = colliderFrame(t).rotation;
         settings.layer = collider.gameObject().layer();
         settings.shapes = {shape};
         settings.user = &collider;
@@ -398,7 +418,18 @@ void PhysicsWorld::buildJoint(ConfigurableJoint& joint) {
 
 // --- the step -------------------------------------------------------------------------------
 
+void PhysicsWorld::syncForQuery() {
+    if (everSynced_ && !dirty_ && !jointsDirty_ && syncedTransformChanges_ == Transform::changesEverywhere() &&
+        syncedLayerChanges_ == GameObject::layerChangesEverywhere())
+        return;
+    syncTransforms();
+}
+
 void PhysicsWorld::syncTransforms() {
+    // Counted before the walk: a report handler that moves something during it is seen next time.
+    syncedTransformChanges_ = Transform::changesEverywhere();
+    syncedLayerChanges_ = GameObject::layerChangesEverywhere();
+    everSynced_ = true;
     if (dirty_) {
         dirty_ = false;
         for (Collider* c : colliders_) {
@@ -439,7 +470,7 @@ void PhysicsWorld::syncTransforms() {
                 c->dirty_ = true;
                 dirty_ = true;
             } else if (!c->body_) {
-                simulation_->setPose(c->object_, t.position(), t.rotation());
+                simulation_->setPose(c->object_, t.position(), colliderFrame(t).rotation);
                 c->syncedChange_ = t.changeCount();
             } else {
                 c->syncedChange_ = t.changeCount();

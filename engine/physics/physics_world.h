@@ -45,6 +45,8 @@ public:
 
     // Builds and places everything that changed since the last step (also called by queries).
     void syncTransforms();
+    // The same, skipped when nothing at all has changed since the last one (queries in a row).
+    void syncForQuery();
 
     // Called by the components.
     void addCollider(Collider& collider);
@@ -81,6 +83,9 @@ private:
     std::vector<ConfigurableJoint*> joints_;
     bool dirty_ = false;
     bool jointsDirty_ = false;
+    std::uint64_t syncedTransformChanges_ = 0;  // the engine-wide counts at the last sync
+    std::uint64_t syncedLayerChanges_ = 0;
+    bool everSynced_ = false;
     std::uint32_t nextShapeId_ = 1;
 };
 

@@ -20,8 +20,8 @@ public:
     bool isKinematic = false;
 
     static constexpr auto fields() {
-        return std::tuple{field("mass", &Rigidbody::mass), field("drag", &Rigidbody::drag),
-                          field("angularDrag", &Rigidbody::angularDrag), field("useGravity", &Rigidbody::useGravity),
+        return std::tuple{field("mass", &Rigidbody::mass).atLeast(0), field("drag", &Rigidbody::drag).atLeast(0),
+                          field("angularDrag", &Rigidbody::angularDrag).atLeast(0), field("useGravity", &Rigidbody::useGravity),
                           field("isKinematic", &Rigidbody::isKinematic)};
     }
 

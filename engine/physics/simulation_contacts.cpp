@@ -71,6 +71,7 @@ struct BallContact {
     btVector3 surfacePoint; // on the other object
     const btCollisionObject* other;
     int otherFeature;       // child or triangle of the other object
+    bool touching;          // under the ball now: not a point it is still short of or has rolled on from
     bool drop;
 };
 
@@ -109,13 +110,21 @@ void PhysicsSimulation::Impl::suppressSeamContacts() {
         const bool aRolls = a->round && a->motion == BodyMotion::Dynamic && b->motion != BodyMotion::Dynamic;
         const bool bRolls = b->round && b->motion == BodyMotion::Dynamic && a->motion != BodyMotion::Dynamic;
         if (!aRolls && !bRolls) continue;
+        const btCollisionObject* ball = aRolls ? manifold->getBody0() : manifold->getBody1();
+        const btVector3 centre = ball->getWorldTransform().getOrigin();
+        const btScalar radius = static_cast<const btSphereShape*>(ball->getCollisionShape())->getRadius();
         for (int i = 0; i < manifold->getNumContacts(); ++i) {
             const btManifoldPoint& p = manifold->getContactPoint(i);
             const btVector3 normal = aRolls ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
             const btVector3 surface = aRolls ? p.m_positionWorldOnB : p.m_positionWorldOnA;
-            contacts.push_back({aRolls ? manifold->getBody0() : manifold->getBody1(), manifold, i, normal, surface,
+            // The manifold keeps points the ball has rolled on from until they break; on a curved
+            // surface such a point looks like a face in another plane. Only a point below the
+            // ball's centre along its own normal carries it now.
+            const btVector3 under = centre - normal * (radius + p.getDistance());
+            const bool touching = p.getDistance() <= kTouchDistance && (under - surface).length() < kSeamPlaneTolerance;
+            contacts.push_back({ball, manifold, i, normal, surface,
                                 aRolls ? manifold->getBody1() : manifold->getBody0(),
-                                aRolls ? p.m_index1 : p.m_index0, false});
+                                aRolls ? p.m_index1 : p.m_index0, touching, false});
         }
     }
     if (contacts.size() < 2) return;
@@ -129,7 +138,8 @@ void PhysicsSimulation::Impl::suppressSeamContacts() {
             BallContact& edge = contacts[i];
             for (std::size_t j = begin; j < end; ++j) {
                 const BallContact& face = contacts[j];
-                if (i == j || face.drop) continue;
+                // Only a surface that carries the ball now can stand in for an edge.
+                if (i == j || face.drop || !face.touching) continue;
                 if (face.other == edge.other && face.otherFeature == edge.otherFeature) continue;
                 const btScalar alignment = face.normal.dot(edge.normal);
                 if (alignment < kSeamCosine || alignment > kParallel) continue;

@@ -1,7 +1,14 @@
 #include "engine/platform/data_folder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -44,6 +51,20 @@ DataFolder DataFolder::open(const DataFolderSources& sources) {
         throw DataFolderError("cannot create the data folder " + folder.string() + ": " + error.message());
     }
     return DataFolder(std::move(folder));
+}
+
+std::string DataFolder::writeProblem(const fs::path& folder) {
+    const fs::path probe = folder / (".write-check-" + std::to_string(::getpid()));
+    const int descriptor = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0) return std::strerror(errno);
+    // A page, as the store writes: a full disk may still take a file with nothing in it.
+    const std::vector<char> page(4096, 0);
+    int error = 0;
+    if (::write(descriptor, page.data(), page.size()) != static_cast<ssize_t>(page.size())) error = errno != 0 ? errno : ENOSPC;
+    if (error == 0 && ::fsync(descriptor) != 0) error = errno;
+    if (::close(descriptor) != 0 && error == 0) error = errno;
+    ::unlink(probe.c_str());
+    return error != 0 ? std::strerror(error) : std::string();
 }
 
 }  // namespace engine

@@ -35,6 +35,10 @@ public:
     // be created or something that is not a folder is in the way.
     static DataFolder open(const DataFolderSources& sources);
 
+    // Why files cannot be written into the folder ("Read-only file system", "No space left on
+    // device"), found by writing and removing a small file; empty when they can.
+    static std::string writeProblem(const std::filesystem::path& folder);
+
     // The folder, which exists.
     const std::filesystem::path& path() const { return path_; }
 

@@ -2,11 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/platform/store_checkpointer.h"
 #include "engine/platform/store_recovery.h"
+#include "engine/platform/store_writer.h"
 
 namespace engine {
 
@@ -15,26 +16,17 @@ namespace {
 // Marks the file as ours ("TWAY") so that another program's database is not taken for a store.
 constexpr long long kApplicationId = 0x54574159;
 constexpr long long kLayoutVersion = 1;
-// Another process writing holds the lock for microseconds; this only bounds a stuck one.
-constexpr int kBusyTimeoutMs = 5000;
+// Opening may wait for another program's lock as long as this.
+constexpr int kOpenBusyTimeoutMs = 5000;
+// Afterwards the frame thread waits at most this for another connection's lock; a write that
+// would wait longer is finished by the background writer.
+constexpr auto kFrameLockWait = std::chrono::microseconds(500);
 // Log size (pages) that asks for a background checkpoint; SQLite's own default.
 constexpr int kCheckpointPages = 1000;
 
 // The value column has no declared type, so SQLite keeps each value's own storage class
 // (INTEGER, REAL, TEXT) and a read can tell which type was written.
 constexpr const char* kCreateTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-constexpr std::string_view kSelectValue = "SELECT value FROM prefs WHERE key = ?1";
-constexpr std::string_view kUpsertValue =
-    "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-
-int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(INT_MAX)) {
-        return SQLITE_TOOBIG;
-    }
-    // SQLITE_STATIC: the text outlives the statement's use, which ends before we return.
-    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-}
 
 // The reason as one short line: SQLite's integrity report spans many.
 std::string oneLine(std::string text) {
@@ -47,11 +39,6 @@ std::string oneLine(std::string text) {
         text += "...";
     }
     return text;
-}
-
-void reportFailure(sqlite3* connection, const char* doing, std::string_view key) {
-    std::fprintf(stderr, "preference store: cannot %s \"%.*s\": %s\n", doing, static_cast<int>(key.size()), key.data(),
-                 sqlite3_errmsg(connection));
 }
 
 bool isEmptyDatabase(sqlite3* connection) {
@@ -102,14 +89,40 @@ std::string checkOrCreateLayout(sqlite3* connection) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& folder) : file_(folder / kFileName) {
-    store::StoreOpenLock lock(file_);
-    open(true);
+PreferenceStore::PreferenceStore(const std::filesystem::path& folder) : PreferenceStore(folder, store::kOpenLockWait) {}
+
+PreferenceStore::PreferenceStore(const std::filesystem::path& folder, std::chrono::milliseconds lockWait)
+    : file_(folder / kFileName) {
+    std::error_code ignored;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file_, ignored));
+    try {
+        store::StoreOpenLock lock(file_, lockWait);
+        open(true);
+    } catch (...) {
+        // A store that could not even be started (a full disk) leaves no empty file behind that
+        // would pass for one the next time.
+        writer_.reset();
+        checkpointer_.reset();
+        table_.reset();
+        connection_.reset();
+        if (!existed) store::removeEmptyStore(file_);
+        throw;
+    }
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::unsaved() {
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+    store->saving_ = false;
+    store->connection_ = store::openConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kOpenBusyTimeoutMs);
+    store::execute(store->connection_.get(), kCreateTable);
+    store->table_ = std::make_unique<store::StoreTable>(store->connection_.get());
+    return store;
 }
 
 PreferenceStore::~PreferenceStore() {
-    // The checkpointer's connection goes first, so that the main one closes last and folds
-    // the log into the file.
+    // The writer finishes its queue first; then the checkpointer's connection goes, so that the
+    // main one closes last and folds the log into the file.
+    writer_.reset();
     checkpointer_.reset();
 }
 
@@ -117,17 +130,18 @@ std::uint64_t PreferenceStore::backgroundCheckpoints() const {
     return checkpointer_ ? checkpointer_->completedCount() : 0;
 }
 
+std::size_t PreferenceStore::pendingWrites() const { return writer_ ? writer_->pendingCount() : 0; }
+
 void PreferenceStore::open(bool mayRecover) {
     std::string damage;
     try {
-        connection_ = store::openConnection(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kBusyTimeoutMs);
+        connection_ = store::openConnection(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kOpenBusyTimeoutMs);
         // Until the file is known good, closing must not write a log into it.
         sqlite3_db_config(connection_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         damage = checkOrCreateLayout(connection_.get());
         if (damage.empty()) {
             try {
-                selectValue_ = store::prepare(connection_.get(), kSelectValue);
-                upsertValue_ = store::prepare(connection_.get(), kUpsertValue);
+                table_ = std::make_unique<store::StoreTable>(connection_.get());
             } catch (const store::SqliteFailure& failure) {
                 if ((failure.code() & 0xff) != SQLITE_ERROR) {
                     throw;
@@ -143,8 +157,7 @@ void PreferenceStore::open(bool mayRecover) {
     }
 
     if (!damage.empty()) {
-        selectValue_.reset();
-        upsertValue_.reset();
+        table_.reset();
         connection_.reset();
         if (!mayRecover) {
             throw PreferenceStoreError("a fresh store at " + file_.string() + " cannot be read either: " + damage);
@@ -164,9 +177,11 @@ void PreferenceStore::open(bool mayRecover) {
     // crash of the process (not of the machine) and costs microseconds.
     store::execute(connection, "PRAGMA synchronous = NORMAL");
     checkpointer_ = std::make_unique<store::StoreCheckpointer>(file_);
+    writer_ = std::make_unique<store::StoreWriter>(file_, faults_);
     nextCheckpointAtPages_ = kCheckpointPages;
     // Replaces SQLite's automatic checkpoint, which would run on this (the frame) thread.
     sqlite3_wal_hook(connection, &PreferenceStore::onLogCommit, this);
+    store::setLockWait(connection, kFrameLockWait);
 }
 
 int PreferenceStore::onLogCommit(void* self, sqlite3*, const char*, int logPages) {
@@ -181,93 +196,75 @@ int PreferenceStore::onLogCommit(void* self, sqlite3*, const char*, int logPages
     return SQLITE_OK;
 }
 
-template <class ReadRow>
-void PreferenceStore::readValue(std::string_view key, ReadRow readRow) const {
-    sqlite3_stmt* statement = selectValue_.get();
-    store::StatementUse use(statement);
-    int rc = bindText(statement, 1, key);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(statement);
-    }
-    if (rc == SQLITE_ROW) {
-        readRow(statement);
-    } else if (rc != SQLITE_DONE) {
-        reportFailure(connection_.get(), "read", key);
-    }
+StoredValue PreferenceStore::read(std::string_view key, bool& found) const {
+    StoredValue value;
+    const int rc = writer_ ? writer_->readThrough(*table_, key, value, found) : table_->read(key, value, found);
+    if (rc != SQLITE_OK) faults_.failed("read", key, sqlite3_errmsg(connection_.get()));
+    return value;
 }
 
-template <class BindValue>
-bool PreferenceStore::writeValue(std::string_view key, BindValue bindValue) {
-    sqlite3_stmt* statement = upsertValue_.get();
-    store::StatementUse use(statement);
-    int rc = bindText(statement, 1, key);
-    if (rc == SQLITE_OK) {
-        rc = bindValue(statement);
-    }
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(statement);
-    }
-    if (rc != SQLITE_DONE) {
-        reportFailure(connection_.get(), "write", key);
-        return false;
-    }
-    return true;
+StoredValue PreferenceStore::get(std::string_view key) const {
+    bool found = false;
+    return read(key, found);
 }
 
 int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
-    int result = defaultValue;
-    readValue(key, [&](sqlite3_stmt* row) {
-        if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) {
-            return;
-        }
-        const sqlite3_int64 stored = sqlite3_column_int64(row, 0);
-        if (stored >= INT_MIN && stored <= INT_MAX) {
-            result = static_cast<int>(stored);
-        }
-    });
-    return result;
+    return storedInt(get(key)).value_or(defaultValue);
 }
 
 float PreferenceStore::getFloat(std::string_view key, float defaultValue) const {
-    float result = defaultValue;
-    readValue(key, [&](sqlite3_stmt* row) {
-        if (sqlite3_column_type(row, 0) == SQLITE_FLOAT) {
-            result = static_cast<float>(sqlite3_column_double(row, 0));
-        }
-    });
-    return result;
+    const std::optional<double> number = storedNumber(get(key));
+    return number ? static_cast<float>(*number) : defaultValue;
 }
 
 std::string PreferenceStore::getString(std::string_view key, std::string_view defaultValue) const {
-    std::string result(defaultValue);
-    readValue(key, [&](sqlite3_stmt* row) {
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-            return;
-        }
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        result.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-    });
-    return result;
+    StoredValue value = get(key);
+    if (auto* text = std::get_if<std::string>(&value)) return std::move(*text);
+    return std::string(defaultValue);
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {
     bool found = false;
-    readValue(key, [&](sqlite3_stmt*) { found = true; });
+    read(key, found);
     return found;
 }
 
-bool PreferenceStore::setInt(std::string_view key, int value) {
-    return writeValue(key, [value](sqlite3_stmt* statement) { return sqlite3_bind_int64(statement, 2, value); });
+std::optional<StoredValue> PreferenceStore::update(std::string_view key,
+                                                   std::function<StoredValue(const StoredValue&)> apply) {
+    StoreUpdate change{std::string(key), std::move(apply)};
+    const auto queue = [&] {
+        writer_->enqueue(std::move(change));
+        return get(key);
+    };
+    // Once a write waits in the queue, later ones queue behind it to keep their order.
+    if (writer_ && writer_->pendingCount() > 0) return queue();
+    sqlite3* connection = connection_.get();
+    StoredValue result;
+    int rc = store::beginWrite(connection);
+    if (rc == SQLITE_OK) rc = table_->apply(change, result);
+    if (rc == SQLITE_OK) rc = store::commit(connection);
+    if (rc == SQLITE_OK) {
+        faults_.succeeded();
+        return result;
+    }
+    const std::string reason = sqlite3_errmsg(connection);
+    store::rollback(connection);
+    if (store::isBusy(rc) && writer_) return queue();
+    faults_.failed("write", key, reason);
+    return std::nullopt;
 }
+
+bool PreferenceStore::set(std::string_view key, StoredValue value) {
+    return update(key, [value = std::move(value)](const StoredValue&) { return value; }).has_value();
+}
+
+bool PreferenceStore::setInt(std::string_view key, int value) { return set(key, std::int64_t{value}); }
 
 bool PreferenceStore::setFloat(std::string_view key, float value) {
-    return writeValue(key, [value](sqlite3_stmt* statement) {
-        return sqlite3_bind_double(statement, 2, static_cast<double>(value));
-    });
+    // SQLite keeps a NaN as NULL; the queue must show it the same way until it is written.
+    return set(key, std::isnan(value) ? StoredValue{} : StoredValue{static_cast<double>(value)});
 }
 
-bool PreferenceStore::setString(std::string_view key, std::string_view value) {
-    return writeValue(key, [value](sqlite3_stmt* statement) { return bindText(statement, 2, value); });
-}
+bool PreferenceStore::setString(std::string_view key, std::string_view value) { return set(key, std::string(value)); }
 
 }  // namespace engine

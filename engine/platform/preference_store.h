@@ -1,25 +1,35 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/platform/store_error.h"
+#include "engine/platform/store_fault_report.h"
 #include "engine/platform/store_sqlite.h"
+#include "engine/platform/store_table.h"
+#include "engine/platform/stored_value.h"
 
 namespace engine {
 
 namespace store {
 class StoreCheckpointer;
+class StoreWriter;
 }
 
 // The persistent key-value preferences: one SQLite file in the data folder, values typed as
-// int, float or text. Reading a key that was never written, or that holds another type than
-// the one asked for, returns the caller's default. Every set is on disk in the write-ahead log
-// when it returns, so it survives the process being killed; nothing is ever deleted. Several
-// stores, in this or other processes, may use the same folder at once.
+// int, float or text. A number reads as that number whichever kind it was stored as (an int
+// written as a float, digits written as text); a key that was never written, or holds no
+// number where one is asked for, returns the caller's default. Every set is on disk in the
+// write-ahead log when it returns, so it survives the process being killed; nothing is ever
+// deleted. Several stores, in this or other processes, may use the same folder at once: a
+// write never waits for another's lock on the calling thread (it is finished in the background
+// and reads see it at once), and update() merges with what the others wrote meanwhile.
 // Use one store from one thread at a time (the main thread).
 class PreferenceStore {
 public:
@@ -31,22 +41,33 @@ public:
     // "prefs.sqlite.damaged-<UTC time>" and a fresh store is started, with one line on standard
     // error. Throws PreferenceStoreError when the store cannot be opened at all.
     explicit PreferenceStore(const std::filesystem::path& folder);
-    // Closes the store; the last connection to close folds the log into the file.
+    // Opens the store with the open lock waited for at most `lockWait` (tests).
+    PreferenceStore(const std::filesystem::path& folder, std::chrono::milliseconds lockWait);
+    // A store that keeps its values in memory only, for playing when the data folder cannot
+    // be written; saving() tells it apart.
+    static std::unique_ptr<PreferenceStore> unsaved();
+    // Finishes writes still waiting for a lock (for a bounded time), then closes the store; the
+    // last connection to close folds the log into the file.
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    // The int under key; the default when absent, stored as another type or outside int range.
+    // The value under key as stored (nothing when absent).
+    StoredValue get(std::string_view key) const;
+    // The int under key (a float or numeric text rounded to the nearest); the default when
+    // absent, not a number, or outside int range.
     int getInt(std::string_view key, int defaultValue) const;
-    // The float under key; the default when absent or stored as another type.
+    // The float under key (an int or numeric text converted); the default when absent or not
+    // a number.
     float getFloat(std::string_view key, float defaultValue) const;
     // The text under key; the default when absent or stored as another type.
     std::string getString(std::string_view key, std::string_view defaultValue) const;
     // True when a value of any type was ever written under key.
     bool hasKey(std::string_view key) const;
 
-    // Each set replaces the key's value and type and is durable when it returns true; on false
-    // (disk full, locked too long) a line went to standard error and the old value remains.
+    // Each set replaces the key's value and type and is durable when it returns true, or, when
+    // another connection held the lock, queued for the background and read back at once; on
+    // false (disk full) a line went to standard error and the old value remains.
     // Ints are kept as 64-bit integers.
     bool setInt(std::string_view key, int value);
     // A NaN is kept as an empty value, so it reads back as the default.
@@ -54,24 +75,39 @@ public:
     // Text may hold any bytes, zero bytes included.
     bool setString(std::string_view key, std::string_view value);
 
-    // Full path of the store file.
+    // Replaces the key's value by apply(stored value) in one transaction, so that what another
+    // store wrote meanwhile is merged, not overwritten; apply must be a pure function of its
+    // argument (it may run again, later, on another thread). Returns the value the key holds
+    // now, or nullopt when the write failed (a line went to standard error).
+    std::optional<StoredValue> update(std::string_view key, std::function<StoredValue(const StoredValue&)> apply);
+
+    // False for a store that only lives in memory.
+    bool saving() const { return saving_; }
+    // Writes waiting for another connection's lock (diagnostics and tests).
+    std::size_t pendingWrites() const;
+    // Writes that failed since the store opened.
+    std::uint64_t failedWrites() const { return faults_.failureCount(); }
+    // Full path of the store file (empty for an unsaved store).
     const std::filesystem::path& file() const { return file_; }
     // Background checkpoints finished so far (diagnostics and tests).
     std::uint64_t backgroundCheckpoints() const;
 
 private:
+    PreferenceStore() = default;
     void open(bool mayRecover);
-    template <class ReadRow>
-    void readValue(std::string_view key, ReadRow readRow) const;
-    template <class BindValue>
-    bool writeValue(std::string_view key, BindValue bindValue);
+    bool set(std::string_view key, StoredValue value);
+    // Reads on the main connection, queued writes applied; found tells whether a row exists.
+    StoredValue read(std::string_view key, bool& found) const;
     static int onLogCommit(void* self, sqlite3* connection, const char* database, int logPages);
 
     std::filesystem::path file_;
+    bool saving_ = true;
     store::Connection connection_;
-    store::Statement selectValue_;
-    store::Statement upsertValue_;
+    std::unique_ptr<store::StoreTable> table_;
     std::unique_ptr<store::StoreCheckpointer> checkpointer_;
+    // Declared after the table and the fault report it uses, so that it finishes first.
+    mutable store::StoreFaultReport faults_;
+    std::unique_ptr<store::StoreWriter> writer_;
     int nextCheckpointAtPages_ = 0;
 };
 

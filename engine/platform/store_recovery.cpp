@@ -11,6 +11,7 @@
 #include <ctime>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "engine/platform/store_error.h"
 
@@ -74,19 +75,31 @@ void renameIfPresent(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-StoreOpenLock::StoreOpenLock(const fs::path& storeFile)
+StoreOpenLock::StoreOpenLock(const fs::path& storeFile, std::chrono::milliseconds wait)
     : descriptor_(::open(withSuffix(storeFile, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    const fs::path lockFile = withSuffix(storeFile, ".lock");
     if (descriptor_ < 0) {
-        throw PreferenceStoreError("cannot open the store lock file beside " + storeFile.string() + ": " +
-                                   std::strerror(errno));
+        throw PreferenceStoreError("cannot open the store lock file " + lockFile.string() + ": " + std::strerror(errno));
     }
-    while (::flock(descriptor_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            const int error = errno;
-            ::close(descriptor_);
-            throw PreferenceStoreError("cannot lock the store lock file beside " + storeFile.string() + ": " +
-                                       std::strerror(error));
+    // Polled rather than waited for, so that a program that never lets go cannot hold the
+    // start-up forever.
+    constexpr auto kPollPause = std::chrono::milliseconds(10);
+    const auto giveUpAt = std::chrono::steady_clock::now() + wait;
+    while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR) continue;
+        if (error == EWOULDBLOCK && std::chrono::steady_clock::now() < giveUpAt) {
+            std::this_thread::sleep_for(kPollPause);
+            continue;
         }
+        ::close(descriptor_);
+        if (error == EWOULDBLOCK) {
+            throw PreferenceStoreError("the store lock file " + lockFile.string() +
+                                       " is held by another program (waited " +
+                                       std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
+                                       " s)");
+        }
+        throw PreferenceStoreError("cannot lock the store lock file " + lockFile.string() + ": " + std::strerror(error));
     }
 }
 
@@ -103,6 +116,15 @@ fs::path moveDamagedStoreAside(const fs::path& storeFile) {
     }
     renameIfPresent(storeFile, target);
     return target;
+}
+
+void removeEmptyStore(const fs::path& storeFile) {
+    std::error_code error;
+    const auto size = fs::file_size(storeFile, error);
+    if (error || size != 0) return;
+    fs::remove(storeFile, error);
+    // An empty main file means nothing was ever committed: its companions hold nothing either.
+    for (const char* suffix : kCompanionSuffixes) fs::remove(withSuffix(storeFile, suffix), error);
 }
 
 }  // namespace engine::store

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -16,12 +17,38 @@ void keepGlDriverForProcess() {
     (void)kept;
 }
 
+bool isDriverWithoutScreen(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
 }  // namespace
+
+const char* const Window::kNoDisplay = "no display: set DISPLAY, or use --headless";
 
 std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string* error) {
     if (options.offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Without a display and no driver chosen on purpose, SDL's tries would only print noise.
+    const char* chosenDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!options.offscreen && !hasDisplay() && (chosenDriver == nullptr || *chosenDriver == '\0')) {
+        if (error) *error = kNoDisplay;
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = std::string("cannot start SDL video: ") + SDL_GetError();
+        if (error) *error = hasDisplay() ? std::string("cannot start SDL video: ") + SDL_GetError() : kNoDisplay;
+        return nullptr;
+    }
+    // Without a display SDL falls back to a driver that draws nowhere: a window asked for would
+    // run unseen for ever. Only a driver chosen on purpose (SDL_VIDEODRIVER, offscreen) may.
+    if (!options.offscreen && isDriverWithoutScreen(SDL_GetCurrentVideoDriver()) &&
+        !isDriverWithoutScreen(SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+        if (error) *error = kNoDisplay;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -37,7 +64,14 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    const int width = std::max(options.width, 1), height = std::max(options.height, 1);
+    int width = std::max(options.width, 1), height = std::max(options.height, 1);
+    // A full-screen window starts at the screen's size: without a window manager to grow it, the
+    // window (and the drawable GL renders into) would keep the windowed size while SDL reports
+    // the screen's.
+    if (SDL_DisplayMode desktop; options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        width = desktop.w;
+        height = desktop.h;
+    }
 
     std::unique_ptr<Window> window(new Window());
     window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -85,7 +119,7 @@ void Window::setVsyncCount(int count) {
     // Drivers may refuse a swap interval above 1; then the wait is done by the clock instead.
     hardwareVsync_ = !offscreen_ && vsyncCount_ > 0 && SDL_GL_SetSwapInterval(vsyncCount_) == 0;
     if (!hardwareVsync_) SDL_GL_SetSwapInterval(0);
-    nextFrameTicks_ = 0;
+    schedule_.restart();
 }
 
 void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
@@ -113,15 +147,14 @@ void Window::waitForFrameSlot() {
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     const auto interval = static_cast<std::uint64_t>(static_cast<double>(frequency) / framesPerSecond);
     std::uint64_t now = SDL_GetPerformanceCounter();
-    // A frame that ran late starts a new schedule instead of hurrying the next ones.
-    if (nextFrameTicks_ == 0 || now > nextFrameTicks_ + interval) nextFrameTicks_ = now;
-    while (now < nextFrameTicks_) {
-        const std::uint64_t left = nextFrameTicks_ - now;
-        const auto ms = static_cast<Uint32>(left * 1000 / frequency);
+    const std::uint64_t slot = schedule_.nextSlot(now, interval);
+    // Each wait is bounded by one interval, so that a counter stepping back mid-wait cannot
+    // freeze the window.
+    while (now < slot && slot - now <= interval) {
+        const auto ms = static_cast<Uint32>((slot - now) * 1000 / frequency);
         if (ms > 1) SDL_Delay(ms - 1);
         now = SDL_GetPerformanceCounter();
     }
-    nextFrameTicks_ += interval;
 }
 
 }  // namespace engine

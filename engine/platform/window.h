@@ -7,6 +7,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/platform/frame_schedule.h"
+
 struct SDL_Window;
 
 namespace engine {
@@ -30,6 +32,8 @@ struct WindowOptions {
 
 class Window {
 public:
+    // The error of create() when a visible window is asked for and there is no display.
+    static const char* const kNoDisplay;
     // Opens the window and makes its GL context current; nullptr with `error` when it cannot.
     static std::unique_ptr<Window> create(const WindowOptions& options, std::string* error = nullptr);
     ~Window();
@@ -72,7 +76,7 @@ private:
     bool hardwareVsync_ = false;
     int vsyncCount_ = 1;
     int targetFrameRate_ = 60;
-    std::uint64_t nextFrameTicks_ = 0;
+    FrameSchedule schedule_;
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ public:
     // Compiles a variant now; false with the compiler's message when it does not compile.
     bool prepare(const Shader& shader, std::uint64_t variant, std::string* error = nullptr);
     // "GL version / renderer" of the context, for logs.
-    std::string description() const;
+    std::string description() const override;
 
 private:
     GlProgram* program(const Shader& shader, std::uint64_t variant);

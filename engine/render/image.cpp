@@ -1,6 +1,12 @@
 #include "engine/render/image.h"
 
 #include <stb_image.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include <stb_image_write.h>
 
 namespace engine {
@@ -18,8 +24,29 @@ bool Image::writePng(const std::filesystem::path& file, std::string* error) cons
     }
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-    if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
-        if (error) *error = "cannot write " + file.string();
+    std::vector<unsigned char> png;
+    const auto append = [](void* target, void* data, int size) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        static_cast<std::vector<unsigned char>*>(target)->insert(static_cast<std::vector<unsigned char>*>(target)->end(),
+                                                                  bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        if (error) *error = "cannot encode a picture for " + file.string();
+        return false;
+    }
+    // Written by hand so that every failure (a full disk shows only when the file is flushed
+    // and closed) is reported, and no truncated file is left behind.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        if (error) *error = "cannot write " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size() && std::fflush(out) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) {
+        if (error) *error = "cannot write " + file.string() + ": " + std::strerror(written ? errno : writeErrno);
+        if (std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
         return false;
     }
     return true;

@@ -261,6 +261,39 @@ std::shared_ptr<Mesh> plane() {
     return b.build("plane");
 }
 
+std::shared_ptr<Mesh> beltLoop(float width, float length, float radius, int steps) {
+    steps = std::max(steps, 1);
+    // The loop in the yz plane: the top run forwards, down round the front wheel, the bottom
+    // run backwards, up round the back wheel.
+    std::vector<glm::vec2> loop;  // (z, y)
+    const float half = length * 0.5f;
+    for (int i = 0; i <= steps; ++i) {
+        const float a = kPi * static_cast<float>(i) / steps;
+        loop.emplace_back(half + radius * std::sin(a), radius * std::cos(a));
+    }
+    for (int i = 0; i <= steps; ++i) {
+        const float a = kPi * static_cast<float>(i) / steps;
+        loop.emplace_back(-half - radius * std::sin(a), -radius * std::cos(a));
+    }
+    const float total = 2.0f * length + 2.0f * kPi * radius;
+    MeshBuilder b;
+    const float x0 = -width * 0.5f, x1 = width * 0.5f;
+    // Starting at the back of the top run, V runs the way the top moves, 0 to 1 once round.
+    float travelled = 0.0f;
+    std::vector<glm::vec2> path{{-half, radius}};
+    path.insert(path.end(), loop.begin(), loop.end());
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        const glm::vec2 p0 = path[i], p1 = path[i + 1];
+        const float step = glm::length(p1 - p0);
+        if (step < 1e-6f) continue;
+        const float v0 = travelled / total, v1 = (travelled + step) / total;
+        travelled += step;
+        b.quad({x0, p0.y, p0.x}, {x1, p0.y, p0.x}, {x1, p1.y, p1.x}, {x0, p1.y, p1.x}, {0, v0}, {1, v0}, {1, v1}, {0, v1});
+    }
+    b.orientOutwardFrom(glm::vec3(0.0f));
+    return b.build("belt_loop");
+}
+
 std::shared_ptr<Mesh> builtIn(std::string_view name) {
     std::shared_ptr<Mesh> mesh;
     if (name == "box") mesh = box();

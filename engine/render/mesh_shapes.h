@@ -31,6 +31,9 @@ std::shared_ptr<Mesh> roadStraight(float width = 1.0f, float length = 1.0f, floa
 // towards +x around (bendRadius, 0, 0).
 std::shared_ptr<Mesh> roadTurn(float width = 1.0f, float bendRadius = 2.0f, float curbHeight = 0.15f,
                                float curbWidth = 0.1f, float thickness = 0.2f, int steps = 8);
+// Conveyor belt band around two wheels of `radius` whose centres lie `length` apart on z, centred,
+// outer surface only; U runs across (0..1), V once round the loop (0..1) the way the top moves (+z).
+std::shared_ptr<Mesh> beltLoop(float width = 1.0f, float length = 4.0f, float radius = 0.2f, int steps = 6);
 // Cut gem, standing on its point, 1 unit tall, centred.
 std::shared_ptr<Mesh> gem(int sides = 6);
 // Unit quad in the xy plane facing -z (towards a camera looking along +z), centred.

@@ -15,10 +15,13 @@
 
 namespace engine {
 
+// Most particles one system may hold, emit per second or burst at once.
+inline constexpr int kMaxParticles = 100000;
+
 struct ParticleBurst {
     float time = 0.0f;  // seconds into the cycle
     int count = 10;
-    static constexpr auto fields() { return std::tuple{field("time", &ParticleBurst::time), field("count", &ParticleBurst::count)}; }
+    static constexpr auto fields() { return std::tuple{field("time", &ParticleBurst::time).atLeast(0), field("count", &ParticleBurst::count).range(0, kMaxParticles)}; }
 };
 
 enum class ParticleSpace { Local = 0, World = 1 };
@@ -44,14 +47,14 @@ public:
     ParticleSpace space = ParticleSpace::Local;
 
     static constexpr auto fields() {
-        return std::tuple{field("duration", &ParticleSystem::duration), field("loop", &ParticleSystem::loop),
-                          field("playOnAwake", &ParticleSystem::playOnAwake), field("startLifetime", &ParticleSystem::startLifetime),
+        return std::tuple{field("duration", &ParticleSystem::duration).atLeast(0), field("loop", &ParticleSystem::loop),
+                          field("playOnAwake", &ParticleSystem::playOnAwake), field("startLifetime", &ParticleSystem::startLifetime).atLeast(0),
                           field("startSpeed", &ParticleSystem::startSpeed), field("startSpeedRandom", &ParticleSystem::startSpeedRandom),
-                          field("startSize", &ParticleSystem::startSize), field("endSize", &ParticleSystem::endSize),
+                          field("startSize", &ParticleSystem::startSize).atLeast(0), field("endSize", &ParticleSystem::endSize).atLeast(0),
                           field("startColor", &ParticleSystem::startColor), field("endColor", &ParticleSystem::endColor),
-                          field("gravity", &ParticleSystem::gravity), field("emissionRate", &ParticleSystem::emissionRate),
+                          field("gravity", &ParticleSystem::gravity), field("emissionRate", &ParticleSystem::emissionRate).range(0, kMaxParticles),
                           field("bursts", &ParticleSystem::bursts), field("coneAngle", &ParticleSystem::coneAngle),
-                          field("shapeRadius", &ParticleSystem::shapeRadius), field("maxParticles", &ParticleSystem::maxParticles),
+                          field("shapeRadius", &ParticleSystem::shapeRadius).atLeast(0), field("maxParticles", &ParticleSystem::maxParticles).range(0, kMaxParticles),
                           field("space", &ParticleSystem::space), field("material", &ParticleSystem::material_)};
     }
 

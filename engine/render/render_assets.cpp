@@ -218,6 +218,8 @@ std::shared_ptr<Mesh> loadMeshFile(std::string_view name, const ContentFinder& f
             m = shapes::roadTurn(number("width", 1.0f), number("bendRadius", 2.0f), number("curbHeight", 0.15f), number("curbWidth", 0.1f),
                                  number("thickness", 0.2f), count("steps", 8));
         else if (shape == "gem") m = shapes::gem(count("sides", 6));
+        else if (shape == "belt_loop")
+            m = shapes::beltLoop(number("width", 1.0f), number("length", 4.0f), number("radius", 0.2f), count("steps", 6));
         else if (shape == "hills")
             m = shapes::periodicHills(std::clamp(count("cells", 8), 1, 64), number("cellSize", 10.0f), std::clamp(count("steps", 4), 1, 16),
                                       number("height", 1.0f));

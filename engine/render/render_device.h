@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -55,6 +56,8 @@ class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
     virtual bool isNull() const = 0;
+    // What draws, for the log: "none" for a device without a GPU.
+    virtual std::string description() const { return "none"; }
     // Draws into `target` (the screen's stand-in or a texture) over its whole size from now on.
     virtual void setTarget(RenderTexture& target) = 0;
     virtual void setViewport(const PixelRect& rect) = 0;

@@ -18,11 +18,14 @@ public:
     float matchWidthOrHeight = 0.5f;
     // Canvases with a higher order draw later (on top) and are hit first.
     int sortOrder = 0;
+    // Scale by the smaller of the width and height factors instead of the blend, so that the
+    // whole reference layout stays on every screen shape (a 4:3 window keeps the panels' margins).
+    bool expand = false;
 
     static constexpr auto fields() {
         return std::tuple{field("referenceResolution", &Canvas::referenceResolution),
                           field("matchWidthOrHeight", &Canvas::matchWidthOrHeight),
-                          field("sortOrder", &Canvas::sortOrder)};
+                          field("sortOrder", &Canvas::sortOrder), field("expand", &Canvas::expand)};
     }
 
     // The scene's interface system keeps a list of its live canvases instead of searching the scene.
@@ -31,7 +34,8 @@ public:
 
     // Screen pixels per canvas unit on a screen of that size.
     float scaleFactorFor(glm::vec2 screenSize) const {
-        return canvasScaleFactor(screenSize, referenceResolution, matchWidthOrHeight);
+        return expand ? canvasExpandFactor(screenSize, referenceResolution)
+                      : canvasScaleFactor(screenSize, referenceResolution, matchWidthOrHeight);
     }
 };
 

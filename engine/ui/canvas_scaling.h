@@ -15,5 +15,8 @@ inline constexpr float kMinTouchTarget = 48.0f;
 // A zero or negative screen size gives 1 (nothing to lay out, but no division by zero later).
 float canvasScaleFactor(glm::vec2 screenSize, glm::vec2 referenceSize = kReferenceResolution,
                         float matchHeight = 0.5f);
+// Screen pixels per interface unit so that the whole reference size fits the screen: the smaller
+// of the width and height factors (1 for a zero or negative size, as above).
+float canvasExpandFactor(glm::vec2 screenSize, glm::vec2 referenceSize = kReferenceResolution);
 
 }  // namespace engine

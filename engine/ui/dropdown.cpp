@@ -57,11 +57,21 @@ UiRect Dropdown::listRect() const {
     const auto& rt = gameObject().rectTransform<RectTransform>();
     const UiRect own = ui->rectOf(rt);
     const float height = itemHeight * static_cast<float>(std::max<std::size_t>(options.size(), 1));
-    UiRect below{{own.min.x, own.min.y - height}, {own.size.x, height}};
-    // Open upwards when the list would leave the bottom of the screen.
-    const glm::vec2 bottom = localPointToScreenPoint(rt.localToWorldMatrix(), below.min);
-    if (bottom.y < 0.0f) below.min.y = own.max().y;
-    return below;
+    const UiRect below{{own.min.x, own.min.y - height}, {own.size.x, height}};
+    const UiRect above{{own.min.x, own.max().y}, {own.size.x, height}};
+    // The lowest and highest screen heights the list may reach.
+    float floor = 0.0f, ceiling = ui->screenSize().y;
+    if (const RectTransform* bounds = listBounds.get()) {
+        const UiRect area = ui->rectOf(*bounds);
+        floor = localPointToScreenPoint(bounds->localToWorldMatrix(), area.min).y;
+        ceiling = localPointToScreenPoint(bounds->localToWorldMatrix(), area.max()).y;
+    }
+    const glm::mat4& toScreen = rt.localToWorldMatrix();
+    const float bottom = localPointToScreenPoint(toScreen, below.min).y;
+    const float top = localPointToScreenPoint(toScreen, above.max()).y;
+    if (bottom >= floor) return below;
+    // Above when it fits there; when neither side does, the side with more room.
+    return top <= ceiling || ceiling - top > bottom - floor ? above : below;
 }
 
 int Dropdown::optionAt(glm::vec2 screenPoint) const {

@@ -23,6 +23,9 @@ public:
     glm::vec4 chosenColor{0.80f, 0.90f, 1.0f, 1.0f};
     glm::vec4 itemTextColor{0.15f, 0.15f, 0.2f, 1.0f};
     float cornerRadius = 10.0f;
+    // The list opens below the control unless it would leave this element (the card the control
+    // sits on; the screen when none): then above it, where it fits.
+    Ref<RectTransform> listBounds;
     UiEvent<int> onValueChanged;
     std::vector<UiCall> valueChangedCalls;
 
@@ -35,6 +38,7 @@ public:
                                          field("chosenColor", &Dropdown::chosenColor),
                                          field("itemTextColor", &Dropdown::itemTextColor),
                                          field("cornerRadius", &Dropdown::cornerRadius),
+                                         field("listBounds", &Dropdown::listBounds),
                                          field("onValueChanged", &Dropdown::valueChangedCalls)});
     }
 

@@ -15,10 +15,43 @@ struct Font::Face {
     std::vector<unsigned char> bytes;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
+    // The mean side bearing of the digits, in font units (see digitBearings).
+    float digitBearing = 0.0f;
     float scaleFor(int pixelSize) const {
         return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
     }
 };
+
+namespace {
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// A glyph's advance and the ink box's left and right ends, in font units.
+struct InkMetrics {
+    int advance = 0, left = 0, right = 0;
+};
+InkMetrics inkMetrics(const stbtt_fontinfo& info, int index) {
+    InkMetrics m;
+    int bearing = 0, y0 = 0, y1 = 0;
+    stbtt_GetGlyphHMetrics(&info, index, &m.advance, &bearing);
+    if (!stbtt_GetGlyphBox(&info, index, &m.left, &y0, &m.right, &y1)) m.left = m.right = 0;
+    return m;
+}
+
+float meanDigitBearing(const stbtt_fontinfo& info) {
+    float sum = 0.0f;
+    int count = 0;
+    for (char32_t c = U'0'; c <= U'9'; ++c) {
+        const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
+        if (index == 0) continue;
+        const InkMetrics m = inkMetrics(info, index);
+        sum += static_cast<float>(m.left + (m.advance - m.right));
+        count += 2;
+    }
+    return count > 0 ? sum / static_cast<float>(count) : 0.0f;
+}
+
+}  // namespace
 
 Font::Font() : face_(std::make_unique<Face>()) {}
 Font::~Font() = default;
@@ -46,6 +79,7 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<unsigned char> bytes, std::str
         return nullptr;
     }
     stbtt_GetFontVMetrics(&face.info, &face.ascent, &face.descent, &face.lineGap);
+    face.digitBearing = meanDigitBearing(face.info);
     font->name_ = std::move(name);
     font->atlas_.assign(static_cast<std::size_t>(font->atlasSize_ * font->atlasSize_), 0);
     return font;
@@ -107,6 +141,17 @@ const AtlasGlyph& Font::glyph(char32_t codepoint, int pixelSize) {
         stbtt_GetGlyphBitmapBox(&face_->info, index, scale, scale, &x0, &y0, &x1, &y1);
     glyph.size = {x1 - x0, y1 - y0};
     glyph.offset = {x0, y0};
+    if (isDigit(codepoint) && glyph.size.x > 0) {
+        // Faces with proportional figures give some digits much wider bearings than the rest
+        // (Quicksand's 4 and 1): numbers then show holes ("23.4 4m"). No digit keeps a bearing
+        // wider than the mean of the face's digits.
+        const InkMetrics ink = inkMetrics(face_->info, index);
+        const float left = static_cast<float>(ink.left), right = static_cast<float>(ink.advance - ink.right);
+        const float trimLeft = std::max(left - face_->digitBearing, 0.0f);
+        const float trimRight = std::max(right - face_->digitBearing, 0.0f);
+        glyph.offset.x -= static_cast<int>(std::lround(trimLeft * scale));
+        glyph.advance -= (trimLeft + trimRight) * scale;
+    }
     if (glyph.size.x > 0 && glyph.size.y > 0) {
         glm::ivec2 position;
         if (!reserve(glyph.size, position)) {

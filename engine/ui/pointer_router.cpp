@@ -87,6 +87,20 @@ void PointerRouter::cancel(int pointerId) {
     if (Pointer* pointer = find(pointerId)) release(*pointer, false);
 }
 
+void PointerRouter::forgetLostTargets() {
+    for (Pointer& pointer : pointers_) {
+        if (pointer.press && !targets_.takesEvents(pointer.press)) {
+            pointer.press = {};
+            pointer.event.pressedId = {};
+            pointer.eligibleForClick = false;
+        }
+        if (pointer.drag && !targets_.takesEvents(pointer.drag)) {
+            pointer.drag = {};
+            pointer.event.dragging = false;
+        }
+    }
+}
+
 void PointerRouter::cancelAll() {
     while (!pointers_.empty()) release(pointers_.back(), false);
 }

@@ -23,6 +23,9 @@ public:
     virtual ObjectId dragHandler(ObjectId hit) = 0;
     // Delivers one event to one element.
     virtual void send(PointerEventKind kind, ObjectId target, const PointerEvent& event) = 0;
+    // Whether an element still takes events (shown and enabled); the router forgets presses and
+    // drags of elements that no longer do.
+    virtual bool takesEvents(ObjectId target) { return static_cast<bool>(target); }
 };
 
 class PointerRouter {
@@ -40,6 +43,9 @@ public:
     void cancel(int pointerId);
     // Ends every press without clicks (focus lost, canvas gone): ups and drag ends are sent.
     void cancelAll();
+    // Forgets the presses and drags of elements that were hidden or disabled meanwhile: they let
+    // go when they were hidden, and a later lift must not click or drag them once shown again.
+    void forgetLostTargets();
 
     bool isPressed(int pointerId) const;
     std::size_t pressedCount() const { return pointers_.size(); }

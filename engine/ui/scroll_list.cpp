@@ -59,6 +59,10 @@ float ScrollList::toLocal(const PointerEvent& event) const {
 
 void ScrollList::onEnable() { measure(); }
 
+void ScrollList::onDisable() {
+    if (motion_.dragging()) motion_.endDrag();
+}
+
 void ScrollList::onFrame() {
     // Real time: lists keep gliding in menus shown while the game is paused.
     if (Engine* e = engine()) advance(e->time().unscaledDeltaTime());

@@ -33,6 +33,8 @@ public:
     void advance(float seconds);
 
     void onEnable() override;
+    // Hidden mid-drag: the drag ends here, as its end will never reach a hidden list.
+    void onDisable() override;
     void onFrame() override;
     void onBeginDrag(const PointerEvent& event) override;
     void onDrag(const PointerEvent& event) override;

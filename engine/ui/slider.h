@@ -27,7 +27,7 @@ public:
 
     static constexpr auto fields() {
         return std::tuple_cat(selectableFields(),
-                              std::tuple{field("minValue", &Slider::minValue), field("maxValue", &Slider::maxValue),
+                              std::tuple{field("minValue", &Slider::minValue).notAbove("maxValue"), field("maxValue", &Slider::maxValue),
                                          field("wholeNumbers", &Slider::wholeNumbers),
                                          field("direction", &Slider::direction), field("value", &Slider::value_),
                                          field("fillRect", &Slider::fillRect), field("handleRect", &Slider::handleRect),

@@ -368,9 +368,12 @@ ObjectId UiSystem::dragHandler(ObjectId hit) {
 void UiSystem::send(PointerEventKind kind, ObjectId target, const PointerEvent& event) {
     GameObject* object = objectOf(target);
     if (!object || !object->activeInHierarchy()) return;
+    // The control acts last: its call may hide its own panel, and what else listens on the
+    // object (the click's sound) must have heard the event by then.
     std::vector<Ref<Behaviour>> receivers;
-    for (const auto& c : object->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    for (const bool controls : {false, true})
+        for (const auto& c : object->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && isControl(*b) == controls) receivers.emplace_back(b);
     for (const Ref<Behaviour>& ref : receivers) {
         Behaviour* b = ref.get();
         if (!b || !b->isActiveAndEnabled()) continue;  // a handler before it may have removed it
@@ -383,6 +386,11 @@ void UiSystem::send(PointerEventKind kind, ObjectId target, const PointerEvent& 
             case PointerEventKind::EndDrag: b->onEndDrag(event); break;
         }
     }
+}
+
+bool UiSystem::takesEvents(ObjectId target) {
+    GameObject* object = objectOf(target);
+    return object && object->activeInHierarchy() && hasEnabled(*object, isGameHandler);
 }
 
 void UiSystem::pointerDown(int pointerId, glm::vec2 screenPoint, bool fromMouse) {
@@ -421,6 +429,7 @@ void UiSystem::beginFrame() {
         }
     const float threshold = settings ? settings->dragThreshold : EventSystem::kDefaultDragThreshold;
     router_.setDragThreshold(threshold * canvasScaleFactor(screenSize()));
+    router_.forgetLostTargets();
     if (readsInput_) readInput();
 }
 

@@ -114,6 +114,7 @@ private:
     ObjectId pressHandler(ObjectId hit) override;
     ObjectId dragHandler(ObjectId hit) override;
     void send(PointerEventKind kind, ObjectId target, const PointerEvent& event) override;
+    bool takesEvents(ObjectId target) override;
 
     std::vector<Canvas*> rootCanvases() const;
     UiRect canvasRect(const GameObject& canvasObject) const;

@@ -8,6 +8,8 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/preference_store.h"
 #include "engine/render/render_context.h"
+#include "game/services/social_manager.h"
+#include "game/core/stored_number.h"
 
 namespace game {
 
@@ -15,6 +17,21 @@ namespace {
 constexpr const char* kBestScoreKey = "BestScore";
 constexpr const char* kEarnedGemsKey = "EarnedGems";
 constexpr const char* kSelectedSkinKey = "SelectedSkin";
+constexpr int kMaxGems = std::numeric_limits<int>::max();
+
+// Widened so that a huge purchase or reward cannot overflow before the clamp.
+int addClamped(int balance, int num) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(balance) + num, 0, kMaxGems));
+}
+
+// A stored value the game cannot use (damaged, infinite) counts as nothing, so that it is
+// replaced instead of sticking for good.
+int storedBalance(const engine::StoredValue& stored) {
+    return static_cast<int>(checkedNumber(stored, 0, kMaxGems).value_or(0.0));
+}
+float storedBest(const engine::StoredValue& stored) {
+    return static_cast<float>(checkedNumber(stored, 0, GameManager::MAX_STORED_SCORE).value_or(0.0));
+}
 }  // namespace
 
 engine::PreferenceStore* GameManager::store() const {
@@ -33,15 +50,24 @@ void GameManager::SelectSkin(const std::string& skinName) {
 
 void GameManager::UpdateBestScore() {
     BestScore = std::max(BestScore, Score);
-    if (auto* prefs = store()) prefs->setFloat(kBestScoreKey, BestScore);
-    // The leaderboard report joins here once the game services exist; until then nothing is sent.
+    if (auto* prefs = store()) {
+        const float best = BestScore;
+        const auto stored = prefs->update(kBestScoreKey, [best](const engine::StoredValue& value) -> engine::StoredValue {
+            return static_cast<double>(std::max(storedBest(value), best));
+        });
+        if (stored) BestScore = storedBest(*stored);
+    }
+    SocialManager::ReportScore(BestScore);
 }
 
 void GameManager::AddGem(int num) {
-    // Widened so that a huge purchase or reward cannot overflow before the clamp.
-    const long long sum = static_cast<long long>(EarnedGems) + num;
-    EarnedGems = static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
-    SaveEarnedGems();
+    EarnedGems = addClamped(EarnedGems, num);
+    if (auto* prefs = store()) {
+        const auto stored = prefs->update(kEarnedGemsKey, [num](const engine::StoredValue& value) -> engine::StoredValue {
+            return std::int64_t{addClamped(storedBalance(value), num)};
+        });
+        if (stored) EarnedGems = storedBalance(*stored);
+    }
 }
 
 void GameManager::SaveEarnedGems() {
@@ -52,6 +78,8 @@ void GameManager::ClearProgress() {
     EarnedGems = 0;
     Score = 0.0f;
     BestScore = 0.0f;
+    // Cleared first: the merge in UpdateBestScore keeps the larger of stored and new.
+    if (auto* prefs = store()) prefs->setFloat(kBestScoreKey, 0.0f);
     UpdateBestScore();
     SaveEarnedGems();
 }
@@ -68,11 +96,9 @@ void GameManager::onCreate() {
         return;
     }
     Instance = this;
-    if (auto* prefs = store()) {
-        BestScore = prefs->getFloat(kBestScoreKey, 0.0f);
-        // A damaged store could hold a negative balance; the balance is never negative.
-        EarnedGems = std::max(0, prefs->getInt(kEarnedGemsKey, 0));
-    }
+    // A damaged store could hold a negative balance or an infinite best: both read as 0.
+    BestScore = readStoredFloat(store(), kBestScoreKey, 0.0f, 0.0f, MAX_STORED_SCORE);
+    EarnedGems = readStoredInt(store(), kEarnedGemsKey, 0, 0, kMaxGems);
 }
 
 void GameManager::onStart() {

@@ -14,6 +14,7 @@
 #include "game/core/run_statistics.h"
 #include "game/course/platform_manager.h"
 #include "game/player/game_camera.h"
+#include "game/player/player.h"
 #include "game/services/game_ad_manager.h"
 #include "game/ui/game_menu_manager.h"
 
@@ -64,7 +65,10 @@ void SceneManager::onCreate() {
         try {
             skin = engine()->templates().find(std::string(PLAYER_DIRECTORY) + skinName);
         } catch (const engine::ContentError&) {
-            skin = nullptr;  // a broken skin template plays as the error skin
+            // A stored skin this content lacks or cannot read plays as the error skin; the
+            // default skin is part of the content itself, so its fault is the content's.
+            if (skinName == GameManager::DEFAULT_SKIN) throw;
+            skin = nullptr;
         }
     }
     if (!skin) skin = errorSkin.get();
@@ -100,6 +104,12 @@ void SceneManager::UpdateShaderProperties() {
 void SceneManager::onPhysicsStep() {
     if (gameState != GAME || !player) return;
     if (player->position().y < DieHeight) GameOver();
+    if (gameState == GAME) {
+        // A contact keeps the ball's collision life at its top for about a step.
+        const Player* ball = Player::Main.get();
+        const bool touching = ball && ball->collisionLife >= Player::JUMP_PRESERVATION - 1;
+        RunStatistics::ballStepped(*engine(), player->position().z + ContentManager::offsetSum.z, touching);
+    }
     if (gameState == GAME && Game) {
         const float courseZ = player->position().z + ContentManager::offsetSum.z;
         Game->Score = std::max(Game->Score, courseZ * GameManager::WORLD_SCALE);
@@ -128,9 +138,14 @@ void SceneManager::onFrame() {
     }
 }
 
+void SceneManager::onDestroy() {
+    if (gameState == PAUSED) audioGameStateChanged(true);
+}
+
 void SceneManager::GameOver() {
     if (GameCamera::Main) GameCamera::Main->EnableFilter(true);
     gameState = GAME_OVER;
+    if (Game) RunStatistics::ballFell(*engine(), Game->GameDifficulty);
     // With an interstitial on screen the ad placement opens the menu when the ad closes.
     if (!adsShowGameOverAd()) menusGameOver();
 }

@@ -67,6 +67,8 @@ public:
     void onStart() override;
     void onPhysicsStep() override;
     void onFrame() override;
+    // A run left while paused ("Menu", a scene change): the pause of every other sound ends with it.
+    void onDestroy() override;
 
 private:
     void GameOver();

@@ -3,52 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "game/core/game_manager.h"
 #include "game/core/n_random.h"
+#include "game/course/piece_placer.h"
 
 namespace game {
 
 namespace {
-
-// The run's difficulty at the moment of a draw; the start difficulty when no game manager lives.
-float difficulty() {
-    return GameManager::Instance ? GameManager::Instance->GameDifficulty : GameManager::GAME_DIFFICULTY_MIN;
-}
 
 // Nearest whole number, halves to the even neighbour (2.5 -> 2), never below 0.
 int stairCount(float rise) {
     const float n = std::nearbyint(rise);
     return n > 0.0f ? static_cast<int>(n) : 0;
 }
-
-// Where the build's pieces go. The build works in the coordinates the segment's parent had when
-// it started; each piece is placed by its offset from the segment's origin, under the parent the
-// segment has now, so that the field stays whole if the floating origin moves the segment to the
-// other content root in the middle of its build.
-class PiecePlacer {
-public:
-    explicit PiecePlacer(PlatformInstantiator& segment)
-        : segment_(segment), origin_(segment.transform().localPosition()) {}
-
-    // The segment's own local position when the build started.
-    const glm::vec3& origin() const { return origin_; }
-
-    // A clone of `piece` beside the segment at `position` (build coordinates); nullptr when the
-    // template is missing.
-    engine::GameObject* place(const engine::Ref<engine::GameObject>& piece, const glm::vec3& position) {
-        if (!piece || !segment_.engine()) return nullptr;
-        engine::Transform* parent = segment_.transform().parent();
-        engine::GameObject& clone = segment_.engine()->instantiate(*piece, parent);
-        clone.transform().setLocalPosition(segment_.transform().localPosition() + (position - origin_));
-        return &clone;
-    }
-
-private:
-    PlatformInstantiator& segment_;
-    glm::vec3 origin_;
-};
 
 }  // namespace
 
@@ -62,7 +29,7 @@ engine::Routine PlatformInstantiator::Generate() {
     float currentX = placer.origin().x;
     float currentY = yPos;
     float currentZ = placer.origin().z;
-    int gemCounter = nRandom::get_biased(0, GemIntervalMax + 1, 1.0f - difficulty());
+    int gemCounter = nRandom::get_biased(0, GemIntervalMax + 1, 1.0f - currentDifficulty());
 
     if (useStairPre) {
         const int n = stairCount(stairPreY);
@@ -78,7 +45,7 @@ engine::Routine PlatformInstantiator::Generate() {
     float rightX = currentX;
     for (int row = 0; row < numZObjects; ++row) {
         const int numXObjects = nRandom::get(minXNumber, maxXNumber + 1);
-        const float shift = nRandom::get_biased(0.0f, (rightX - leftX) * 0.5f, difficulty());
+        const float shift = nRandom::get_biased(0.0f, (rightX - leftX) * 0.5f, currentDifficulty());
         const int side = nRandom::get(0, 2);
         const float sign = static_cast<float>(2 * side - 1);
         const float jitter = nRandom::get(-xRange, xRange);
@@ -87,10 +54,10 @@ engine::Routine PlatformInstantiator::Generate() {
 
         for (int j = 0; j < numXObjects; ++j) {
             if (nRandom::get(0, 2) == 1) {
-                if (j > 0) rightX += nRandom::get_biased(minXInterval, maxXInterval, difficulty());
+                if (j > 0) rightX += nRandom::get_biased(minXInterval, maxXInterval, currentDifficulty());
                 currentX = rightX;
             } else {
-                if (j > 0) leftX -= nRandom::get_biased(minXInterval, maxXInterval, difficulty());
+                if (j > 0) leftX -= nRandom::get_biased(minXInterval, maxXInterval, currentDifficulty());
                 currentX = leftX;
             }
             const glm::vec3 tilePosition{currentX, currentY, currentZ + nRandom::get(0.0f, zIntervalRange)};
@@ -109,7 +76,7 @@ engine::Routine PlatformInstantiator::Generate() {
                 const float gy = nRandom::get(-gemRange.y, gemRange.y);
                 const float gz = nRandom::get(-gemRange.z, gemRange.z);
                 placer.place(gem, tilePosition + gemOffset + glm::vec3(gx, gy, gz));
-                gemCounter = nRandom::get_biased(GemIntervalMin, GemIntervalMax + 1, 1.0f - difficulty());
+                gemCounter = nRandom::get_biased(GemIntervalMin, GemIntervalMax + 1, 1.0f - currentDifficulty());
             }
             co_await engine::nextPhysicsStep();
         }

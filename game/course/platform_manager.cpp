@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -17,7 +18,19 @@ namespace game {
 
 namespace {
 constexpr int kCursorLayer = 9;
+
+// The roots that hold course objects: both roots of the content manager, or the one content root.
+std::vector<engine::Transform*> courseRoots() {
+    std::vector<engine::Transform*> roots;
+    if (ContentManager* manager = ContentManager::Main.get()) {
+        if (manager->old) roots.push_back(manager->old.get());
+        if (manager->current) roots.push_back(manager->current.get());
+    } else if (ContentManager::content) {
+        roots.push_back(ContentManager::content.get());
+    }
+    return roots;
 }
+}  // namespace
 
 void PlatformManager::onCreate() {
     Main = this;
@@ -47,9 +60,11 @@ void PlatformManager::onPhysicsStep() {
         const int index = nRandom::get(0, static_cast<int>(platformList.size()));
         // A list entry whose template is missing is a content fault; skip the step rather than crash.
         if (GamePlatform* source = platformList[static_cast<std::size_t>(index)].get()) {
+            rememberCourseBeforeSegment();
             engine::GameObject& clone = eng.instantiate(source->gameObject(), ContentManager::content.get());
             currentPlat = clone.getComponent<GamePlatform>();
             GamePlatform& plat = *currentPlat;
+            RunStatistics::segmentPlaced(eng, plat, lastPos->position().z + ContentManager::offsetSum.z);
             plat.startXOffset += nRandom::get(-plat.startXRandom, plat.startXRandom);
             lastPos->translate(glm::vec3(plat.startXOffset, 0.0f, plat.startZOffset));
             clone.transform().setPosition(lastPos->position());
@@ -65,11 +80,14 @@ void PlatformManager::onPhysicsStep() {
     if (!building_) return;
     try {
         if (currentPlatR.step()) return;
+    } catch (const engine::ContentError&) {
+        throw;  // a broken template stops the game with the content-fault line
     } catch (const std::exception& error) {
-        // A content fault inside a build (a broken piece template) ends that segment as it is;
-        // the course goes on from its authored exit.
+        // The authored exit would lay the next segment over the half-built one: undo it instead.
         std::cerr << "tumbleway: segment '" << currentPlat->gameObject().name()
-                  << "' stopped building: " << error.what() << "\n";
+                  << "' failed to build and was removed: " << error.what() << "\n";
+        abandonFailedSegment();
+        return;
     }
 
     GamePlatform& plat = *currentPlat;
@@ -85,6 +103,28 @@ void PlatformManager::onPhysicsStep() {
         GameManager::Instance->GameDifficulty =
             std::min(GameManager::Instance->GameDifficulty + GameManager::GAME_DIFFICULTY_GROW_SPEED,
                      GameManager::GAME_DIFFICULTY_MAX);
+}
+
+void PlatformManager::rememberCourseBeforeSegment() {
+    entryCourse_ = ContentManager::toCourse(lastPos->position());
+    courseBefore_.clear();
+    for (engine::Transform* root : courseRoots())
+        for (std::size_t i = 0; i < root->childCount(); ++i) courseBefore_.insert(root->child(i).gameObject().id());
+}
+
+void PlatformManager::abandonFailedSegment() {
+    for (engine::Transform* root : courseRoots())
+        for (std::size_t i = 0; i < root->childCount(); ++i) {
+            engine::GameObject& object = root->child(i).gameObject();
+            if (!courseBefore_.contains(object.id()) && ContentManager::isRemovableLayer(object.layer()))
+                object.destroy();
+        }
+    if (currentPlat) currentPlat->gameObject().destroy();
+    courseBefore_.clear();
+    lastPos->setPosition(entryCourse_ - ContentManager::offsetSum);
+    currentPlat.reset();
+    currentPlatR = engine::Routine();
+    building_ = false;
 }
 
 void PlatformManager::placeBestScoreSign() {

@@ -4,12 +4,14 @@
 // build routine one step per physics step; then moves the cursor past it, raises the difficulty
 // and, once per run, drops the best-score sign where the best score lies.
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/fields.h"
+#include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "game/course/game_platform.h"
 
@@ -33,7 +35,7 @@ public:
         using engine::field;
         using P = PlatformManager;
         return std::tuple{field("bestScorePrefab", &P::bestScorePrefab), field("platformList", &P::platformList),
-                          field("generateDistance", &P::generateDistance), field("startPos", &P::startPos)};
+                          field("generateDistance", &P::generateDistance).range(0, 1000), field("startPos", &P::startPos)};
     }
 
     // Start of a run or a retry: no sign placed yet, cursor back at startPos.
@@ -45,7 +47,14 @@ public:
 
 private:
     void placeBestScoreSign();
+    // Notes what the course holds before a segment is placed, so a failed build can be undone.
+    void rememberCourseBeforeSegment();
+    // Removes a segment whose build failed, with every piece it laid, and puts the cursor back
+    // on the previous segment's exit: the next segment joins the course as if it never was.
+    void abandonFailedSegment();
     bool building_ = false;  // currentPlatR holds a routine with steps left
+    glm::vec3 entryCourse_{0.0f};  // the cursor's course position before the segment's entry move
+    std::unordered_set<engine::ObjectId, engine::ObjectIdHash> courseBefore_;
 };
 
 }  // namespace game

@@ -20,9 +20,9 @@ public:
     engine::Wait wffu = engine::nextPhysicsStep();  // the one wait the routine reuses
 
     static constexpr auto fields() {
-        return std::tuple{engine::field("gems", &GemActivator::gems), engine::field("GemMin", &GemActivator::GemMin),
-                          engine::field("GemMax", &GemActivator::GemMax),
-                          engine::field("maxTries", &GemActivator::maxTries)};
+        return std::tuple{engine::field("gems", &GemActivator::gems), engine::field("GemMin", &GemActivator::GemMin).range(0, 10000).notAbove("GemMax"),
+                          engine::field("GemMax", &GemActivator::GemMax).range(0, 10000),
+                          engine::field("maxTries", &GemActivator::maxTries).range(0, 100000)};
     }
 
     void onCreate() override;

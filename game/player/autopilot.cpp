@@ -12,6 +12,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/scene_manager.h"
 #include "game/player/course_probe.h"
+#include "game/player/pipe_follower.h"
 #include "game/player/player.h"
 #include "game/player/player_controller_acceleration.h"
 #include "game/player/player_controller_joystick.h"
@@ -45,6 +46,7 @@ private:
     bool click(engine::Button& button);
 
     CourseProbe probe_;
+    PipeFollower pipes_;
     AutopilotIntent intent_;
     std::optional<int> finger_;
     engine::Ref<Joystick> heldJoystick_;
@@ -73,7 +75,10 @@ void Autopilot::onPhysicsStep() {
         return;
     }
     const glm::vec3 velocity = ball->rb ? ball->rb->velocity() : glm::vec3(0.0f);
-    intent_ = probe_.decide(engine()->scene(), ball->transform().position(), velocity, ball->collisionLife > 0);
+    if (auto onPipes = pipes_.decide(engine()->scene(), ball->transform().position(), velocity, ball->metallMat.get()))
+        intent_ = *onPipes;
+    else
+        intent_ = probe_.decide(engine()->scene(), ball->transform().position(), velocity, ball->collisionLife > 0);
     if (jumpCooldown_ > 0) --jumpCooldown_;
     // One press per take-off: a second press while the ball still counts as touching would
     // jump again with what is left of the lift.

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/preference_store.h"
+#include "game/core/stored_number.h"
 
 namespace game::controller_store {
 
@@ -14,14 +15,12 @@ engine::PreferenceStore* storeOf(const engine::Component& owner) {
 
 }  // namespace
 
-float readFloat(const engine::Component& owner, std::string_view key, float fallback) {
-    engine::PreferenceStore* store = storeOf(owner);
-    return store ? store->getFloat(key, fallback) : fallback;
+float readFloat(const engine::Component& owner, std::string_view key, float fallback, float min, float max) {
+    return readStoredFloat(storeOf(owner), key, fallback, min, max);
 }
 
-int readInt(const engine::Component& owner, std::string_view key, int fallback) {
-    engine::PreferenceStore* store = storeOf(owner);
-    return store ? store->getInt(key, fallback) : fallback;
+int readInt(const engine::Component& owner, std::string_view key, int fallback, int min, int max) {
+    return readStoredInt(storeOf(owner), key, fallback, min, max);
 }
 
 void writeFloat(const engine::Component& owner, std::string_view key, float value) {

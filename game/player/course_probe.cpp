@@ -7,6 +7,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/physics/physics_queries.h"
+#include "game/player/hazard_sense.h"
 
 namespace game {
 
@@ -22,10 +23,9 @@ constexpr float kJumpCost = 2.5f;
 constexpr int kProbeEvery = 2;          // physics steps between probes of the grid
 constexpr int kPatience = 60;           // physics steps of waiting before trying the furthest ground
 constexpr int kTryFor = 150;            // physics steps such a try lasts
-constexpr int kStuckSteps = 40;         // physics steps without headway before hopping out
-
-// Everything but the ball, the segment cursor, the interface and long-lived decoration.
-constexpr std::uint32_t kGroundMask = ~((1u << 16) | (1u << 9) | (1u << 5) | (1u << 15));
+constexpr int kStuckSteps = 40;         // physics steps without headway before backing off
+constexpr int kBackOffSteps = 25;       // physics steps of rolling back for a run-up
+constexpr float kBackOffLook = 1.2f;    // backing off stops where there is no ground this far behind
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
@@ -37,13 +37,20 @@ CourseProbe::Grid CourseProbe::probe(engine::Scene& scene, const glm::vec3& posi
         for (int column = 0; column < kColumns; ++column) {
             const glm::vec3 origin = position + glm::vec3((column - kCentre) * kColumnStep, kRayStartAbove, row * kRowStep);
             engine::RaycastHit hit;
-            if (!engine::Physics::raycast(scene, origin, glm::vec3(0.0f, -1.0f, 0.0f), hit, kRayLength, kGroundMask,
+            if (!engine::Physics::raycast(scene, origin, glm::vec3(0.0f, -1.0f, 0.0f), hit, kRayLength, CourseProbe::kGroundMask,
                                           engine::QueryTriggers::Ignore))
                 continue;
+            const HazardSense::Reading reading = HazardSense::read(hit, position);
+            if (reading == HazardSense::Reading::Wall) {
+                grid[at(row)][at(column)] = {false, hit.point.y, true};
+                continue;
+            }
             if (hit.normal.y < 0.7f || hit.point.y > position.y + kHighestStep) continue;
-            grid[at(row)][at(column)] = {true, hit.point.y};
+            grid[at(row)][at(column)] = {reading == HazardSense::Reading::Ground, hit.point.y};
         }
     }
+    HazardSense::markMines(scene, position, grid);
+    HazardSense::widenWalls(grid);
     return grid;
 }
 
@@ -59,19 +66,42 @@ AutopilotIntent CourseProbe::decide(engine::Scene& scene, const glm::vec3& posit
         grid_ = probe(scene, position);
         stepsSinceProbe_ = 0;
     }
+    if (backOffSteps_ > 0) return backOff(scene, position, velocity, grounded);
     if (stepsWithoutLine_ > kPatience) {
+        // Stopped at an edge with nothing in reach: take a run-up, then go for the furthest ground.
         impatientSteps_ = kTryFor;
         stepsWithoutLine_ = 0;
+        backOffSteps_ = kBackOffSteps;
+        return backOff(scene, position, velocity, grounded);
     }
     AutopilotIntent intent = decide(grid_, velocity, grounded, impatientSteps_ > 0);
+    HazardSense::sidestepWall(grid_, intent);
     if (impatientSteps_ > 0) --impatientSteps_;
     stepsWithoutLine_ = intent.waiting ? stepsWithoutLine_ + 1 : 0;
-    // Wedged between two tiles or against an edge: hop out.
+    // Wedged between two tiles or against an edge: back off, then hop out.
     const bool meantToMove = !intent.waiting && glm::length(intent.steer) > 0.5f;
     stillSteps_ = meantToMove && glm::length(velocity) < 0.3f ? stillSteps_ + 1 : 0;
     if (stillSteps_ > kStuckSteps && grounded) {
-        intent.jump = true;
         stillSteps_ = 0;
+        backOffSteps_ = kBackOffSteps;
+        hopAfterBackOff_ = true;
+    }
+    return intent;
+}
+
+AutopilotIntent CourseProbe::backOff(engine::Scene& scene, const glm::vec3& position, const glm::vec3& velocity,
+                                     bool grounded) {
+    engine::RaycastHit hit;
+    const glm::vec3 behind = position + glm::vec3(0.0f, kRayStartAbove, -kBackOffLook);
+    const bool groundBehind = engine::Physics::raycast(scene, behind, glm::vec3(0.0f, -1.0f, 0.0f), hit, kRayLength,
+                                                       kGroundMask, engine::QueryTriggers::Ignore) &&
+                              hit.point.y > position.y - kHighestStep;
+    backOffSteps_ = groundBehind ? backOffSteps_ - 1 : 0;
+    AutopilotIntent intent;
+    intent.steer = {std::clamp(-velocity.x * 0.7f, -1.0f, 1.0f), backOffSteps_ > 0 ? -1.0f : 1.0f};
+    if (backOffSteps_ == 0 && hopAfterBackOff_) {
+        intent.jump = grounded;
+        hopAfterBackOff_ = false;
     }
     return intent;
 }
@@ -89,6 +119,7 @@ AutopilotIntent CourseProbe::decide(const Grid& grid, const glm::vec3& velocity,
         for (int gap = 1; gap <= longestGap && row + gap <= kRows; ++gap) {
             const int sideways = gap == 1 ? 1 : gap / 2;
             for (int to = std::max(0, column - sideways); to <= std::min(kColumns - 1, column + sideways); ++to) {
+                if (gap > 1 && !HazardSense::jumpClear(grid, row, column, row + gap, to)) continue;
                 float candidate = value[at(row + gap)][at(to)] - kSidewaysCost * static_cast<float>(std::abs(to - column));
                 if (gap > 1) candidate -= kJumpCost;
                 if (candidate > best) {
@@ -118,6 +149,7 @@ AutopilotIntent CourseProbe::decide(const Grid& grid, const glm::vec3& velocity,
     for (int gap = 1; gap <= longestGap; ++gap) {
         const int sideways = gap == 1 ? turn : std::max(turn, gap / 2);
         for (int to = std::max(0, kCentre - sideways); to <= std::min(kColumns - 1, kCentre + sideways); ++to) {
+            if (gap > 1 && !HazardSense::jumpClear(grid, 0, kCentre, gap, to)) continue;
             float candidate = value[at(gap)][at(to)] - kSidewaysCost * static_cast<float>(std::abs(to - kCentre));
             if (gap > 1) candidate -= kJumpCost;
             if (candidate > best) {

@@ -3,6 +3,7 @@
 // the course has ground, then picks the best line forward through it (with jumps over short
 // gaps) and turns it into a steering wish and a jump decision.
 #include <array>
+#include <cstdint>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -26,11 +27,15 @@ public:
     static constexpr int kRows = 11;        // forward probe lines
     static constexpr float kColumnStep = 0.6f;
     static constexpr float kRowStep = 0.6f;
+    // What counts as ground: everything but the ball, the segment cursor, the interface and
+    // long-lived decoration.
+    static constexpr std::uint32_t kGroundMask = ~((1u << 16) | (1u << 9) | (1u << 5) | (1u << 15));
 
     // Ground found on the grid: height of the surface, or no ground.
     struct Cell {
         bool ground = false;
         float height = 0.0f;
+        bool blocked = false;  // a wall stands here: no line passes, not even by a jump
     };
     using Grid = std::array<std::array<Cell, kColumns>, kRows + 1>;  // row 0: under the ball
 
@@ -51,11 +56,16 @@ public:
     float jumpReach(float forwardSpeed) const;
 
 private:
+    // Rolls back for a run-up while there is ground behind; the last step turns forward again.
+    AutopilotIntent backOff(engine::Scene& scene, const glm::vec3& position, const glm::vec3& velocity, bool grounded);
+
     Grid grid_{};
     int stepsSinceProbe_ = 1000;
     int stepsWithoutLine_ = 0;
     int impatientSteps_ = 0;  // left of a try for the furthest ground after a long wait
     int stillSteps_ = 0;      // the ball has hardly moved while it meant to
+    int backOffSteps_ = 0;    // left of rolling back for a run-up
+    bool hopAfterBackOff_ = false;
 };
 
 }  // namespace game

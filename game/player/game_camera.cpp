@@ -50,12 +50,18 @@ void GameCamera::onStart() {
     blurEffect = gameObject().getComponent<BlurEffect>();
     setFieldOfView(gameFOV);
     OnGameStart();
+    startPosePending_ = true;
 }
 
 void GameCamera::OnGameStart() {
     gameOverBlend = 0.0f;
     startAnim = 1.0f;
     EnableFilter(false);
+    placeAboveBall();
+}
+
+void GameCamera::placeAboveBall() {
+    startPosePending_ = false;
     if (Player* p = ball()) {
         const glm::vec3 target = p->transform().position();
         transform().setPosition(target + kAboveBall);
@@ -89,6 +95,7 @@ void GameCamera::setFieldOfView(float fov) {
 }
 
 void GameCamera::onPhysicsStep() {
+    if (startPosePending_) placeAboveBall();
     SceneManager* scene = SceneManager::Main.get();
     Player* p = ball();
     if (!scene || !p) return;
@@ -117,6 +124,7 @@ void GameCamera::onPhysicsStep() {
 }
 
 void GameCamera::onFrame() {
+    if (startPosePending_) placeAboveBall();
     if (engine()->time().timeScale() >= 0.1f) return;
     SceneManager* scene = SceneManager::Main.get();
     if (!scene) return;

@@ -59,7 +59,11 @@ public:
 
 private:
     void OnGameStart();
+    void placeAboveBall();
     void setFieldOfView(float fov);
+    // The ball takes its start position in another start hook, which may run after this one:
+    // the opening pose is taken again once every start hook of the scene has run.
+    bool startPosePending_ = false;
 };
 
 }  // namespace game

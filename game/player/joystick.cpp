@@ -16,9 +16,15 @@ glm::vec3 worldPoint(glm::vec2 screenPoint, const engine::Transform& onPlaneOf) 
     return {screenPoint, onPlaneOf.position().z};
 }
 
-void centre(engine::RectTransform& stick) {
-    stick.anchoredPosition = glm::vec2(0.0f);
-    stick.setLocalPosition(glm::vec3(0.0f, 0.0f, stick.localPosition().z));
+void placeAt(engine::RectTransform& stick, glm::vec2 offset) {
+    stick.anchoredPosition = offset;
+    stick.setLocalPosition(glm::vec3(offset, stick.localPosition().z));
+}
+
+void centre(engine::RectTransform& stick) { placeAt(stick, glm::vec2(0.0f)); }
+
+bool hasLifted(const engine::Touch* finger) {
+    return !finger || finger->phase == engine::TouchPhase::Ended || finger->phase == engine::TouchPhase::Canceled;
 }
 
 }  // namespace
@@ -42,7 +48,17 @@ void Joystick::onPointerDown(const engine::PointerEvent& event) {
     fingerID = event.pointerId;
 }
 
-void Joystick::onPointerUp(const engine::PointerEvent&) {
+void Joystick::onPointerUp(const engine::PointerEvent&) { letGo(); }
+
+void Joystick::onDisable() {
+    // A release that happens while the widget is hidden never reaches it: let go now.
+    letGo();
+    if (engine::RectTransform* stick = Stick.get()) centre(*stick);
+    xValue = 0.0f;
+    yValue = 0.0f;
+}
+
+void Joystick::letGo() {
     fingerID = -1;
     if (isDynamic)
         if (engine::RectTransform* base = Base.get()) base->gameObject().setActive(false);
@@ -51,10 +67,17 @@ void Joystick::onPointerUp(const engine::PointerEvent&) {
 void Joystick::onFrame() {
     engine::RectTransform* stick = Stick.get();
     if (!stick) return;
+    const engine::Input& input = engine::Input::of(*engine());
+    // The finger may have lifted where the widget does not hear it (over another element).
+    if (fingerID >= 0 && hasLifted(input.touch(fingerID))) letGo();
     if (fingerID < 0) {
-        centre(*stick);
+        // The keys and a gamepad stick show on the knob, so both schemes read them the same way;
+        // in dynamic placement the base shows (where the last finger left it) while they steer.
+        const glm::vec2 steering = input.steeringStick();
+        placeAt(*stick, steering * radius);
+        if (engine::RectTransform* base = Base.get(); base && isDynamic)
+            base->gameObject().setActive(steering != glm::vec2(0.0f));
     } else {
-        const engine::Input& input = engine::Input::of(*engine());
         touchCount = input.touchCount();
         for (int i = 0; i < touchCount; ++i) {
             touch = input.touches()[static_cast<std::size_t>(i)];

@@ -1,6 +1,9 @@
 #pragma once
 // Joystick: the on-screen stick. A touch grabs it (inside the base's circle in fixed placement,
 // anywhere on the widget in dynamic placement); the knob follows the finger up to `radius`.
+// It lets go when the finger lifts anywhere, when the system takes the finger away (focus lost)
+// and when the widget is hidden or disabled (pause, game over). While no finger holds it, the
+// arrow keys, WASD or a gamepad stick deflect the knob.
 #include <cstdint>
 #include <tuple>
 
@@ -35,6 +38,11 @@ public:
     void onPointerDown(const engine::PointerEvent& event) override;
     void onPointerUp(const engine::PointerEvent& event) override;
     void onFrame() override;
+    void onDisable() override;
+
+private:
+    // The finger is gone: the stick is free again (and the base hides in dynamic placement).
+    void letGo();
 };
 
 }  // namespace game

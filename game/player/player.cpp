@@ -1,5 +1,7 @@
 #include "game/player/player.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/engine.h"
@@ -15,6 +17,9 @@ namespace {
 
 // The ball's collision layer; the world content manager never removes objects on it.
 constexpr int kBallLayer = 16;
+// The follow camera hangs about 3.6 units from the ball, further while it lags behind: the
+// ball's sounds are heard at full volume from there and fall off only beyond.
+constexpr float kFullVolumeDistance = 6.0f;
 
 }  // namespace
 
@@ -25,6 +30,7 @@ void Sound::Init() {
     s->volume = volume;
     s->pitch = pitch;
     s->spatialBlend = 1.0f;
+    s->minDistance = kFullVolumeDistance;
     s->playOnAwake = false;
 }
 
@@ -58,6 +64,8 @@ void Player::roll(float x, float z) {
     if (!body) return;
     // A ball far behind the origin is being reset or has been left behind by a shift.
     if (transform().position().z < -20.0f) return;
+    // One non-finite push would make the ball's whole state NaN for good (no fall, no game over).
+    if (!std::isfinite(x) || !std::isfinite(z)) return;
     body->addTorque(glm::vec3(torque * z, 0.0f, -torque * x), forceMode);
     body->addForce(glm::vec3(power * x, 0.0f, power * z), forceMode);
 }

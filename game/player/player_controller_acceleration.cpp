@@ -1,10 +1,12 @@
 #include "game/player/player_controller_acceleration.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "game/player/controller_store.h"
+#include "game/ui/toast.h"
 
 namespace game {
 
@@ -13,14 +15,18 @@ namespace {
 constexpr const char* kAccelerationKey = "Acceleration";
 constexpr const char* kCalibrationXKey = "CalibrationX";
 constexpr const char* kCalibrationYKey = "CalibrationY";
+// What stored values may be: an accelerometer reads a few g at most, and a sensitivity beyond
+// a hundred steers full at the slightest tilt.
+constexpr float kMaxCalibration = 16.0f;
+constexpr float kMaxAcceleration = 100.0f;
 
 }  // namespace
 
 void PlayerController_Acceleration::Enable() {
     PlayerController::Enable();
-    ChangeAcceleration(controller_store::readFloat(*this, kAccelerationKey, DEFAULT_ACCELERATION));
-    SetCalibration('x', controller_store::readFloat(*this, kCalibrationXKey, DEFAULT_OFFSET_X));
-    SetCalibration('y', controller_store::readFloat(*this, kCalibrationYKey, DEFAULT_OFFSET_Y));
+    ChangeAcceleration(controller_store::readFloat(*this, kAccelerationKey, DEFAULT_ACCELERATION, 0.0f, kMaxAcceleration));
+    SetCalibration('x', controller_store::readFloat(*this, kCalibrationXKey, DEFAULT_OFFSET_X, -kMaxCalibration, kMaxCalibration));
+    SetCalibration('y', controller_store::readFloat(*this, kCalibrationYKey, DEFAULT_OFFSET_Y, -kMaxCalibration, kMaxCalibration));
     InitUI();
 }
 
@@ -45,6 +51,7 @@ void PlayerController_Acceleration::Calibrate() {
     engine::Input& input = engine::Input::of(*e);
     SetCalibration('x', -input.acceleration().x);
     SetCalibration('y', -input.acceleration().y);
+    Toast::show(*e, "Tilt calibrated: the way you hold it now rolls straight");
 }
 
 void PlayerController_Acceleration::ClearCalibration() {
@@ -68,8 +75,12 @@ void PlayerController_Acceleration::Jump() {
 }
 
 glm::vec2 PlayerController_Acceleration::steering(const glm::vec3& reading) const {
-    return {std::clamp((reading.x + calibrationX) * acceleration, -1.0f, 1.0f),
-            std::clamp((reading.y + calibrationY) * acceleration, -1.0f, 1.0f)};
+    // A NaN passes std::clamp unchanged (a broken sensor, infinity times zero): it steers nowhere.
+    const auto axis = [this](float value) {
+        const float steer = value * acceleration;
+        return std::isnan(steer) ? 0.0f : std::clamp(steer, -1.0f, 1.0f);
+    };
+    return {axis(reading.x + calibrationX), axis(reading.y + calibrationY)};
 }
 
 void PlayerController_Acceleration::onPhysicsStep() {

@@ -1,6 +1,7 @@
 #include "game/player/player_controller_joystick.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui_image.h"
@@ -15,6 +16,10 @@ constexpr const char* kScaleKey = "JoystickScale";
 constexpr const char* kDynamicKey = "JoystickDynamic";
 constexpr float kDefaultAlpha = 0.25f;
 constexpr float kDefaultScale = 1.0f;
+// What a stored scale may be: a widget from a tenth to ten times its size is still usable.
+constexpr float kMinScale = 0.1f;
+constexpr float kMaxScale = 10.0f;
+constexpr int kAnyInt = std::numeric_limits<int>::max();
 
 void setAlpha(const engine::Ref<engine::RectTransform>& element, float alpha) {
     if (!element) return;
@@ -25,9 +30,9 @@ void setAlpha(const engine::Ref<engine::RectTransform>& element, float alpha) {
 
 void PlayerController_Joystick::Enable() {
     PlayerController::Enable();
-    ChangeOpaque(controller_store::readFloat(*this, kAlphaKey, kDefaultAlpha));
-    ChangeJoystickScale(controller_store::readFloat(*this, kScaleKey, kDefaultScale));
-    ChangeIsDynamic(controller_store::readInt(*this, kDynamicKey, 0) > 0);
+    ChangeOpaque(controller_store::readFloat(*this, kAlphaKey, kDefaultAlpha, 0.0f, 1.0f));
+    ChangeJoystickScale(controller_store::readFloat(*this, kScaleKey, kDefaultScale, kMinScale, kMaxScale));
+    ChangeIsDynamic(controller_store::readInt(*this, kDynamicKey, 0, -kAnyInt, kAnyInt) > 0);
     InitUI();
 }
 

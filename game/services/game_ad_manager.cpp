@@ -1,15 +1,103 @@
 #include "game/services/game_ad_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/sdk/ad_network.h"
+#include "game/core/scene_manager.h"
+#include "game/services/accounts.h"
+#include "game/ui/game_menu_manager.h"
 
 namespace game {
 
-void GameAdManager::onCreate() {
-    Main = this;
-    // Every game scene restarts the interval before an interstitial may come.
-    if (engine::Engine* e = engine()) lastAdTime = static_cast<float>(e->time().realtimeSinceStartup());
+engine::sdk::AdNetwork* GameAdManager::network() const {
+    engine::Engine* e = engine();
+    return e ? e->service<engine::sdk::AdNetwork>() : nullptr;
 }
 
-bool GameAdManager::ShowGameOverAd() { return false; }
+float GameAdManager::realTime() const {
+    engine::Engine* e = engine();
+    return e ? static_cast<float>(e->time().realtimeSinceStartup()) : 0.0f;
+}
+
+void GameAdManager::onCreate() {
+    Main = this;
+    RequestBanner();
+    RequestInterstitial();
+}
+
+void GameAdManager::onDestroy() {
+    if (Main.get() == this) Main = nullptr;
+}
+
+void GameAdManager::RequestBanner() {
+    if (engine::sdk::AdNetwork* ads = network()) {
+        banner.view = ads->createBanner(Accounts::load(engine()->content()).bannerUnitId, engine::sdk::AdPosition::Top);
+        banner.view->load(engine::sdk::AdRequest{});
+        // A loaded banner shows unless the menus hide it.
+        banner.visible = true;
+    }
+}
+
+void GameAdManager::RequestInterstitial() {
+    if (engine::sdk::AdNetwork* ads = network()) {
+        interstitial = ads->createInterstitial(Accounts::load(engine()->content()).interstitialUnitId);
+        engine::Ref<GameAdManager> self(this);
+        interstitial->onClosed.addListener([self] {
+            if (GameAdManager* manager = self.get()) manager->onInterstitialClosed();
+        });
+        interstitial->onOpening.addListener([self] {
+            if (GameAdManager* manager = self.get()) manager->adAppeared_ = true;
+        });
+        // Not handled by a plain placement, but a player must never be left without the panel.
+        interstitial->onFailedToShow.addListener([self](engine::sdk::AdError) {
+            if (GameAdManager* manager = self.get()) {
+                manager->openHeldBackPanel();
+                manager->interstitial->load(engine::sdk::AdRequest{});
+            }
+        });
+        interstitial->load(engine::sdk::AdRequest{});
+    }
+    lastAdTime = realTime();
+}
+
+bool GameAdManager::ShowGameOverAd() {
+    GameOverCount += 1;
+    const bool due = realTime() > lastAdTime + static_cast<float>(InterstitialAd_TimeInterval) &&
+                     GameOverCount >= InterstitialAd_GameInterval;
+    if (!due || !interstitial || !interstitial->isLoaded()) return false;
+    interstitial->show();
+    GameOverCount = 0;
+    panelHeldBack_ = true;
+    adAppeared_ = false;
+    startRoutine(watchShownAd(++shows_));
+    return true;
+}
+
+void GameAdManager::onInterstitialClosed() {
+    if (interstitial) interstitial->load(engine::sdk::AdRequest{});
+    lastAdTime = realTime();
+    openHeldBackPanel();
+}
+
+void GameAdManager::openHeldBackPanel() {
+    if (!panelHeldBack_) return;
+    panelHeldBack_ = false;
+    // A run restarted meanwhile has no game over left to show.
+    SceneManager* scene = SceneManager::Main.get();
+    if (scene && scene->gameState != SceneManager::GAME_OVER) return;
+    if (GameMenuManager* menus = GameMenuManager::Main.get()) menus->GameOver();
+}
+
+engine::Routine GameAdManager::watchShownAd(std::uint64_t show) {
+    co_await engine::realSeconds(kAppearTimeout);
+    if (show != shows_ || !panelHeldBack_) co_return;
+    if (!adAppeared_) {
+        // Shown but never on the screen, and nothing said: the ad is lost; load the next one.
+        openHeldBackPanel();
+        if (interstitial) interstitial->load(engine::sdk::AdRequest{});
+        co_return;
+    }
+    co_await engine::realSeconds(kCloseTimeout - kAppearTimeout);
+    if (show == shows_) openHeldBackPanel();
+}
 
 }  // namespace game

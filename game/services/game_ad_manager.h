@@ -1,25 +1,29 @@
 #pragma once
-// GameAdManager: the game scene's ad placement. Until the ad network arrives it is a stand-in:
-// the banner only remembers whether it should show, and no interstitial is ever due.
+// GameAdManager: the ad placement of a game scene — the game banner at the top of the screen,
+// shown with the pause and game-over panels, and the interstitial between a game over and the
+// game-over panel, at most every few game overs and not too soon after the last one.
+#include <cstdint>
+#include <memory>
 #include <tuple>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/fields.h"
+#include "game/services/ad_banner.h"
+
+namespace engine::sdk {
+class AdNetwork;
+class InterstitialAd;
+}  // namespace engine::sdk
 
 namespace game {
 
-// The game-scene banner as the menus see it: shown, hidden or destroyed.
-struct BannerView {
-    bool visible = false;
-    bool destroyed = false;
-
-    void Show() { visible = !destroyed; }
-    void Hide() { visible = false; }
-    void Destroy() { visible = false; destroyed = true; }
-};
-
 class GameAdManager : public engine::Behaviour {
 public:
+    // Seconds of real time a shown interstitial may take to appear, and to be closed once it has
+    // appeared, before the game-over panel opens without it.
+    static constexpr double kAppearTimeout = 5.0;
+    static constexpr double kCloseTimeout = 120.0;
+
     // The live instance.
     static inline engine::Ref<GameAdManager> Main;
     // Game overs since the last interstitial, across game scenes.
@@ -31,7 +35,8 @@ public:
     int InterstitialAd_GameInterval = 5;
     int InterstitialAd_TimeInterval = 30;
     // The game-scene banner the menus show and hide.
-    BannerView banner;
+    AdBanner banner;
+    std::shared_ptr<engine::sdk::InterstitialAd> interstitial;
 
     static constexpr auto fields() {
         using engine::field;
@@ -39,10 +44,33 @@ public:
                           field("InterstitialAd_TimeInterval", &GameAdManager::InterstitialAd_TimeInterval)};
     }
 
-    // True when an interstitial is shown (the menu then opens when it closes); never, for now.
+    // Creates and loads the game banner.
+    void RequestBanner();
+    // Creates and loads the interstitial and restarts the time interval.
+    void RequestInterstitial();
+    // At game over: shows the interstitial when due; true when shown (the game-over panel then
+    // opens when it closes).
     bool ShowGameOverAd();
+    // The interstitial closed: the next one loads, the interval restarts, the panel opens.
+    void onInterstitialClosed();
+    void ShowBanner() { banner.Show(); }
+    void HideBanner() { banner.Hide(); }
+    void OnExitGame() { banner.Destroy(); }
 
     void onCreate() override;
+    void onDestroy() override;
+
+private:
+    engine::sdk::AdNetwork* network() const;
+    float realTime() const;
+    // Opens the game-over panel that a shown interstitial held back, once per shown ad.
+    void openHeldBackPanel();
+    // Opens the panel when the shown ad does not appear, or is never closed, in time.
+    engine::Routine watchShownAd(std::uint64_t show);
+
+    bool panelHeldBack_ = false;
+    bool adAppeared_ = false;
+    std::uint64_t shows_ = 0;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/core/run_statistics.h"
 #include "game/core/scene_manager.h"
 #include "game/services/game_ad_manager.h"
+#include "game/ui/menu_navigator.h"
 #include "game/ui/number_format.h"
 
 namespace game {
@@ -133,9 +134,7 @@ void GameMenuManager::settingsExit() {
 }
 
 void GameMenuManager::toMainMenu() {
-    endRun();
-    if (GameManager* game = Game.get()) game->AddGem(game->Gems);
-    updateBestScore();
+    bankRun();
     if (GameManager* game = Game.get()) game->Score = 0.0f;
     engine::Engine* e = engine();
     if (!e) return;
@@ -184,6 +183,21 @@ void GameMenuManager::GameOver() {
     if (game) game->Gems = 0;
 }
 
+void GameMenuManager::onApplicationQuit() {
+    // Quitting in the middle of a run keeps it as leaving for the menu does; after a game over
+    // or on the way to the menu it is banked already.
+    if (runOpen_) bankRun();
+}
+
+void GameMenuManager::bankRun() {
+    endRun();
+    if (GameManager* game = Game.get()) {
+        game->AddGem(game->Gems);
+        game->Gems = 0;
+    }
+    updateBestScore();
+}
+
 void GameMenuManager::endRun() {
     if (!runOpen_) return;
     runOpen_ = false;
@@ -207,9 +221,15 @@ void GameMenuManager::handlePauseKeys() {
     if (!e || !scene) return;
     const engine::Input* input = e->service<engine::Input>();
     if (!input) return;
+    if (scene->gameState == SceneManager::GAME_OVER) {
+        handleGameOverKeys(*input);
+        return;
+    }
     bool lostFocus = false;
     for (engine::AppEvent event : input->appEvents())
-        if (event == engine::AppEvent::FocusLost || event == engine::AppEvent::EnteredBackground) lostFocus = true;
+        if (event == engine::AppEvent::FocusLost || event == engine::AppEvent::EnteredBackground ||
+            event == engine::AppEvent::GamepadLost)
+            lostFocus = true;  // an unplugged gamepad stops steering: the run must not go on without it
     const bool back = input->actionPressed(engine::InputAction::Pause);
     if (!back && !lostFocus) return;
     const bool playing = scene->gameState == SceneManager::GAME || scene->gameState == SceneManager::RESUMING;
@@ -223,6 +243,23 @@ void GameMenuManager::handlePauseKeys() {
         settingsExit();
     else if (PauseMenu && PauseMenu->activeSelf())
         Resume();
+}
+
+void GameMenuManager::handleGameOverKeys(const engine::Input& input) {
+    // Only once the panel is up: an interstitial ad may still cover the game over.
+    if (!GameOverMenu || !GameOverMenu->activeInHierarchy()) return;
+    const bool retry = input.actionPressed(engine::InputAction::Submit);
+    const bool leave = !retry && input.actionPressed(engine::InputAction::Back);
+    if (!retry && !leave) return;
+    // With a control focused by the arrow keys, Enter presses that control (the menu navigator does).
+    if (retry)
+        for (const MenuNavigator* navigator : engine()->scene().findAll<MenuNavigator>())
+            if (navigator->focused()) return;
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayClick();
+    if (retry)
+        Retry();
+    else
+        toMainMenu();
 }
 
 }  // namespace game

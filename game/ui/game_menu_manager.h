@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/fields.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui_text.h"
 #include "game/ui/animated_number.h"
 #include "game/ui/ui_animator.h"
@@ -93,13 +94,18 @@ public:
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
+    void onApplicationQuit() override;
 
 private:
     engine::Routine updateUI_C();
+    // Banks the run's gems and best score and counts the run, as leaving it does.
+    void bankRun();
     // Counts the run that ends now for the statistics, once per run.
     void endRun();
     // Escape, the back button or losing focus pause a run; Escape again goes back a panel.
     void handlePauseKeys();
+    // On the game-over panel: Enter, Space or the pad's A retry; Escape, back or B leave to the menu.
+    void handleGameOverKeys(const engine::Input& input);
     void showBanner(bool visible);
     bool runOpen_ = false;
 };

@@ -1,54 +1,114 @@
-// The main menu's side of the rewarded-ad offer, the menu banner and the leaderboard, for a player
-// with no ad service and not signed in: the offer never comes, no banner shows, and the
-// leaderboard button does nothing.
-#include "game/ui/main_menu_manager.h"
+// The main menu's side of the ad placement and the leaderboard: the rewarded-ad offer's schedule
+// on the local clock, the offer's buttons, the rewarded ad's events, the menu banner.
+#include <charconv>
+#include <cstdint>
+#include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/preference_store.h"
 #include "game/audio/audio_manager.h"
+#include "game/services/menu_ad_manager.h"
+#include "game/services/social_manager.h"
+#include "game/ui/main_menu_manager.h"
 
 namespace game {
 
+namespace {
+
+constexpr const char* kLastAdTimeKey = "LastAdTime";
+
+// The stored minute count; a text that is not a whole number counts as never (-1).
+std::int64_t parseMinutes(const std::string& text) {
+    std::int64_t value = -1;
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && ptr == end && !text.empty() ? value : -1;
+}
+
+void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.get()) o->setActive(shown);
+}
+
+void playClick() {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayClick();
+}
+
+engine::PreferenceStore* storeOf(const engine::Behaviour& behaviour) {
+    engine::Engine* e = behaviour.engine();
+    return e ? e->service<engine::PreferenceStore>() : nullptr;
+}
+
+void storeCurrentMinute(engine::PreferenceStore* store) {
+    if (store) store->setString(kLastAdTimeKey, std::to_string(engine::Clock::application().minutesSinceEpoch()));
+}
+
+}  // namespace
+
 void MainMenuManager::ScheduleAd() {
-    // No ad can be shown, so the offer stays in its start pose (off screen).
-    if (UIAnimator* offer = RewardAdBtnAnim.get()) offer->SetPos(0.0f);
+    engine::PreferenceStore* store = storeOf(*this);
+    std::int64_t last = parseMinutes(store ? store->getString(kLastAdTimeKey, "-1") : "-1");
+    const std::int64_t now = engine::Clock::application().minutesSinceEpoch();
+    if (last < 0) {
+        storeCurrentMinute(store);
+        last = now;
+    }
+    // In doubles: a stored count near the 64-bit limit must not overflow.
+    const double minutes = static_cast<double>(last) + AdIntervalInMinutes - static_cast<double>(now);
+    startRoutine(requestAdAfter(static_cast<float>(std::max(minutes * 60.0, 0.3))));
 }
 
 engine::Routine MainMenuManager::requestAdAfter(float seconds) {
-    co_await engine::realSeconds(seconds);
+    co_await engine::gameSeconds(seconds);
+    if (UIAnimator* offer = RewardAdBtnAnim.get()) offer->Play(true);
 }
 
 void MainMenuManager::ShowRewardAd() {
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayClick();
-    if (engine::GameObject* loading = AdLoadingMenu.get()) loading->setActive(true);
-    if (engine::GameObject* failed = AdFailedMenu.get()) failed->setActive(false);
-    // Nothing to load an ad from: the request fails at once.
-    OnAdFail();
+    playClick();
+    setShown(AdLoadingMenu, true);
+    setShown(AdFailedMenu, false);
+    if (MenuAdManager* ads = MenuAdManager::Main.get())
+        ads->RequestRewarded();
+    else
+        OnAdFail();  // no ad placement in this scene: the request cannot even start
 }
 
 void MainMenuManager::CancelRewardAd() {
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayClick();
-    OnAdClose();
+    playClick();
+    if (MenuAdManager* ads = MenuAdManager::Main.get()) ads->showRewardedOnLoad = false;
+    setShown(AdLoadingMenu, false);
+    setShown(AdFailedMenu, false);
 }
 
 void MainMenuManager::OnRewardEarn() {
     AddGem(REWARD);
     if (UIAnimator* offer = RewardAdBtnAnim.get()) offer->SetPos(0.0f);
+    storeCurrentMinute(storeOf(*this));
 }
 
 void MainMenuManager::OnAdClose() {
-    if (engine::GameObject* loading = AdLoadingMenu.get()) loading->setActive(false);
-    if (engine::GameObject* failed = AdFailedMenu.get()) failed->setActive(false);
+    setShown(AdLoadingMenu, false);
+    setShown(AdFailedMenu, false);
 }
 
 void MainMenuManager::OnAdFail() {
-    if (engine::GameObject* loading = AdLoadingMenu.get()) loading->setActive(false);
-    if (engine::GameObject* failed = AdFailedMenu.get()) failed->setActive(true);
+    setShown(AdLoadingMenu, false);
+    setShown(AdFailedMenu, true);
 }
 
-void MainMenuManager::OpenLeaderboard() {}
+void MainMenuManager::OpenLeaderboard() { SocialManager::ShowLeaderBoard(); }
 
-void MainMenuManager::showMenuBanner() {}
-void MainMenuManager::hideMenuBanner() {}
-void MainMenuManager::destroyMenuBanner() {}
+void MainMenuManager::showMenuBanner() {
+    if (MenuAdManager* ads = MenuAdManager::Main.get()) ads->banner.Show();
+}
+
+void MainMenuManager::hideMenuBanner() {
+    if (MenuAdManager* ads = MenuAdManager::Main.get()) ads->banner.Hide();
+}
+
+void MainMenuManager::destroyMenuBanner() {
+    if (MenuAdManager* ads = MenuAdManager::Main.get()) ads->banner.Destroy();
+}
 
 }  // namespace game

@@ -3,13 +3,17 @@
 #include "game/audio/audio_manager.h"
 #include "game/register.h"
 #include "game/services/game_ad_manager.h"
+#include "game/services/menu_ad_manager.h"
+#include "game/services/social_manager.h"
 #include "game/ui/animated_number.h"
 #include "game/ui/click_sound.h"
 #include "game/ui/game_menu_manager.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/menu_navigator.h"
 #include "game/ui/settings_manager.h"
+#include "game/ui/toast.h"
 #include "game/ui/ui_animator.h"
+#include "game/ui/unsaved_progress_note.h"
 
 namespace game {
 
@@ -24,7 +28,11 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<SettingsManager>("SettingsManager");
     ComponentRegistry::add<AudioManager>("AudioManager");
     ComponentRegistry::add<GameAdManager>("GameAdManager");
+    ComponentRegistry::add<MenuAdManager>("MenuAdManager");
+    ComponentRegistry::add<SocialManager>("SocialManager");
     ComponentRegistry::add<ClickSound>("ClickSound");
+    ComponentRegistry::add<Toast>("Toast");
+    ComponentRegistry::add<UnsavedProgressNote>("UnsavedProgressNote");
 
     // What the panels' buttons, sliders, toggles and drop-downs may call.
     UiActions::add("GameMenuManager.Pause", &GameMenuManager::Pause);

@@ -6,7 +6,10 @@
 #include "engine/platform/window.h"
 #include "engine/render/render_context.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/stored_number.h"
 #include "game/player/player_controller.h"
+
+#include <limits>
 
 namespace game {
 
@@ -45,11 +48,13 @@ void SettingsManager::onStart() { InitUI(); }
 
 void SettingsManager::LoadSettings() {
     const engine::PreferenceStore* store = storeOf(*this);
-    ChangeSFXVolume(store ? store->getFloat(PREF_SFX_VOL, DEFAULT_SFX_VOLUME) : DEFAULT_SFX_VOLUME);
-    ChangeMusicVolume(store ? store->getFloat(PREF_MUSIC_VOL, DEFAULT_MUSIC_VOLUME) : DEFAULT_MUSIC_VOLUME);
-    ChangeControlType(store ? store->getInt(PREF_CONTROL, DEFAULT_CONTROLLER) : DEFAULT_CONTROLLER);
-    changeFPS(store ? store->getInt(PREF_FPS, DEFAULT_FPS) : DEFAULT_FPS);
-    SetHighRes((store ? store->getInt(PREF_HIGH_RES, 1) : 1) > 0);
+    constexpr int kAnyInt = std::numeric_limits<int>::max();
+    ChangeSFXVolume(readStoredFloat(store, PREF_SFX_VOL, DEFAULT_SFX_VOLUME, 0.0f, 1.0f));
+    ChangeMusicVolume(readStoredFloat(store, PREF_MUSIC_VOL, DEFAULT_MUSIC_VOLUME, 0.0f, 1.0f));
+    // An index past the end of the schemes is read as 0 by ChangeControlType itself.
+    ChangeControlType(readStoredInt(store, PREF_CONTROL, DEFAULT_CONTROLLER, 0, kAnyInt));
+    changeFPS(readStoredInt(store, PREF_FPS, DEFAULT_FPS, FPSTYPE_60, FPSTYPE_50));
+    SetHighRes(readStoredInt(store, PREF_HIGH_RES, 1, -kAnyInt, kAnyInt) > 0);
 }
 
 void SettingsManager::InitUI() {

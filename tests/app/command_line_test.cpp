@@ -38,6 +38,7 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         {{"--seconds", "nan"}, "nan"},
         {{"--frames", "0"}, "--frames"},
         {{"--scene", ""}, "--scene"},
+        {{"--frames", "5"}, "--screenshot"},  // frames count towards nothing else
     };
     for (const auto& [arguments, named] : cases) {
         try {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/platform/preference_store.h"
+#include "engine/sdk/leaderboard_store.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ protected:
                   std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        // A player who once said "Not now": no sign-in prompt covers the menu.
+        engine::sdk::LeaderboardStore(folder).rememberSignIn(false);
     }
     ~MenuScript() override { std::filesystem::remove_all(folder); }
 
@@ -100,7 +103,11 @@ TEST_F(MenuScript, ATapOnWhatIsNotOnScreenStopsWithOneLineListingWhatIs) {
     // The dialog covers the home screen: its buttons can no longer be tapped.
     const Outcome run = play(R"([{"at": 0.2, "key": "Escape"}, {"at": 0.5, "tap": "PlayButton"}])");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    // One line of the program's own (the game services log theirs beside it).
+    std::size_t ownLines = 0;
+    for (std::size_t at = run.output.find("tumbleway: "); at != std::string::npos; at = run.output.find("tumbleway: ", at + 1))
+        ++ownLines;
+    EXPECT_EQ(ownLines, 1u) << run.output;
     EXPECT_NE(run.output.find("\"PlayButton\""), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\"Quit\""), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\"Cancel\""), std::string::npos) << run.output;

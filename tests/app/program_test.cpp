@@ -3,10 +3,13 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,83 @@ TEST(Program, ArgumentsAndContentFaultsGiveTheirExitStatus) {
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.output.find("project.json: /layers/40"), std::string::npos) << broken.output;
     EXPECT_EQ(std::count(broken.output.begin(), broken.output.end(), '\n'), 1) << broken.output;
+}
+
+
+// Seeded autopilot runs: the --stats line without the figures that time the machine, and the run log.
+struct SeededRun {
+    nlohmann::json stats;
+    std::vector<nlohmann::json> runs;
+};
+
+SeededRun seededRun(const std::string& seed, const std::string& name) {
+    const auto folder = freshFolder("seeded_" + name);
+    const auto log = folder / "runs.jsonl";
+    Outcome run = runProgram("--headless --scene Meadow --autopilot --steps 4000 --stats --seed " + seed + " --data-dir " +
+                             (folder / "data").string() + " --stats-file " + log.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    SeededRun out;
+    std::string output = run.output;
+    while (!output.empty() && output.back() == '\n') output.pop_back();
+    out.stats = nlohmann::json::parse(output.substr(output.find_last_of('\n') + 1));
+    for (const char* timing : {"step_us_p50", "step_us_p99", "step_us_max", "frame_us_p50", "frame_us_p99", "rss_peak_kb"})
+        out.stats.erase(timing);
+    std::ifstream lines(log);
+    for (std::string line; std::getline(lines, line);) out.runs.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+TEST(Program, TheSameSeedPlaysTheSameRunAndAnotherSeedAnotherCourse) {
+    const SeededRun first = seededRun("7", "a"), again = seededRun("7", "b"), other = seededRun("8", "c");
+    EXPECT_EQ(first.stats, again.stats);
+    EXPECT_EQ(first.runs, again.runs);
+    EXPECT_NE(first.stats["segments_by_template"], other.stats["segments_by_template"]);
+
+    // Every finished run says where it ended (the run still on at exit is banked without a fall),
+    // and the falls add up to the report's table.
+    EXPECT_EQ(first.stats["runs"], first.runs.size());
+    long long falls = 0, fallen = 0;
+    for (const auto& [segment, count] : first.stats["deaths_by_segment"].items()) falls += count.get<long long>();
+    for (const auto& record : first.runs) fallen += record["fell_on"].is_null() ? 0 : 1;
+    EXPECT_EQ(falls, fallen);
+    for (const auto& record : first.runs) {
+        for (const char* key : {"score", "gems", "segments"}) EXPECT_TRUE(record.contains(key)) << key;
+        if (record["fell_on"].is_null()) continue;
+        for (const char* key : {"difficulty", "generator"}) EXPECT_TRUE(record.contains(key)) << key;
+        EXPECT_TRUE(first.stats["segments_by_template"].contains(record["fell_on"]) || record["fell_on"] == "StartPlatform")
+            << record.dump();
+    }
+
+    EXPECT_EQ(runProgram("--seed -1").status, 2);
+    EXPECT_EQ(runProgram("--seed 4294967296").status, 2);
+}
+
+TEST(Program, AMovedBuildFindsItsContentAndLogsWhereItCameFrom) {
+    // The program and its content folder, copied elsewhere as a moved build or a package would be.
+    const auto moved = freshFolder("moved");
+    const std::filesystem::path program = TUMBLEWAY_EXECUTABLE;
+    std::filesystem::copy_file(program, moved / "tumbleway");
+    std::filesystem::copy(program.parent_path() / "content", moved / "content",
+                          std::filesystem::copy_options::recursive);
+    const std::string environment = "XDG_STATE_HOME=" + (moved / "state").string();
+    const std::string command = environment + " " + (moved / "tumbleway").string() +
+                                " --headless --steps 20 --data-dir " + (moved / "data").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::filesystem::path log;
+    for (const auto& entry : std::filesystem::directory_iterator(moved / "state" / "tumbleway")) log = entry.path();
+    ASSERT_FALSE(log.empty()) << "no log written";
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("content: " + (moved / "content").string() + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("data: " + (moved / "data").string()), std::string::npos) << text;
+    for (const char* line : {"log: ", "renderer: ", "audio: "}) EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    // No content where it is pointed at: one line naming the place, exit status 1.
+    Outcome missing = runProgram("--headless --steps 1", "TUMBLEWAY_CONTENT=" + (moved / "nothing").string());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find((moved / "nothing").string()), std::string::npos) << missing.output;
+    EXPECT_EQ(std::count(missing.output.begin(), missing.output.end(), '\n'), 1) << missing.output;
+    std::filesystem::remove_all(moved);
 }
 
 }  // namespace

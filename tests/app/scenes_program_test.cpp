@@ -16,6 +16,7 @@ namespace {
 
 // The content folder of the sources: the second of the search path (after the built content).
 std::filesystem::path sourceContent() {
+    // The search path is the build's content, then the source's, then the tests' own.
     const std::string dirs = TUMBLEWAY_CONTENT_DIRS;
     const std::size_t from = dirs.find(':') + 1;
     return std::filesystem::path(dirs.substr(from, dirs.find(':', from) - from));

@@ -142,6 +142,9 @@ TEST_P(GeneratedClip, FileDecodesWithinBounds) {
     EXPECT_GT(peakDbfs, -30.0) << "too quiet to be heard";
     EXPECT_LE(peakDbfs, -1.0) << "too close to clipping";
     EXPECT_LT(std::abs(levels.mean), 0.002) << "DC offset";
+    if (synth::channelsOf(info.kind) == 2) {
+        EXPECT_NEAR(synth::toDbfs(levels.rms), synth::kMusicRmsDbfs, 0.5) << "tracks must play equally loud";
+    }
 
     const auto edge = static_cast<std::size_t>(0.05 * wav.sampleRate);
     for (int c = 0; c < wav.channels; ++c) {

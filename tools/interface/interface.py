@@ -169,7 +169,15 @@ timer = node("PauseTimer", at([0.5, 0.5], [0, 40], [300, 240]), [
 PM = C + "/PauseMenu/Card"
 def menu_button(name, y, caption, sprite, color, method):
     return button(name, at([0.5, 1], [0, y], [420, 80], [0.5, 1]), [call(method)], color, caption, sprite, 34, radius=40)
-pause = node("PauseMenu", FILL, active=False, children=[
+def unsaved_note(panel):
+    # Shown under the card only when progress cannot be saved (the data folder is unusable).
+    note = label("UnsavedNote", at([0.5, 0], [0, -24], [760, 44], [0.5, 1]),
+                 "Progress is not being saved", 28, "#ffffff",
+                 "Quicksand-Bold", "MiddleCenter", outline=3)
+    note["active"] = False
+    return note, {"type": "UnsavedProgressNote", "note": panel + "/Card/UnsavedNote"}
+pause_note, pause_note_component = unsaved_note(C + "/PauseMenu")
+pause = node("PauseMenu", FILL, [pause_note_component], active=False, children=[
     dim(),
     card("Card", [540, 560], [
         label("Title", at([0.5, 1], [0, -34], [440, 70], [0.5, 1]), "Paused", 60, INK),
@@ -177,6 +185,7 @@ pause = node("PauseMenu", FILL, active=False, children=[
         menu_button("RetryButton", -230, "Retry", "retry", ORANGE, "GameMenuManager.Retry"),
         menu_button("SettingsButton", -330, "Settings", "settings", BLUE, "GameMenuManager.settingsEnter"),
         menu_button("MainMenuButton", -430, "Main menu", "home", GREY, "GameMenuManager.toMainMenu"),
+        pause_note,
     ])])
 
 # ---------------------------------------------------------------- game-over panel

@@ -312,6 +312,8 @@ scene = {"objects": [
     {"name": "GameManager",
      "components": [{"type": "GameManager", "noiseBumpTexture": "noise_coarse", "noiseBumpDeepTexture": "noise_fine"}]},
     {"template": "Scene/Audio"},
+    {"name": "Ads", "components": [{"type": "MenuAdManager"}]},
+    {"name": "Social", "components": [{"type": "SocialManager"}]},
     {"name": "Camera", "position": [0, 2, -6],
      "components": [{"type": "Camera", "clear": 1, "backgroundColor": [0.37, 0.66, 0.93, 1]}]},
     menu,

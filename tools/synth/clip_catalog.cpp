@@ -10,6 +10,7 @@
 #include "tools/synth/music_renderer.h"
 #include "tools/synth/music_tracks.h"
 #include "tools/synth/peak_limiter.h"
+#include "tools/synth/rolling_loops.h"
 #include "tools/synth/sound_effects.h"
 
 namespace synth {
@@ -26,10 +27,8 @@ constexpr double kMusicFadeOut = 2.0;
 // Well below the lowest note of any clip (the explosion's 32 Hz boom).
 constexpr double kDcCornerHz = 8.0;
 
-// Music peaks sit lower than effects: a long track should not be louder than the game.
-constexpr double kMusicPeak = -3.0;
-// Peaks of a track more than this far above its RMS are turned down, so that all tracks end up
-// equally loud under the same ceiling.
+// Peaks of a track more than this far above its RMS are turned down, so that at its RMS level a
+// track peaks near -4.5 dBFS: room above it for the effects that play over the music.
 constexpr double kMusicCrestDb = 13.5;
 
 const std::map<std::string, std::function<Clip()>>& renderers() {
@@ -44,8 +43,13 @@ const std::map<std::string, std::function<Clip()>>& renderers() {
             {"hit_paper", renderHitPaper},
             {"gem", renderGem},
             {"explosion", renderExplosion},
+            {"mine_arm", renderMineArm},
             {"best_score_knock", renderBestScoreKnock},
             {"burning_loop", renderBurningLoop},
+            {"roll_grass", renderRollGrass},
+            {"roll_wood", renderRollWood},
+            {"roll_metal", renderRollMetal},
+            {"roll_paper", renderRollPaper},
             {"thunder", renderThunder},
             {"wind_loop", renderWindLoop},
             {"music_menu", [] { return renderTrack(menuTrack()); }},
@@ -72,13 +76,18 @@ const std::vector<ClipInfo>& clipCatalog() {
             {"hit_paper", ClipKind::Effect, -3.0},
             {"gem", ClipKind::Effect, -3.0},
             {"explosion", ClipKind::Effect, -1.5},
+            {"mine_arm", ClipKind::Effect, -4.0},
             {"best_score_knock", ClipKind::Effect, -2.0},
             {"burning_loop", ClipKind::LoopingEffect, -6.0},
+            {"roll_grass", ClipKind::LoopingEffect, -6.0},
+            {"roll_wood", ClipKind::LoopingEffect, -6.0},
+            {"roll_metal", ClipKind::LoopingEffect, -6.0},
+            {"roll_paper", ClipKind::LoopingEffect, -6.0},
             {"thunder", ClipKind::Effect, -1.5},
             {"wind_loop", ClipKind::LoopingEffect, -8.0},
-            {"music_menu", ClipKind::LoopingMusic, kMusicPeak},
+            {"music_menu", ClipKind::LoopingMusic, kMusicRmsDbfs},
         };
-        for (const TrackStyle& track : gameTracks()) clips.push_back({track.name, ClipKind::Music, kMusicPeak});
+        for (const TrackStyle& track : gameTracks()) clips.push_back({track.name, ClipKind::Music, kMusicRmsDbfs});
         return clips;
     }();
     return catalog;
@@ -114,7 +123,11 @@ Clip renderClip(const std::string& name) {
     } else if (info->kind == ClipKind::Music) {
         fadeEdges(clip, kMusicFadeIn, kMusicFadeOut);
     }
-    normalisePeak(clip, info->peakDbfs);
+    if (channelsOf(info->kind) == 2) {
+        normaliseRms(clip, info->levelDbfs);
+    } else {
+        normalisePeak(clip, info->levelDbfs);
+    }
     return clip;
 }
 

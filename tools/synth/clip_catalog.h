@@ -20,8 +20,11 @@ enum class ClipKind {
 struct ClipInfo {
     std::string name;  // file name without ".wav" in the audio folder
     ClipKind kind;
-    double peakDbfs;  // level its peak is set to
+    double levelDbfs;  // effects: where the peak is set; music: where the RMS level is set
 };
+
+// Every track is mastered to this RMS level (at full volume), so that all play equally loud.
+inline constexpr double kMusicRmsDbfs = -18.0;
 
 // All clips, effects first.
 const std::vector<ClipInfo>& clipCatalog();

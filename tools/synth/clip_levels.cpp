@@ -68,11 +68,21 @@ void blockDc(Clip& clip, double cornerHz) {
     }
 }
 
-void normalisePeak(Clip& clip, double peakDbfs) {
-    const double peak = measure(clip).peak;
-    if (peak <= 0.0) return;
-    const auto gain = static_cast<float>(std::pow(10.0, peakDbfs / 20.0) / peak);
+namespace {
+// Scale the clip so that a level measured as `amplitude` lands on `targetDbfs`.
+void scaleToLevel(Clip& clip, double amplitude, double targetDbfs) {
+    if (amplitude <= 0.0) return;
+    const auto gain = static_cast<float>(std::pow(10.0, targetDbfs / 20.0) / amplitude);
     for (float& v : clip.samples) v *= gain;
+}
+}  // namespace
+
+void normalisePeak(Clip& clip, double peakDbfs) {
+    scaleToLevel(clip, measure(clip).peak, peakDbfs);
+}
+
+void normaliseRms(Clip& clip, double rmsDbfs) {
+    scaleToLevel(clip, measure(clip).rms, rmsDbfs);
 }
 
 void fadeEdges(Clip& clip, double fadeInSeconds, double fadeOutSeconds) {

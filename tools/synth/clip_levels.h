@@ -30,6 +30,8 @@ void removeDcOffset(Clip& clip);
 void blockDc(Clip& clip, double cornerHz);
 // Scale the clip so that its peak lands on peakDbfs; a silent clip stays silent.
 void normalisePeak(Clip& clip, double peakDbfs);
+// Scale the clip so that its RMS level lands on rmsDbfs; a silent clip stays silent.
+void normaliseRms(Clip& clip, double rmsDbfs);
 // Raised-cosine fade-in and fade-out over the given seconds, so the clip starts and ends at zero.
 void fadeEdges(Clip& clip, double fadeInSeconds, double fadeOutSeconds);
 

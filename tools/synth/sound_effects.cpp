@@ -264,6 +264,29 @@ Clip renderBurningLoop() {
     return clip;
 }
 
+Clip renderMineArm() {
+    Clip clip = monoClip(0.42);
+    Random random(0xA4E1);
+    // A mechanical latch snapping shut, then two short rising electronic beeps: the mine is live.
+    addModes(clip.samples, 0, {{2300.0, 1.0, 0.004}, {3900.0, 0.45, 0.002}, {720.0, 0.5, 0.012}}, 0.9, kSampleRate);
+    addNoiseBurst(clip.samples, 0, {1500.0, 8000.0, 0.0002, 0.003}, 0.6, random, kSampleRate);
+    const double beeps[][2] = {{0.07, 1760.0}, {0.19, 2349.3}};
+    for (const auto& beep : beeps) {
+        double phase = 0.0;
+        const std::size_t start = frameAt(beep[0]);
+        for (std::size_t i = start; i < clip.samples.size(); ++i) {
+            const double t = static_cast<double>(i - start) / kSampleRate;
+            if (t > 0.11) break;
+            phase += beep[1] / kSampleRate;
+            // A square-ish tone with soft edges, the sound of a small piezo.
+            const double tone = sineTurns(phase) + 0.3 * sineTurns(3.0 * phase) + 0.12 * sineTurns(5.0 * phase);
+            const double envelope = smoothRamp(t, 0.004) * smoothRamp(0.11 - t, 0.012);
+            clip.samples[i] += static_cast<float>(0.45 * tone * envelope);
+        }
+    }
+    return clip;
+}
+
 Clip renderThunder() {
     Clip clip = monoClip(2.9);
     Random random(0x7A0D);

@@ -24,6 +24,8 @@ Clip renderHitPaper();
 Clip renderGem();
 // A mine exploding: a noisy blast with a low rumble.
 Clip renderExplosion();
+// A mine arming as the ball rolls onto it: a latch click and two rising beeps.
+Clip renderMineArm();
 // The best-score sign knocked away: a heavy wooden thwack with two bounces.
 Clip renderBestScoreKnock();
 // The burning skin: crackling fire that loops without a seam.

@@ -1,5 +1,6 @@
-// Sand in a sand-clock box: lit like the course, filled up to "_T" (0 empty, 1 full) of the
-// mesh's height (meshes are one unit tall around their origin).
+// Sand in a sand-clock box, lit like the course. The mesh (one unit tall around its origin) is
+// the box's inside: its lower half fills up to "_T" (0 empty, 1 full) while the pile in its upper
+// half, resting on the neck, runs out. Drawn without culling, so the far walls close the piles.
 #pragma instanced vec4 _Color
 #pragma instanced float _T
 #pragma default _Color 0.95 0.8 0.45 1
@@ -30,7 +31,9 @@ in vec4 v_world;
 in float v_height;
 in float v_level;
 void main() {
-    if (v_height > v_level) discard;
+    bool lower = v_height < 0.5 * v_level;
+    bool upper = v_height >= 0.5 && v_height < 1.0 - 0.5 * v_level;
+    if (!lower && !upper) discard;
     o_color = vec4(applyShadow(v_color.rgb, v_world.xyz, v_world.w), v_color.a);
 }
 #endif

@@ -65,7 +65,13 @@ TEST_F(ContentTest, InstantiateRemapsInsideAndKeepsOutside) {
 
 TEST_F(ContentTest, CloningTenObjectsKeepsLiveCountsRight) {
     auto tree = engine::GameObject::create("root");
-    for (int i = 0; i < 9; ++i) tree->addChild(engine::GameObject::create("c" + std::to_string(i)));
+    for (int i = 0; i < 9; ++i) {
+        // Appended rather than `"c" + std::to_string(i)`: GCC 12 at -O3 misreads that insert as an
+        // overlapping copy (a -Wrestrict false positive of that compiler).
+        std::string name = "c";
+        name += std::to_string(i);
+        tree->addChild(engine::GameObject::create(name));
+    }
     engine::GameObject& live = engine.scene().adopt(engine::cloneTree(*tree));
     EXPECT_EQ(engine.scene().objectCount(), 10u);
     live.destroy();
@@ -106,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"name":"a","components":[{"type":"Holder","sped":1}]})", "/components/0/sped", "unknown field"},
         BrokenCase{R"({"name":"a","components":[{"type":"Holder","count":"three"}]})", "/components/0/count", "whole number"},
         BrokenCase{R"({"name":"a","components":[{"type":"Holder","offset":[1,2]}]})", "/components/0/offset", "3 numbers"},
+        BrokenCase{R"({"name":"a","components":[{"type":"Holder","count":4294967297}]})", "/components/0/count",
+                   "out of range"},
+        BrokenCase{R"({"name":"a","components":[{"type":"Holder","numbers":[1,-9223372036854775808]}]})",
+                   "/components/0/numbers/1", "out of range"},
         BrokenCase{R"({"name":"a","children":[{"name":"b","components":[{"type":"Holder","target":"a/zz"}]}]})",
                    "/children/0/components/0/target", "broken reference"},
         BrokenCase{R"({"name":"a","components":[{"type":"Holder","recorder":"a"}]})", "/components/0/recorder",

@@ -44,6 +44,22 @@ TEST_F(TransformTest, ChildFollowsParentAndKeepsWorldPlacementWhenAsked) {
     expectNear(child.transform().position(), parent.transform().transformPoint({11, 0, 0}));
 }
 
+TEST_F(TransformTest, AMirroredObjectStaysMirroredWhenMovedKeepingItsWorldPlacement) {
+    // What the floating origin does to every course piece: from one root to another.
+    auto& from = engine.scene().createObject("from");
+    auto& to = engine.scene().createObject("to");
+    to.transform().setPosition({0, 0, -20});
+    auto& piece = engine.scene().createObject("piece", &from);
+    piece.transform().setLocalPosition({1, 0, 2});
+    piece.transform().setLocalEulerAngles({0, -90, 0});
+    piece.transform().setLocalScale({1, 1, -1});
+    const glm::mat4 before = piece.transform().localToWorldMatrix();
+    piece.transform().setParent(&to.transform(), true);
+    const glm::mat4 after = piece.transform().localToWorldMatrix();
+    for (int c = 0; c < 4; ++c) expectNear(glm::vec3(after[c]), glm::vec3(before[c]));
+    EXPECT_LT(piece.transform().localScale().z, 0.0f);
+}
+
 TEST_F(TransformTest, ChangeCountRisesWithAncestors) {
     auto& root = engine.scene().createObject("root");
     auto& leaf = engine.scene().createObject("leaf", &engine.scene().createObject("mid", &root));

@@ -48,13 +48,17 @@ TEST(PreferenceStore, ValuesOfEveryTypeSurviveReopening) {
     EXPECT_EQ(store.getInt("Rewritten", 0), 2);
 }
 
-TEST(PreferenceStore, AbsentKeysAndOtherTypesGiveTheDefault) {
+TEST(PreferenceStore, NumbersReadAsNumbersWhateverKindTheyWereStoredAs) {
     TempFolder folder;
     PreferenceStore store(folder.path());
     ASSERT_TRUE(store.setInt("Int", 7));
-    ASSERT_TRUE(store.setFloat("Float", 0.5f));
+    ASSERT_TRUE(store.setFloat("Float", 2.75f));
     ASSERT_TRUE(store.setFloat("WholeFloat", 3.0f));  // stays a float, not an int
     ASSERT_TRUE(store.setString("Text", "12"));       // digits stay text
+    ASSERT_TRUE(store.setString("SpacedText", " 2.5 "));
+    ASSERT_TRUE(store.setString("Word", "twelve"));
+    ASSERT_TRUE(store.setString("HugeText", "1e400"));
+    ASSERT_TRUE(store.setFloat("HugeFloat", 3e9f));
     ASSERT_TRUE(store.setFloat("NaN", std::nanf("")));
 
     struct Case {
@@ -66,8 +70,11 @@ TEST(PreferenceStore, AbsentKeysAndOtherTypesGiveTheDefault) {
     };
     // -1, -2.5 and "dflt" are the defaults passed below.
     const Case cases[] = {
-        {"Never", false, -1, -2.5f, "dflt"},    {"Int", true, 7, -2.5f, "dflt"}, {"Float", true, -1, 0.5f, "dflt"},
-        {"WholeFloat", true, -1, 3.0f, "dflt"}, {"Text", true, -1, -2.5f, "12"}, {"NaN", true, -1, -2.5f, "dflt"},
+        {"Never", false, -1, -2.5f, "dflt"},    {"Int", true, 7, 7.0f, "dflt"},
+        {"Float", true, 3, 2.75f, "dflt"},      {"WholeFloat", true, 3, 3.0f, "dflt"},
+        {"Text", true, 12, 12.0f, "12"},        {"SpacedText", true, 2, 2.5f, " 2.5 "},
+        {"Word", true, -1, -2.5f, "twelve"},    {"HugeText", true, -1, -2.5f, "1e400"},
+        {"HugeFloat", true, -1, 3e9f, "dflt"},  {"NaN", true, -1, -2.5f, "dflt"},
         {"int", false, -1, -2.5f, "dflt"},      {"", false, -1, -2.5f, "dflt"},
     };
     for (const Case& c : cases) {
@@ -77,6 +84,9 @@ TEST(PreferenceStore, AbsentKeysAndOtherTypesGiveTheDefault) {
         EXPECT_EQ(store.getFloat(c.key, -2.5f), c.asFloat);
         EXPECT_EQ(store.getString(c.key, "dflt"), c.asText);
     }
+    // The kind written is kept as written.
+    EXPECT_TRUE(std::holds_alternative<double>(store.get("WholeFloat")));
+    EXPECT_TRUE(std::holds_alternative<std::string>(store.get("Text")));
 
     // A later write of another type replaces the type too.
     ASSERT_TRUE(store.setString("Int", "seven"));

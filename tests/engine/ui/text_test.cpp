@@ -37,6 +37,27 @@ TEST(Font, RasterisesGlyphsIntoTheAtlasOnce) {
     EXPECT_GT(font->glyph(U' ', 40).advance, 0.0f);
 }
 
+// The blank between two digits side by side, in pixels, as the layout sets them.
+float digitGap(Font& font, char32_t left, char32_t right, int pixels) {
+    const AtlasGlyph& a = font.glyph(left, pixels);
+    const AtlasGlyph& b = font.glyph(right, pixels);
+    return a.advance - static_cast<float>(a.offset.x + a.size.x) + static_cast<float>(b.offset.x);
+}
+
+TEST(Font, NumbersShowNoHolesWhateverTheFacesFigures) {
+    for (const std::string_view face : {std::string_view("Quicksand-Bold"), FontLibrary::kDefaultFont}) {
+        SCOPED_TRACE(face);
+        auto font = FontLibrary::get(face);
+        if (!font) continue;  // a face that is not installed falls back to one that is tested too
+        // Quicksand's 4 and 1 have far wider bearings than its other digits ("23.4 4m").
+        const float usual = digitGap(*font, U'0', U'0', 100);
+        for (char32_t d = U'0'; d <= U'9'; ++d) {
+            EXPECT_LE(digitGap(*font, d, d, 100), usual * 1.5f + 1.0f) << static_cast<char>(d);
+            EXPECT_GE(digitGap(*font, d, d, 100), 0.0f) << static_cast<char>(d);
+        }
+    }
+}
+
 TEST(Font, BrokenFileGivesAnErrorNotAFont) {
     std::string error;
     EXPECT_FALSE(Font::fromBytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, "junk", &error));

@@ -199,6 +199,24 @@ TEST_F(UiScene, PressingAButtonShowsItAndItsLabelHeld) {
     EXPECT_NEAR(drawnBounds(ui->buildMesh(), box).size.x, idle.size.x, 1e-3f);
 }
 
+TEST_F(UiScene, AControlHiddenWhileHeldLetsGoAndALaterLiftDoesNotClickIt) {
+    auto& play = component<Button>("Canvas/PlayButton");
+    int clicks = 0;
+    play.onClick.addListener([&] { ++clicks; });
+    const glm::vec2 point = screenAt("Canvas/PlayButton");
+    ui->pointerDown(0, point);
+    ASSERT_TRUE(play.isPressed());
+    GameObject& button = play.gameObject();
+    button.setActive(false);
+    engine->runFrame(1.0 / 60.0);
+    button.setActive(true);
+    EXPECT_FALSE(play.isPressed());
+    ui->pointerUp(0, point);
+    EXPECT_EQ(clicks, 0);
+    click(point);  // a fresh press works as ever
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiScene, ClickListenersCanBeRemoved) {
     auto& play = component<Button>("Canvas/PlayButton");
     std::vector<int> calls;

@@ -39,11 +39,11 @@ TEST(ProgressStore, ValuesAreStoredWithTheirTypesAndComeBackNextLaunch) {
         gm.UpdateBestScore();
         gm.AddGem(7);
         gm.SelectSkin("SKIN_glass");
-        // Each key holds its documented type: another type reads as the caller's default.
+        // Each key holds its documented type.
         EXPECT_EQ(world.store->getFloat("BestScore", -1.0f), 12.5f);
-        EXPECT_EQ(world.store->getInt("BestScore", -1), -1);
+        EXPECT_TRUE(std::holds_alternative<double>(world.store->get("BestScore")));
         EXPECT_EQ(world.store->getInt("EarnedGems", -1), 7);
-        EXPECT_EQ(world.store->getFloat("EarnedGems", -1.0f), -1.0f);
+        EXPECT_TRUE(std::holds_alternative<std::int64_t>(world.store->get("EarnedGems")));
         EXPECT_EQ(world.store->getString("SelectedSkin", ""), "SKIN_glass");
     }
     coretest::World again(folder);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core_world.h"
 #include "engine/core/component_registry.h"
@@ -173,16 +174,65 @@ public:
     }
 };
 
-TEST_F(Sequencer, ABuildThatFailsEndsItsSegmentAndTheCourseGoesOn) {
+// A generator that lays a piece in each of two steps, then fails for a reason other than content.
+class HalfBuiltPlatform : public GamePlatform {
+public:
+    static inline const engine::GameObject* piece = nullptr;
+    engine::Routine Generate() override {
+        lay();
+        co_await engine::nextPhysicsStep();
+        lay();
+        throw std::runtime_error("ran out of pieces");
+    }
+
+private:
+    void lay() {
+        engine::GameObject& clone = engine()->instantiate(*piece, transform().parent());
+        clone.transform().setLocalPosition(transform().localPosition() + glm::vec3(0, 0, 2));
+    }
+};
+
+TEST_F(Sequencer, AContentFaultInABuildStopsTheGameWithTheFaultLine) {
     engine::ComponentRegistry::add<FaultyPlatform>("FaultyPlatform");
     auto faulty = engine::GameObject::create("Faulty");
-    faulty->addComponent<FaultyPlatform>().endZOffset = 4.0f;
+    faulty->addComponent<FaultyPlatform>();
     pm->platformList = {faulty->getComponent<GamePlatform>()};
-    steps(2);
-    EXPECT_FALSE(pm->currentPlat);
-    EXPECT_EQ(cursor().position().z, 3.0f + 5.0f + 4.0f);
     steps(1);
-    EXPECT_TRUE(pm->currentPlat);  // the next segment starts as usual
+    EXPECT_THROW(steps(1), engine::ContentError);
+}
+
+TEST_F(Sequencer, AFailedBuildIsRemovedAndTheNextSegmentJoinsThePreviousExit) {
+    engine::ComponentRegistry::add<HalfBuiltPlatform>("HalfBuiltPlatform");
+    auto piece = engine::GameObject::create("Piece");
+    piece->setLayer(10);
+    HalfBuiltPlatform::piece = piece.get();
+    auto failing = engine::GameObject::create("Failing");
+    failing->addComponent<HalfBuiltPlatform>().endZOffset = 4.0f;
+    steps(2);  // one fixed segment: the cursor is on its exit at z 9
+    ASSERT_EQ(cursor().position().z, 9.0f);
+    ContentManager::offsetSum = glm::vec3(0, 0, 20);  // the course has shifted since
+    cursor().translate(glm::vec3(0, 0, -20));
+    pm->platformList = {failing->getComponent<GamePlatform>()};
+    auto live = [&](const std::string& name) {
+        int count = 0;
+        for (const auto& child : ContentManager::content->gameObject().children())
+            if (child->name() == name && !child->isBeingDestroyed()) ++count;
+        return count;
+    };
+    steps(1);
+    EXPECT_EQ(live("Piece"), 1);
+    EXPECT_EQ(cursor().position().z, -11.0f + 5.0f);
+    steps(1);  // the second piece, then the failure
+    EXPECT_FALSE(pm->currentPlat);
+    EXPECT_EQ(live("Piece"), 0);
+    EXPECT_EQ(live("Failing"), 0);
+    EXPECT_EQ(live("Fixed"), 1);  // what was built before stays
+    EXPECT_EQ(cursor().position().z, -11.0f);  // back on the fixed segment's exit
+    EXPECT_FLOAT_EQ(gm->GameDifficulty, 0.105f);  // only finished segments count
+    pm->platformList = {platform};
+    steps(1);
+    ASSERT_TRUE(pm->currentPlat);  // the next segment starts from that exit
+    EXPECT_EQ(pm->currentPlat->transform().position().z, -11.0f + 5.0f);
 }
 
 TEST_F(Sequencer, FinishedSegmentsAreCountedByGeneratorClass) {
@@ -198,6 +248,40 @@ TEST_F(Sequencer, FinishedSegmentsAreCountedByGeneratorClass) {
     EXPECT_EQ(report.figures["score_best"], 30.0);
     EXPECT_EQ(report.figures["score_median"], 20.5);
     EXPECT_EQ(report.figures["gems_total"], 3);
+}
+
+TEST_F(Sequencer, AFallIsChargedToTheSegmentLastTouchedAndEachRunIsLogged) {
+    auto& report = world.engine->setService(std::make_shared<engine::StatsReport>());
+    std::vector<engine::Json> log;
+    report.runLog = [&log](const engine::Json& record) { log.push_back(record); };
+    platform->startZOffset = 4.0f;  // stretches start at the exits 3, 8, 13
+    platform->endZOffset = 1.0f;
+    steps(6);
+    using game::RunStatistics;
+    RunStatistics::ballStepped(*world.engine, 2.0f, true);   // still on the start platform
+    RunStatistics::ballStepped(*world.engine, 9.0f, true);   // on the second segment
+    RunStatistics::ballStepped(*world.engine, 14.0f, false); // over the third, in the air
+    RunStatistics::ballFell(*world.engine, 0.25f);
+    RunStatistics::runEnded(*world.engine, 4.5f, 3);
+    EXPECT_EQ(report.figures["deaths_by_segment"], engine::Json({{"Fixed", 1}}));
+    EXPECT_NEAR(report.figures["seconds_by_segment"]["Fixed"].get<double>(), 0.04, 1e-6);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0]["fell_on"], "Fixed");
+    EXPECT_EQ(log[0]["generator"], "GamePlatform");
+    EXPECT_EQ(log[0]["score"], 4.5);
+    EXPECT_EQ(log[0]["gems"], 3);
+    EXPECT_EQ(log[0]["difficulty"], 0.25);
+    EXPECT_EQ(log[0]["segments"], 3);
+
+    // The next run falls before touching a segment; leaving without a fall logs no segment.
+    RunStatistics::ballStepped(*world.engine, 1.0f, true);
+    RunStatistics::ballFell(*world.engine, 0.1f);
+    RunStatistics::runEnded(*world.engine, 0.5f, 0);
+    RunStatistics::runEnded(*world.engine, 2.0f, 1);
+    EXPECT_EQ(report.figures["deaths_by_segment"]["StartPlatform"], 1);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1]["fell_on"], "StartPlatform");
+    EXPECT_TRUE(log[2]["fell_on"].is_null());
 }
 
 TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryDropsAHalfBuiltSegment) {

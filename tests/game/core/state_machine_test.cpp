@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core_world.h"
+#include "engine/core/content_error.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/shader_globals.h"
 #include "game/core/content_manager.h"
@@ -65,6 +69,25 @@ TEST(StateMachineSpawn, MissingEmptyOrOutsideSkinNamesFallBackToTheErrorSkin) {
     chosen.store->setString("SelectedSkin", "SKIN_earth");
     chosen.loadMeadow();
     EXPECT_EQ(SceneManager::Main->player->gameObject().name(), "SKIN_earth");
+}
+
+TEST(StateMachineSpawn, ABrokenDefaultSkinIsAContentFault) {
+    const auto folder = coretest::freshFolder();
+    std::filesystem::create_directories(folder / "templates/Prefabs/Players");
+    std::ofstream(folder / "templates/Prefabs/Players/SKIN_earth.json") << "{ \"name\": ";
+    game::registerAll();
+    engine::Engine engine(engine::Content::fromSearchPath(folder.string() + ":" + TUMBLEWAY_CONTENT_DIRS));
+    engine.setService(std::make_shared<engine::PreferenceStore>(folder));
+    engine.setService(std::make_shared<engine::Input>());
+    engine::attachRenderer(engine, nullptr);
+    try {
+        engine.loadSceneNow("Meadow");
+        engine.runFrame(1.0 / 60.0);
+        ADD_FAILURE() << "the broken default skin went unnoticed";
+    } catch (const engine::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("SKIN_earth.json"), std::string::npos) << error.what();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(StateMachine, LightingIsPublishedAndTheBallPositionEveryFrame) {

@@ -2,42 +2,15 @@
 // Builds a real grid segment template by stepping its routine by hand and records every piece
 // the routine made, step by step, in the coordinates the build works in.
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
-
-#include "course_world.h"
-#include "engine/core/component_registry.h"
 #include "game/course/grid_platform_instantiator.h"
+#include "segment_build.h"
 
 namespace course_test {
 
-struct Piece {
-    std::string kind;    // "Tile" (any tile template: "Tile", "TileSlope"), "Gem", "Stair"
-    glm::vec3 position;  // in the segment parent's coordinates at the start of the build
-    glm::quat rotation;  // local rotation
-    int step;            // 1-based physics step of the build that made it
-};
-
-struct GridBuild {
-    std::vector<Piece> pieces;
-    int steps = 0;
-    glm::vec3 origin{0.0f};  // the segment's local position
-    // The segment's authored values, read before the build wrote its exit offsets.
-    std::shared_ptr<game::PlatformInstantiator> authored = std::make_shared<game::PlatformInstantiator>();
-    float endXOffset = 0.0f;  // what the build wrote back
-    float endZOffset = 0.0f;
-
-    std::vector<Piece> of(const std::string& kind) const {
-        std::vector<Piece> out;
-        for (const Piece& p : pieces)
-            if (p.kind == kind) out.push_back(p);
-        return out;
-    }
-};
+// Pieces: "Tile" (any tile template: "Tile", "TileSlope"), "Gem", "Stair".
+using GridBuild = SegmentBuild<game::PlatformInstantiator>;
 
 struct BuildOptions {
     std::function<void(game::PlatformInstantiator&)> tweak;
@@ -47,51 +20,11 @@ struct BuildOptions {
 };
 
 inline GridBuild buildGrid(CourseWorld& world, const std::string& templateName, const BuildOptions& options = {}) {
-    engine::Scene& scene = world.engine().scene();
-    engine::GameObject& rootA = scene.createObject("Content");
-    engine::GameObject& rootB = scene.createObject("Content");
-    rootB.transform().setPosition({0.0f, 0.0f, -20.0f});
-    engine::GameObject& segmentObject = world.spawn(templateName, &rootA.transform());
-    segmentObject.transform().setLocalPosition({1.5f, 0.0f, 10.0f});
-    auto* segment = segmentObject.getComponent<game::PlatformInstantiator>();
-    if (options.tweak) options.tweak(*segment);
-
-    GridBuild build;
-    build.origin = segmentObject.transform().localPosition();
-    engine::ComponentRegistry::of(*segment)->copyFields(*build.authored, *segment);
-
-    std::vector<const engine::GameObject*> known{&segmentObject};
-    auto isKnown = [&](const engine::GameObject* o) {
-        for (const engine::GameObject* k : known)
-            if (k == o) return true;
-        return false;
-    };
-    auto collect = [&](int step) {
-        // Build coordinates: the offset from the segment in the world, from its starting place.
-        const glm::vec3 segmentWorld = segmentObject.transform().position();
-        for (engine::GameObject* root : {&rootA, &rootB})
-            for (const auto& child : root->children()) {
-                if (isKnown(child.get())) continue;
-                known.push_back(child.get());
-                const std::string kind = child->name().rfind("Tile", 0) == 0 ? "Tile" : child->name();
-                build.pieces.push_back({kind, child->transform().position() - segmentWorld + build.origin,
-                                        child->transform().localRotation(), step});
-            }
-    };
-
-    engine::Routine routine = segment->Generate();
-    bool more = true;
-    while (more && build.steps < 10000) {
-        more = routine.step();
-        ++build.steps;
-        collect(build.steps);
-        if (build.steps == options.migrateAfterStep) segmentObject.setParent(&rootB, true);
-    }
-    build.endXOffset = segment->endXOffset;
-    build.endZOffset = segment->endZOffset;
-    rootA.destroy();
-    rootB.destroy();
-    return build;
+    SegmentBuildOptions<game::PlatformInstantiator> segmentOptions;
+    segmentOptions.tweak = options.tweak;
+    segmentOptions.migrateAfterStep = options.migrateAfterStep;
+    segmentOptions.kindOf = [](const std::string& name) { return name.rfind("Tile", 0) == 0 ? std::string("Tile") : name; };
+    return buildSegment(world, templateName, segmentOptions);
 }
 
 }  // namespace course_test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "course_world.h"
+#include "rolling_ball.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "game/course/grid_platform_instantiator.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using course_test::CourseWorld;
+using course_test::steeredStep;
 using game::PlatformInstantiator;
 
 struct Lane {
@@ -43,29 +45,10 @@ Lane buildField(CourseWorld& world, int rows, int tilesPerRow, bool stairsBefore
     return {&segment, segment.transform().position()};
 }
 
-// The real ball (the default skin) set rolling at `velocity`, spinning to match.
-engine::GameObject& ball(CourseWorld& world, const glm::vec3& at, const glm::vec3& velocity) {
-    engine::GameObject& ball = world.spawn("Prefabs/Players/SKIN_earth");
-    ball.transform().setPosition(at);
-    auto* body = ball.getComponent<engine::Rigidbody>();
-    world.engine().runPhysicsStep();
-    body->setVelocity(velocity);
-    // Rolling, not sliding: the spin that matches the speed.
-    body->setAngularVelocity(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), velocity) / 0.5f);
-    return ball;
-}
-
-// One physics step with the steering a control scheme would give: `input` per second.
-void steeredStep(CourseWorld& world, const glm::vec2& input) {
-    const float step = world.engine().time().fixedDeltaTime();
-    if (game::Player::Main) game::Player::Main->roll(input.x * step, input.y * step);
-    world.engine().runPhysicsStep();
-}
-
 TEST(GridRolling, AlongTheRowsTheBallCrossesEveryJoinSmoothly) {
     CourseWorld world;
     const Lane lane = buildField(world, 8, 1, false);
-    engine::GameObject& b = ball(world, lane.origin + glm::vec3(0.0f, 0.5f, 0.0f), {0.0f, 0.0f, 6.0f});
+    engine::GameObject& b = course_test::rollingBall(world, lane.origin + glm::vec3(0.0f, 0.5f, 0.0f), {0.0f, 0.0f, 6.0f});
     auto* body = b.getComponent<engine::Rigidbody>();
     float highest = 0.0f, lowest = 10.0f, fastestUp = 0.0f;
     // Along the field up to its last tile (rows 2 apart, 8 rows: 14 units).
@@ -88,7 +71,7 @@ TEST(GridRolling, AcrossARowTheBallCrossesTheSideJoinsSmoothly) {
     float leftmost = 1e9f;
     for (const auto& child : world.engine().scene().roots())
         if (child->name() == "Tile") leftmost = std::min(leftmost, child->transform().position().x);
-    engine::GameObject& b = ball(world, {leftmost, 0.5f, lane.origin.z}, {6.0f, 0.0f, 0.0f});
+    engine::GameObject& b = course_test::rollingBall(world, {leftmost, 0.5f, lane.origin.z}, {6.0f, 0.0f, 0.0f});
     auto* body = b.getComponent<engine::Rigidbody>();
     float fastestUp = 0.0f, highest = 0.0f;
     while (b.transform().position().x < leftmost + 8.0f && world.engine().time().physicsStepCount() < 2000) {
@@ -111,7 +94,7 @@ TEST(GridRolling, UpTheRisingRowsOfSlopedTilesLikeOneSlope) {
     const float slope = grid.yOffset / 2.0f;
     const float centreHeight = 0.5f * std::sqrt(1.0f + slope * slope);
     auto surface = [&](float z) { return grid.yPos + (z - lane.origin.z) * slope; };
-    engine::GameObject& b = ball(world, {lane.origin.x, surface(lane.origin.z) + centreHeight + 0.02f, lane.origin.z - 0.5f},
+    engine::GameObject& b = course_test::rollingBall(world, {lane.origin.x, surface(lane.origin.z) + centreHeight + 0.02f, lane.origin.z - 0.5f},
                                  {0.0f, 0.0f, 5.0f});
     float aboveSlope = 0.0f, belowSlope = 0.0f;
     while (b.transform().position().z < lane.origin.z + 10.5f && world.engine().time().physicsStepCount() < 2000) {
@@ -133,7 +116,7 @@ TEST(GridRolling, UpTheStairsOntoTheRaisedField) {
     // Two ramps from the previous exit, startZOffset before the segment's origin, up to height 2.
     const float stairsStart = lane.origin.z - 1.0f;
     const float stairsEnd = stairsStart + 2.0f * PlatformInstantiator::STAIR_LENGTH;
-    engine::GameObject& b = ball(world, {lane.origin.x, 0.55f, stairsStart + 0.2f}, {0.0f, 0.0f, 5.0f});
+    engine::GameObject& b = course_test::rollingBall(world, {lane.origin.x, 0.55f, stairsStart + 0.2f}, {0.0f, 0.0f, 5.0f});
     float aboveRamp = 0.0f;
     while (b.transform().position().z < lane.origin.z + 6.0f && world.engine().time().physicsStepCount() < 2000) {
         steeredStep(world, {0.0f, 0.6f});

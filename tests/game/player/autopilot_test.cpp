@@ -14,29 +14,12 @@
 #include "game/player/autopilot.h"
 #include "game/player/player.h"
 #include "player_world.h"
+#include "scripted_clock.h"
 
 namespace {
 
 using game::SceneManager;
-
-// The course draws its numbers from the clock's milliseconds: a clock that ticks in a fixed
-// pattern gives the same courses on every run of the test.
-class ScriptedClock {
-public:
-    ScriptedClock() {
-        game::nRandom::seed = 1234;
-        engine::Clock::application().setSource([this] {
-            engine::LocalTime t;
-            t.year = 2026;
-            t.millisecond = static_cast<int>((++reads_ * 7919u) % 1000u);
-            return t;
-        });
-    }
-    ~ScriptedClock() { engine::Clock::application().useSystemTime(); }
-
-private:
-    unsigned reads_ = 0;
-};
+using player_test::ScriptedClock;
 
 struct RunRecord {
     int segments = 0;      // built while the run lasted
@@ -60,7 +43,8 @@ TEST(Autopilot, CrossesTheCourseAndRetriesAfterEachFall) {
     std::vector<RunRecord> runs;
     RunRecord current;
     int segmentsAtStart = 0, previous = SceneManager::GAME;
-    while (engine.time().physicsStepCount() < 15000) {
+    // A good run lasts thousands of steps: play until three have ended, within a bound.
+    while (engine.time().physicsStepCount() < 45000 && runs.size() < 3) {
         world.frames(1);
         SceneManager* scene = SceneManager::Main.get();
         game::Player* ball = game::Player::Main.get();

@@ -2,9 +2,15 @@
 // joystick widget's geometry in fixed and dynamic placement.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <functional>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/rect_transform.h"
+#include "engine/input/sdl_events.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_image.h"
@@ -13,6 +19,7 @@
 #include "game/player/player.h"
 #include "game/player/player_controller_acceleration.h"
 #include "game/player/player_controller_joystick.h"
+#include "game/ui/toast.h"
 #include "player_world.h"
 
 namespace {
@@ -114,6 +121,10 @@ TEST_F(Controls, CalibrateMakesTheCurrentAttitudeNeutral) {
     EXPECT_FLOAT_EQ(tiltScheme->calibrationY, 0.7f);
     EXPECT_FLOAT_EQ(world.store().getFloat("CalibrationX", 0), -0.1f);
     EXPECT_FLOAT_EQ(world.store().getFloat("CalibrationY", 0), 0.7f);
+    // The player sees that it happened.
+    ASSERT_TRUE(game::Toast::Main);
+    EXPECT_TRUE(game::Toast::Main->panel->gameObject().activeInHierarchy());
+    EXPECT_NE(game::Toast::Main->label->text.find("calibrated"), std::string::npos);
     const glm::vec2 steer = tiltScheme->steering(world.input().acceleration());
     EXPECT_NEAR(steer.x, 0.0f, 1e-6f);
     EXPECT_NEAR(steer.y, 0.0f, 1e-6f);
@@ -279,6 +290,129 @@ TEST_F(Controls, TheTutorialFollowsThePlacementOnlyAtTheFirstFrame) {
     world.frames(1);
     EXPECT_TRUE(widget->tutorial->activeSelf());
     EXPECT_TRUE(base().gameObject().activeSelf());
+}
+
+// Every way a finger can go while the widget does not hear it lift: the stick lets go, and a new
+// press elsewhere that gets the same finger id (ids are reused) does not move it.
+TEST_F(Controls, TheStickLetsGoWhenHiddenDisabledOrTheFocusIsLost) {
+    struct Case {
+        const char* name;
+        std::function<void(Joystick&, engine::Input&, int finger)> away;
+        std::function<void(Joystick&)> back;
+    };
+    const std::vector<Case> cases{
+        {"hidden, lifted while hidden",
+         [](Joystick& w, engine::Input& input, int finger) {
+             w.gameObject().setActive(false);
+             input.injectTouchUp(finger);
+         },
+         [](Joystick& w) { w.gameObject().setActive(true); }},
+        {"widget disabled",
+         [](Joystick& w, engine::Input& input, int finger) {
+             w.setEnabled(false);
+             input.injectTouchUp(finger);
+         },
+         [](Joystick& w) { w.setEnabled(true); }},
+        {"focus lost",
+         [](Joystick&, engine::Input& input, int) {
+             input.handleEvent(engine::sdl_events::window(SDL_WINDOWEVENT_FOCUS_LOST));
+         },
+         [](Joystick&) {}},
+    };
+    spawnBall();
+    stickScheme->Enable();
+    world.frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::vec2 centre = baseCentre();
+        const float unit = baseScale();
+        int finger = -1;
+        world.frame([&](engine::Input& input) { finger = input.injectTouchDown(centre); });
+        world.frame([&](engine::Input& input) { input.injectTouchMove(finger, centre + glm::vec2(250.0f, 0.0f) * unit); });
+        ASSERT_EQ(widget->fingerID, finger);
+        ASSERT_GT(widget->xValue, 0.5f);
+        world.frame([&](engine::Input& input) { c.away(*widget, input, finger); });
+        world.frames(1);
+        c.back(*widget);
+        world.frames(1);
+        EXPECT_EQ(widget->fingerID, -1);
+        EXPECT_FLOAT_EQ(widget->xValue, 0.0f);
+        // The next press (a tap on Retry, far from the stick) takes the same finger id.
+        int next = -1;
+        world.frame([&](engine::Input& input) { next = input.injectTouchDown({1100.0f, 600.0f}); });
+        EXPECT_EQ(next, finger);
+        EXPECT_FLOAT_EQ(widget->xValue, 0.0f);
+        EXPECT_FLOAT_EQ(widget->yValue, 0.0f);
+        world.frame([&](engine::Input& input) { input.injectTouchUp(next); });
+        world.frames(1);
+        world.input().handleEvent(engine::sdl_events::window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    }
+}
+
+TEST_F(Controls, KeysAndAGamepadStickDeflectTheKnobAndSteer) {
+    using engine::sdl_events::key;
+    game::Player& ball = spawnBall();
+    stickScheme->Enable();
+    world.frame([](engine::Input& input) { input.handleEvent(key(SDL_KEYDOWN, SDLK_RIGHT)); });
+    EXPECT_FLOAT_EQ(widget->xValue, 1.0f);
+    EXPECT_FLOAT_EQ(widget->yValue, 0.0f);
+    EXPECT_NEAR(stick().localPosition().x, widget->radius, 1e-3f);  // the knob shows it
+    world.physicsSteps(5);
+    EXPECT_GT(ball.rb->velocity().x, 0.0f);
+
+    // Diagonals stay within the stick's circle.
+    world.frame([](engine::Input& input) { input.handleEvent(key(SDL_KEYDOWN, SDLK_w)); });
+    EXPECT_NEAR(glm::length(glm::vec2(widget->xValue, widget->yValue)), 1.0f, 1e-4f);
+
+    // A pushed gamepad stick wins over the keys.
+    world.frame([](engine::Input& input) {
+        input.handleEvent(engine::sdl_events::padAxis(SDL_CONTROLLER_AXIS_LEFTX, -1.0f));
+    });
+    EXPECT_NEAR(widget->xValue, -1.0f, 1e-3f);
+    world.frame([](engine::Input& input) {
+        input.handleEvent(engine::sdl_events::padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.0f));
+        input.handleEvent(key(SDL_KEYUP, SDLK_RIGHT));
+        input.handleEvent(key(SDL_KEYUP, SDLK_w));
+    });
+    EXPECT_FLOAT_EQ(widget->xValue, 0.0f);
+    EXPECT_FLOAT_EQ(widget->yValue, 0.0f);
+
+    // In dynamic placement the base shows only while the keys steer.
+    stickScheme->ChangeIsDynamic(true);
+    world.frame([](engine::Input& input) { input.handleEvent(key(SDL_KEYDOWN, SDLK_a)); });
+    EXPECT_TRUE(base().gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(widget->xValue, -1.0f);
+    world.frame([](engine::Input& input) { input.handleEvent(key(SDL_KEYUP, SDLK_a)); });
+    EXPECT_FALSE(base().gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Controls, UnusableStoredOptionsFallBackAndTheBallStaysFinite) {
+    const float inf = std::numeric_limits<float>::infinity();
+    world.store().setFloat("CalibrationY", -inf);
+    world.store().setString("CalibrationX", "0.25");  // a number written as text is still that number
+    world.store().setFloat("Acceleration", std::numeric_limits<float>::max());
+    world.store().setFloat("JoystickAlpha", -3.0f);
+    world.store().setString("JoystickScale", "big");
+    game::Player& ball = spawnBall();
+    tiltScheme->Enable();
+    stickScheme->Enable();
+    EXPECT_FLOAT_EQ(tiltScheme->calibrationY, PlayerController_Acceleration::DEFAULT_OFFSET_Y);
+    EXPECT_FLOAT_EQ(tiltScheme->calibrationX, 0.25f);
+    EXPECT_FLOAT_EQ(tiltScheme->acceleration, PlayerController_Acceleration::DEFAULT_ACCELERATION);
+    EXPECT_FLOAT_EQ(stickScheme->opaque, 0.25f);
+    EXPECT_FLOAT_EQ(stickScheme->joystickScale, 1.0f);
+    // A broken reading steers nowhere, and a non-finite push never reaches the ball.
+    world.input().injectAcceleration(glm::vec3(std::nanf(""), inf, 0.0f));
+    world.physicsSteps(5);
+    ball.roll(inf, -inf);
+    ball.roll(std::nanf(""), 0.0f);
+    world.physicsSteps(5);
+    EXPECT_TRUE(std::isfinite(ball.rb->velocity().x) && std::isfinite(ball.rb->velocity().z));
+    EXPECT_TRUE(std::isfinite(ball.transform().position().x) && std::isfinite(ball.transform().position().z));
 }
 
 }  // namespace

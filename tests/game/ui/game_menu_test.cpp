@@ -79,7 +79,7 @@ TEST_F(Menus, HudTextsFollowTheRunEveryHalfSecondOfGameTime) {
 }
 
 TEST_F(Menus, GameOverWithGemsShowsThemAddedAndCountsTheBalanceUp) {
-    game->EarnedGems = 20;
+    game->AddGem(20);  // a balance banked and stored earlier
     game->Gems = 7;
     game->Score = 33.333f;
     menus->GameOver();
@@ -112,7 +112,7 @@ TEST_F(Menus, GameOverWithoutGemsShowsTheBalanceAtOnce) {
 }
 
 TEST_F(Menus, EveryWayOutOfARunBanksItsGemsExactlyOnce) {
-    game->EarnedGems = 10;
+    game->AddGem(10);  // a balance banked and stored earlier
     // Retry from the pause panel banks what the run picked up so far.
     press("HUD/PauseButton");
     EXPECT_TRUE(shown("PauseMenu"));
@@ -145,6 +145,29 @@ TEST_F(Menus, EveryWayOutOfARunBanksItsGemsExactlyOnce) {
     EXPECT_TRUE(world.engine->sceneLoadPending());
     EXPECT_EQ(runs(), 3);
     EXPECT_TRUE(game::GameAdManager::Main->banner.destroyed);
+}
+
+TEST_F(Menus, QuittingMidRunBanksItOnceAndAfterAGameOverAddsNothing) {
+    game->Gems = 6;
+    game->Score = 21.5f;
+    world.engine->runQuitHooks();
+    EXPECT_EQ(world.store->getInt("EarnedGems", -1), 6);
+    EXPECT_FLOAT_EQ(world.store->getFloat("BestScore", -1), 21.5f);
+    EXPECT_EQ(game->Gems, 0);
+    EXPECT_EQ(runs(), 1);
+    world.engine->runQuitHooks();  // once only
+    EXPECT_EQ(world.store->getInt("EarnedGems", -1), 6);
+    EXPECT_EQ(runs(), 1);
+}
+
+TEST_F(Menus, QuittingAfterAGameOverBanksNothingMore) {
+    game->Gems = 3;
+    menus->GameOver();
+    ASSERT_EQ(world.store->getInt("EarnedGems", -1), 3);
+    game->Gems = 3;  // whatever is left in the field was banked with the game over
+    world.engine->runQuitHooks();
+    EXPECT_EQ(world.store->getInt("EarnedGems", -1), 3);
+    EXPECT_EQ(runs(), 1);
 }
 
 TEST_F(Menus, PanelsSwapAndTheSettingsPanelReturnsToTheOneItCoveredUp) {

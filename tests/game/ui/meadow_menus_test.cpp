@@ -2,8 +2,17 @@
 // game-over panel once, and a retry comes back to play.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/audio/null_audio_backend.h"
 #include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
+#include "engine/input/sdl_events.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "game/audio/audio_manager.h"
+#include "game/player/game_camera.h"
+#include "game/player/joystick.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_manager.h"
 #include "game/player/player.h"
@@ -36,6 +45,30 @@ protected:
         game::Player::Main->transform().setPosition({0.0f, scene->DieHeight - 5.0f, 0.0f});
         world.engine->runPhysicsStep();
     }
+    // A finger down and up on the middle of an element, through the interface's event routing.
+    void tap(const std::string& path) {
+        auto& rt = world.find("Interface/Canvas/" + path).rectTransform<engine::RectTransform>();
+        engine::UiSystem& ui = *world.engine->scene().system<engine::UiSystem>();
+        ui.updateLayout();
+        const glm::vec2 at = engine::localPointToScreenPoint(rt.localToWorldMatrix(), ui.rectOf(rt).center());
+        ui.pointerDown(0, at);
+        ui.pointerUp(0, at);
+    }
+    // One frame in which a key goes down, as the app's loop feeds it.
+    void keyFrame(SDL_Keycode code) {
+        engine::Input& input = engine::Input::of(*world.engine);
+        input.beginFrame();
+        input.handleEvent(engine::sdl_events::key(SDL_KEYDOWN, code));
+        world.engine->runFrame(1.0 / 60.0);
+        input.beginFrame();
+        input.handleEvent(engine::sdl_events::key(SDL_KEYUP, code));
+    }
+    bool clickHeard() {
+        auto& backend = static_cast<engine::NullAudioBackend&>(world.audio->backend());
+        for (const engine::VoiceOutput& voice : backend.heard())
+            if (voice.clip == game::AudioManager::Instance->clickSound) return true;
+        return false;
+    }
 
     uitest::World world;
     SceneManager* scene = nullptr;
@@ -61,7 +94,7 @@ TEST_F(MeadowMenus, PauseFreezesTimeAndResumeCountsBackToPlay) {
 }
 
 TEST_F(MeadowMenus, AFallOpensTheGameOverPanelAndRetryPlaysAgain) {
-    game->EarnedGems = 5;
+    game->AddGem(5);  // a balance banked and stored earlier
     game->Gems = 2;
     fall();
     EXPECT_EQ(scene->gameState, SceneManager::GAME_OVER);
@@ -122,6 +155,107 @@ TEST_F(MeadowMenus, MainMenuFromThePausePanelBanksAndLandsOnTheMainMenu) {
     EXPECT_EQ(game->EarnedGems, 3);
     EXPECT_TRUE(shown("HUD"));
     EXPECT_FALSE(shown("PauseMenu"));
+}
+
+TEST_F(MeadowMenus, TheCameraOpensThreeUnitsAboveTheBallWhateverTheOrderOfTheStartHooks) {
+    // The camera sits before the scene manager in the scene file: its start hook runs first.
+    world.engine->loadSceneNow("Meadow");
+    world.engine->runFrame(1.0 / 60.0);
+    const glm::vec3 ball = game::Player::Main->transform().position();
+    const glm::vec3 camera = game::GameCamera::Main->transform().position();
+    EXPECT_LT(glm::distance(camera, ball + glm::vec3(0.0f, 3.0f, 0.0f)), 0.05f);
+}
+
+TEST_F(MeadowMenus, ButtonsThatCloseTheirOwnPanelStillClick) {
+    for (const char* button : {"HUD/PauseButton", "PauseMenu/Card/SettingsButton", "SettingsMenu/Card/DoneButton",
+                               "PauseMenu/Card/ResumeButton"}) {
+        SCOPED_TRACE(button);
+        world.run(0.5, 1.0 / 60.0);  // the click before has died away
+        ASSERT_FALSE(clickHeard());
+        ASSERT_TRUE(shown(button));
+        tap(button);
+        EXPECT_FALSE(shown(button));
+        world.engine->runFrame(1.0 / 60.0);
+        EXPECT_TRUE(clickHeard());
+    }
+}
+
+TEST_F(MeadowMenus, LeavingAPausedRunForTheMenuGivesTheSoundBack) {
+    engine::Ref<SceneManager> paused = scene;
+    press("HUD/PauseButton");
+    EXPECT_TRUE(world.audio->listenerPaused());
+    press("PauseMenu/Card/MainMenuButton");
+    world.run(0.2, 1.0 / 60.0);
+    EXPECT_FALSE(paused);  // the run's scene is gone, whatever scene came instead
+    EXPECT_FALSE(world.audio->listenerPaused());
+    world.run(3.0, 1.0 / 60.0);
+    ASSERT_TRUE(game::AudioManager::Instance);
+    EXPECT_TRUE(game::AudioManager::Instance->bgMusic->isPlaying());
+}
+
+TEST_F(MeadowMenus, TheGameOverPanelAnswersEnterSpaceAndEscape) {
+    for (SDL_Keycode retryKey : {SDLK_RETURN, SDLK_SPACE}) {
+        fall();
+        world.run(0.3, 1.0 / 60.0);
+        ASSERT_TRUE(shown("GameOverMenu"));
+        keyFrame(retryKey);
+        world.run(0.2, 1.0 / 60.0);
+        EXPECT_EQ(scene->gameState, SceneManager::GAME);
+        EXPECT_FALSE(shown("GameOverMenu"));
+        EXPECT_TRUE(shown("HUD"));
+        // Space also jumps in play, but the key that retried does not throw the ball up.
+        EXPECT_LT(game::Player::Main->transform().position().y, scene->playerStartPos.y + 0.2f);
+    }
+    fall();
+    world.run(0.3, 1.0 / 60.0);
+    engine::Ref<SceneManager> over = scene;
+    keyFrame(SDLK_ESCAPE);
+    world.run(0.1, 1.0 / 60.0);
+    EXPECT_FALSE(over);  // off to the main menu
+    EXPECT_FLOAT_EQ(world.engine->time().timeScale(), 1.0f);
+}
+
+TEST_F(MeadowMenus, AStickHeldThroughTheFallIsFreeAfterRetry) {
+    engine::Input& input = engine::Input::of(*world.engine);
+    auto frame = [&](const std::function<void()>& events = [] {}) {
+        input.beginFrame();
+        events();
+        world.engine->runFrame(1.0 / 60.0);
+    };
+    game::Joystick& stick = *world.find("Interface/Canvas/HUD/JoystickControls/Joystick").getComponent<game::Joystick>();
+    const glm::vec2 centre(stick.Base->position());
+    int finger = -1;
+    frame([&] { finger = input.injectTouchDown(centre); });
+    frame([&] { input.injectTouchMove(finger, centre + glm::vec2(200.0f, 0.0f)); });
+    ASSERT_EQ(stick.fingerID, finger);
+    ASSERT_GT(stick.xValue, 0.5f);
+    fall();
+    for (int i = 0; i < 30; ++i) frame();
+    ASSERT_TRUE(shown("GameOverMenu"));
+    frame([&] { input.injectTouchUp(finger); });  // let go over the game-over panel
+    frame();
+    press("GameOverMenu/Card/RetryButton");
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(scene->gameState, SceneManager::GAME);
+    EXPECT_EQ(stick.fingerID, -1);
+    EXPECT_FLOAT_EQ(stick.xValue, 0.0f);
+    EXPECT_NEAR(game::Player::Main->transform().position().x, scene->playerStartPos.x, 0.05f) << "no roll off the start";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeadowMenus, ThePauseMenuSaysWhenProgressIsNotSaved) {
+    press("HUD/PauseButton");
+    EXPECT_TRUE(shown("PauseMenu"));
+    EXPECT_FALSE(shown("PauseMenu/Card/UnsavedNote"));
+    press("PauseMenu/Card/ResumeButton");
+    world.run(3.0, 1.0 / 60.0);
+    // As when the data folder could not be written at start-up.
+    world.engine->setService(std::shared_ptr<engine::PreferenceStore>(engine::PreferenceStore::unsaved()));
+    press("HUD/PauseButton");
+    EXPECT_TRUE(shown("PauseMenu/Card/UnsavedNote"));
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "engine/platform/store_fault_report.h"
+#include "engine/platform/store_table.h"
+
+namespace engine::store {
+
+// Finishes, on a thread of its own with its own connection, the writes that could not be done
+// at once because another connection (usually another instance of the game) held the write
+// lock. Writes are done in the order they were queued; until one is done, reads through
+// readThrough() see it as if it were, so the game never reads back an older value.
+class StoreWriter {
+public:
+    // How long the destructor keeps trying to finish queued writes before it gives up on them.
+    static constexpr auto kShutdownWait = std::chrono::seconds(5);
+
+    // Opens a connection to an existing store file; throws SqliteFailure.
+    StoreWriter(const std::filesystem::path& file, StoreFaultReport& faults);
+    // Finishes the queue (for at most kShutdownWait), then stops the thread.
+    ~StoreWriter();
+    StoreWriter(const StoreWriter&) = delete;
+    StoreWriter& operator=(const StoreWriter&) = delete;
+
+    // Queues an update; it is written as soon as the lock is free.
+    void enqueue(StoreUpdate update);
+    // Writes still queued.
+    std::size_t pendingCount() const;
+    // table.read() (a read of the main connection) with the queued updates of `key` applied,
+    // under the queue's lock, so that a write finishing meanwhile is counted exactly once.
+    int readThrough(const StoreTable& table, std::string_view key, StoredValue& value, bool& found) const;
+
+private:
+    void run();
+    // One attempt at writing the queue; false when the lock was busy.
+    bool writeQueued(std::unique_lock<std::mutex>& lock);
+
+    Connection connection_;
+    StoreTable table_;
+    StoreFaultReport& faults_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<StoreUpdate> queue_;
+    bool stopping_ = false;
+    std::chrono::steady_clock::time_point giveUpAt_{};
+    std::thread thread_;  // started once everything above exists
+};
+
+}  // namespace engine::store

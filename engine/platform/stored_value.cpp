@@ -1,0 +1,47 @@
+#include "engine/platform/stored_value.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+std::optional<double> parseNumber(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double number = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    // A number too large for a double reads as out of range, not as a text.
+    if (error == std::errc::result_out_of_range && stop == end) return std::nullopt;
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+std::optional<double> storedNumber(const StoredValue& value) {
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) return static_cast<double>(*integer);
+    if (const auto* real = std::get_if<double>(&value)) return *real;
+    if (const auto* text = std::get_if<std::string>(&value)) return parseNumber(*text);
+    return std::nullopt;
+}
+
+std::optional<int> storedInt(const StoredValue& value) {
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+        if (*integer < INT_MIN || *integer > INT_MAX) return std::nullopt;
+        return static_cast<int>(*integer);
+    }
+    const std::optional<double> number = storedNumber(value);
+    if (!number || !std::isfinite(*number)) return std::nullopt;
+    const double rounded = std::nearbyint(*number);
+    if (rounded < static_cast<double>(INT_MIN) || rounded > static_cast<double>(INT_MAX)) return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "game/services/ad_banner.h"
+
+#include "engine/sdk/ad_units.h"
+
+namespace game {
+
+void AdBanner::Show() {
+    if (destroyed) return;
+    visible = true;
+    if (view) view->show();
+}
+
+void AdBanner::Hide() {
+    visible = false;
+    if (view) view->hide();
+}
+
+void AdBanner::Destroy() {
+    visible = false;
+    destroyed = true;
+    if (view) view->destroy();
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+// AdBanner: a banner as the menus act on it — shown, hidden, destroyed — over the ad network's
+// banner view. Without an ad network it only remembers what the menus asked.
+#include <memory>
+
+namespace engine::sdk {
+class BannerView;
+}
+
+namespace game {
+
+struct AdBanner {
+    // What the menus asked for last (the view shows only once it has loaded).
+    bool visible = false;
+    bool destroyed = false;
+    std::shared_ptr<engine::sdk::BannerView> view;
+
+    void Show();
+    void Hide();
+    void Destroy();
+};
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "game/services/menu_ad_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/sdk/ad_network.h"
+#include "game/services/accounts.h"
+#include "game/ui/main_menu_manager.h"
+
+namespace game {
+
+engine::sdk::AdNetwork* MenuAdManager::network() const {
+    engine::Engine* e = engine();
+    return e ? e->service<engine::sdk::AdNetwork>() : nullptr;
+}
+
+void MenuAdManager::onCreate() {
+    Main = this;
+    if (engine::sdk::AdNetwork* ads = network()) ads->initialize(Accounts::load(engine()->content()).adApplicationId);
+    RequestBanner();
+}
+
+void MenuAdManager::onDestroy() {
+    if (Main.get() == this) Main = nullptr;
+}
+
+void MenuAdManager::RequestBanner() {
+    engine::sdk::AdNetwork* ads = network();
+    if (!ads) return;
+    banner.view = ads->createBanner(Accounts::load(engine()->content()).bannerUnitId, engine::sdk::AdPosition::Bottom);
+    engine::Ref<MenuAdManager> self(this);
+    banner.view->onLoaded.addListener([self] {
+        if (MenuAdManager* manager = self.get()) manager->onBannerLoad();
+    });
+    banner.view->load(engine::sdk::AdRequest{});
+}
+
+void MenuAdManager::onBannerLoad() { banner.Show(); }
+
+void MenuAdManager::RequestRewarded() {
+    if (rewardedAvailable && rewarded && rewarded->isLoaded()) {
+        rewarded->show();
+        return;
+    }
+    engine::sdk::AdNetwork* ads = network();
+    if (!ads) {
+        OnAdFailed();
+        return;
+    }
+    rewarded = ads->createRewarded(Accounts::load(engine()->content()).rewardedUnitId);
+    ++rewardedRequests_;
+    engine::Ref<MenuAdManager> self(this);
+    auto call = [self](void (MenuAdManager::*handler)()) {
+        return [self, handler](auto&&...) {
+            if (MenuAdManager* manager = self.get()) (manager->*handler)();
+        };
+    };
+    rewarded->onLoaded.addListener(call(&MenuAdManager::onRewardedLoad));
+    // One grant per ad however often its earned event comes.
+    auto granted = std::make_shared<bool>(false);
+    rewarded->onUserEarnedReward.addListener([self, granted](engine::sdk::Reward) {
+        if (*granted) return;
+        *granted = true;
+        if (MenuAdManager* manager = self.get()) manager->onEarnedReward();
+    });
+    rewarded->onClosed.addListener(call(&MenuAdManager::OnAdClosed));
+    rewarded->onFailedToLoad.addListener(call(&MenuAdManager::OnAdFailed));
+    rewarded->onFailedToShow.addListener(call(&MenuAdManager::OnAdFailed));
+    rewarded->load(engine::sdk::AdRequest{});
+    showRewardedOnLoad = true;
+    rewardedAvailable = true;
+}
+
+void MenuAdManager::onRewardedLoad() {
+    if (!showRewardedOnLoad || !rewarded) return;
+    rewarded->show();
+    rewardedAvailable = false;
+}
+
+void MenuAdManager::onEarnedReward() {
+    if (MainMenuManager* menu = MainMenuManager::Main.get()) menu->OnRewardEarn();
+}
+
+void MenuAdManager::OnAdClosed() {
+    if (MainMenuManager* menu = MainMenuManager::Main.get()) menu->OnAdClose();
+}
+
+void MenuAdManager::OnAdFailed() {
+    if (MainMenuManager* menu = MainMenuManager::Main.get()) menu->OnAdFail();
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// MenuAdManager: the ad placement of the main menu — the menu banner at the bottom of the
+// screen, and the rewarded video the player asks for, whose events go to MainMenuManager.
+#include <memory>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "game/services/ad_banner.h"
+
+namespace engine::sdk {
+class AdNetwork;
+class RewardedAd;
+}  // namespace engine::sdk
+
+namespace game {
+
+class MenuAdManager : public engine::Behaviour {
+public:
+    // The live instance.
+    static inline engine::Ref<MenuAdManager> Main;
+
+    AdBanner banner;
+    // The rewarded ad made last.
+    std::shared_ptr<engine::sdk::RewardedAd> rewarded;
+    // The player waits for the rewarded ad: show it as soon as it has loaded.
+    bool showRewardedOnLoad = false;
+    // `rewarded` was requested and has not been shown by its loaded event.
+    bool rewardedAvailable = false;
+
+    void RequestBanner();
+    void onBannerLoad();
+    void ShowBanner() { banner.Show(); }
+    void HideBanner() { banner.Hide(); }
+    void OnStartGame() { banner.Destroy(); }
+    // Shows a rewarded ad that loaded meanwhile, or requests a new one.
+    void RequestRewarded();
+    void CancelRewarded() { showRewardedOnLoad = false; }
+    void onRewardedLoad();
+    void onEarnedReward();
+    void OnAdClosed();
+    void OnAdFailed();
+
+    // Rewarded ads made so far (a shown one that was kept needs no new one).
+    int rewardedRequests() const { return rewardedRequests_; }
+
+    void onCreate() override;
+    void onDestroy() override;
+
+private:
+    engine::sdk::AdNetwork* network() const;
+    int rewardedRequests_ = 0;
+};
+
+}  // namespace game

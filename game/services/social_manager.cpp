@@ -1,0 +1,77 @@
+#include "game/services/social_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/sdk/game_services.h"
+#include "game/services/accounts.h"
+
+namespace game {
+
+namespace {
+
+// The only log lines of the game.
+void logLine(const char* text) {
+    std::fprintf(stderr, "%s\n", text);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+std::int64_t SocialManager::floatToLong(float val) {
+    // nearbyint rounds halves to even; a value past the 32-bit range (or not a number) would be
+    // undefined to convert, so it stops at the range's ends.
+    const double hundredths = std::nearbyint(static_cast<double>(val * 100.0f));
+    if (std::isnan(hundredths)) return 0;
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int64_t>(static_cast<std::int32_t>(std::clamp(hundredths, lowest, highest)));
+}
+
+engine::sdk::GameServices* SocialManager::signedInServices() {
+    SocialManager* live = main.get();
+    engine::Engine* e = live ? live->engine() : nullptr;
+    auto* services = e ? e->service<engine::sdk::GameServices>() : nullptr;
+    return services && services->isSignedIn() ? services : nullptr;
+}
+
+void SocialManager::ReportScore(float score) {
+    engine::sdk::GameServices* services = signedInServices();
+    if (!services) return;
+    services->reportScore(floatToLong(score), main->leaderboardId_, [](bool success) {
+        if (success) logLine("SUCCESS");
+    });
+}
+
+void SocialManager::ShowLeaderBoard() {
+    if (engine::sdk::GameServices* services = signedInServices()) services->showLeaderboard(main->leaderboardId_);
+}
+
+void SocialManager::onCreate() {
+    if (main && main.get() != this) {
+        duplicate_ = true;
+        gameObject().destroy();
+        return;
+    }
+    main = this;
+}
+
+void SocialManager::onStart() {
+    if (duplicate_) return;
+    // Kept from the first frame on, as the other singletons are.
+    gameObject().keepAcrossScenes();
+    leaderboardId_ = Accounts::load(engine()->content()).leaderboardId;
+    auto* services = engine()->service<engine::sdk::GameServices>();
+    if (!services) return;
+    services->setDebugLogging(true);
+    services->activate();
+    services->authenticate([](engine::sdk::SignInStatus status) {
+        logLine(status == engine::sdk::SignInStatus::Success ? "SUCCESS" : "FAIL");
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,96 @@
+// Progress under odd stored values and under two instances sharing one data folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core_world.h"
+#include "game/core/game_manager.h"
+#include "game/core/stored_number.h"
+#include "game/ui/number_format.h"
+
+using game::GameManager;
+
+namespace {
+
+TEST(StoredValues, OddBestScoresAndBalancesAreReadSensibly) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(engine::PreferenceStore&)> write;
+        float best;
+        int gems;
+    };
+    const Case cases[] = {
+        {"text numbers", [](auto& s) { s.setString("BestScore", "100"); s.setString("EarnedGems", " 42 "); }, 100.0f, 42},
+        {"other kinds", [](auto& s) { s.setInt("BestScore", 12); s.setFloat("EarnedGems", 7.0f); }, 12.0f, 7},
+        {"infinite", [inf](auto& s) { s.setFloat("BestScore", inf); s.setFloat("EarnedGems", -inf); }, 0.0f, 0},
+        {"huge", [](auto& s) { s.setFloat("BestScore", 1e20f); s.setFloat("EarnedGems", 1e12f); }, 0.0f, 0},
+        {"negative", [](auto& s) { s.setFloat("BestScore", -5.0f); s.setInt("EarnedGems", -3); }, 0.0f, 0},
+        {"words", [](auto& s) { s.setString("BestScore", "far"); s.setString("EarnedGems", "many"); }, 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        coretest::World world;
+        c.write(*world.store);
+        world.loadMeadow();
+        GameManager& gm = *GameManager::Instance;
+        EXPECT_EQ(gm.BestScore, c.best);
+        EXPECT_EQ(gm.EarnedGems, c.gems);
+        // A new best and new gems can always be recorded over what was there.
+        gm.Score = 50.5f;
+        gm.UpdateBestScore();
+        gm.AddGem(3);
+        EXPECT_EQ(world.store->getFloat("BestScore", -1.0f), std::max(c.best, 50.5f));
+        EXPECT_EQ(world.store->getInt("EarnedGems", -1), c.gems + 3);
+        GameManager::Instance = {};
+    }
+}
+
+TEST(StoredValues, AnUnusableValueGetsOneLineNamingTheKey) {
+    coretest::World world;
+    world.store->setFloat("CalibrationY", -std::numeric_limits<float>::infinity());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(game::readStoredFloat(world.store, "CalibrationY", 0.5f, -16.0f, 16.0f), 0.5f);
+    EXPECT_EQ(game::readStoredFloat(world.store, "Absent", 0.5f, -16.0f, 16.0f), 0.5f);
+    EXPECT_EQ(game::readStoredInt(world.store, "CalibrationY", 1, 0, 4), 1);
+    const std::string text = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    EXPECT_NE(text.find("\"CalibrationY\" holds -inf"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Absent"), std::string::npos) << text;
+}
+
+TEST(StoredValues, HugeScoresFormatWithoutOverflow) {
+    EXPECT_EQ(game::formatScaledNumber(1e20f, 100), "100000002004087734272.00");
+    EXPECT_EQ(game::formatScaledNumber(-1e20f, 1), "-100000002004087734272");
+    EXPECT_EQ(game::formatScaledNumber(std::numeric_limits<float>::max(), 100).size(), 42u);
+}
+
+TEST(StoredValues, TwoInstancesOnOneFolderMergeGemsAndKeepTheBetterBest) {
+    const auto folder = coretest::freshFolder();
+    coretest::World first(folder, true);
+    first.loadMeadow();
+    GameManager& a = *GameManager::Instance;
+    GameManager::Instance = {};
+    coretest::World second(folder);
+    second.loadMeadow();
+    GameManager& b = *GameManager::Instance;
+    ASSERT_NE(&a, &b);
+
+    a.AddGem(5);
+    b.AddGem(7);  // started with a balance of 0, but banks onto the 5 stored meanwhile
+    a.AddGem(-2);
+    EXPECT_EQ(second.store->getInt("EarnedGems", -1), 10);
+    EXPECT_EQ(b.EarnedGems, 12);
+    EXPECT_EQ(a.EarnedGems, 10);
+
+    a.Score = 231.73f;
+    a.UpdateBestScore();
+    b.Score = 144.83f;
+    b.UpdateBestScore();
+    EXPECT_EQ(first.store->getFloat("BestScore", -1.0f), 231.73f);
+    EXPECT_EQ(b.BestScore, 231.73f);  // shows the better best of the other instance
+    GameManager::Instance = {};
+}
+
+}  // namespace

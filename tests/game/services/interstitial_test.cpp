@@ -1,0 +1,154 @@
+// The interstitial between a game over and the game-over panel, on the real game scene and the
+// ad stand-in: when it is due, that the panel waits for its close, and that an ad that fails or
+// never appears still leaves the player the panel.
+#include <gtest/gtest.h>
+
+#include "engine/physics/rigidbody.h"
+#include "game/core/scene_manager.h"
+#include "game/player/player.h"
+#include "game/services/game_ad_manager.h"
+#include "game/ui/game_menu_manager.h"
+#include "services_world.h"
+
+using game::GameAdManager;
+using game::SceneManager;
+
+namespace {
+
+constexpr const char* kPanel = "Interface/Canvas/GameOverMenu";
+
+class Interstitial : public ::testing::Test {
+protected:
+    explicit Interstitial(const std::string& ads = "normal", engine::sdk::AdProfile profile = {})
+        : world(ads, profile) {}
+    void SetUp() override {
+        GameAdManager::GameOverCount = 0;
+        world.load("Meadow");
+        ASSERT_TRUE(GameAdManager::Main);
+        game::Player::Main->gameObject().getComponent<engine::Rigidbody>()->setKinematic(true);
+    }
+    // One game over; true when the panel opened at once.
+    bool gameOver() {
+        game::Player::Main->transform().setPosition({0, SceneManager::Main->DieHeight - 1.0f, 8});
+        world.engine->runPhysicsStep();
+        EXPECT_EQ(SceneManager::Main->gameState, SceneManager::GAME_OVER);
+        return world.shown(kPanel);
+    }
+    void retry() {
+        world.press("Interface/Canvas/GameOverMenu/Card/RetryButton");
+        world.run(0.1);
+    }
+    // Waits real time with the run paused, so that the ball stays where it is.
+    void waitPaused(double seconds) {
+        world.engine->time().setTimeScale(0.0f);
+        world.run(seconds, 0.25);
+        world.engine->time().setTimeScale(1.0f);
+    }
+
+    servicestest::World world;
+};
+
+TEST_F(Interstitial, TheFifthGameOverAfterThirtySecondsShowsItAndThePanelOpensOnlyOnClose) {
+    waitPaused(31.0);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_TRUE(gameOver()) << "game over " << i << " shows no ad";
+        retry();
+    }
+    EXPECT_FALSE(gameOver()) << "the fifth holds the panel back";
+    world.run(0.2);
+    ASSERT_TRUE(world.shown("AdInterstitial/Backdrop/Card"));
+    EXPECT_EQ(GameAdManager::GameOverCount, 0);
+    world.run(world.network->profile().interstitialCloseDelay + 0.2);
+    EXPECT_FALSE(world.shown(kPanel)) << "the panel waits for the close";
+    world.press("AdInterstitial/Backdrop/Card/Close");
+    world.run(0.2);
+    EXPECT_FALSE(world.shown("AdInterstitial"));
+    EXPECT_TRUE(world.shown(kPanel));
+    // The interval starts again from the close.
+    retry();
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_TRUE(gameOver()) << "within 30 s of the last ad, game over " << i;
+        retry();
+    }
+}
+
+TEST_F(Interstitial, TooSoonAfterTheScenesCreationTheCountGoesOnUntilTheTimeHasCome) {
+    waitPaused(20.0);
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_TRUE(gameOver()) << "game over " << i << " comes within 30 s";
+        retry();
+    }
+    waitPaused(11.0);
+    EXPECT_FALSE(gameOver()) << "the sixth, past 30 s, shows the ad";
+}
+
+class InterstitialLost : public Interstitial {
+protected:
+    static engine::sdk::AdProfile lost() {
+        engine::sdk::AdProfile p;
+        p.lostShowRate = 1.0;
+        return p;
+    }
+    InterstitialLost() : Interstitial("", lost()) {}
+};
+
+TEST_F(InterstitialLost, AnAdThatNeverAppearsStillLeavesThePanel) {
+    GameAdManager::Main->InterstitialAd_GameInterval = 1;
+    waitPaused(31.0);
+    EXPECT_FALSE(gameOver());
+    world.run(GameAdManager::kAppearTimeout - 0.5);
+    EXPECT_FALSE(world.shown(kPanel));
+    world.run(1.0);
+    EXPECT_TRUE(world.shown(kPanel));
+    EXPECT_FALSE(world.shown("AdInterstitial"));
+}
+
+class InterstitialFailing : public Interstitial {
+protected:
+    static engine::sdk::AdProfile failing() {
+        engine::sdk::AdProfile p;
+        p.showFailRate = 1.0;
+        return p;
+    }
+    InterstitialFailing() : Interstitial("", failing()) {}
+};
+
+TEST_F(InterstitialFailing, AnAdThatFailsToShowOpensThePanelAtOnceAndLoadsTheNext) {
+    GameAdManager::Main->InterstitialAd_GameInterval = 1;
+    waitPaused(31.0);
+    EXPECT_FALSE(gameOver());
+    world.run(0.2);
+    EXPECT_TRUE(world.shown(kPanel));
+    world.run(world.network->profile().loadSeconds + 0.2);
+    EXPECT_TRUE(GameAdManager::Main->interstitial->isLoaded());
+}
+
+class InterstitialNoFill : public Interstitial {
+protected:
+    InterstitialNoFill() : Interstitial("none") {}
+};
+
+TEST_F(InterstitialNoFill, WithoutALoadedAdTheDueGameOverOpensThePanelAtOnce) {
+    waitPaused(31.0);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_TRUE(gameOver()) << "game over " << i;
+        retry();
+    }
+    EXPECT_EQ(GameAdManager::GameOverCount, 6) << "the count goes on until an ad can be shown";
+}
+
+TEST_F(Interstitial, TheGameBannerShowsWithThePauseAndGameOverPanels) {
+    world.run(world.network->profile().loadSeconds + 0.2);
+    EXPECT_FALSE(world.shown("AdBanner")) << "hidden while a run is played";
+    game::GameMenuManager::Main->Pause();
+    world.run(0.1);
+    EXPECT_TRUE(world.shown("AdBanner/Strip"));
+    game::GameMenuManager::Main->Resume();
+    world.run(3.0);
+    EXPECT_FALSE(world.shown("AdBanner"));
+    gameOver();
+    world.run(0.1);
+    EXPECT_TRUE(world.shown("AdBanner"));
+}
+
+}  // namespace
