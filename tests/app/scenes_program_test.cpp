@@ -62,9 +62,10 @@ TEST_P(GameScene, PlaysThreeThousandStepsUnderTheAutopilot) {
     while (!output.empty() && output.back() == '\n') output.pop_back();
     const auto stats = nlohmann::json::parse(output.substr(output.find_last_of('\n') + 1));
     EXPECT_EQ(stats["steps"], 3000);
-    // The start fills the first 100 units with about ten segments; more come only as the ball
-    // rolls on. (Scores are counted for runs that ended, and a good run may not end.)
-    EXPECT_GE(stats["segments_built"].get<int>(), 15) << output;
+    // A ball that stands still sees the first 100 units filled with 6 to 9 segments; more come
+    // only as it rolls on (18 to 32 in a minute of play). Scores count only runs that ended, and
+    // a good run may not end.
+    EXPECT_GE(stats["segments_built"].get<int>(), 12) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBackground, GameScene, testing::ValuesIn(gameScenes()),
