@@ -26,6 +26,7 @@ from pathlib import Path
 import matplotlib
 
 matplotlib.use("Agg")
+import matplotlib.ticker  # noqa: E402
 import matplotlib.pyplot as plt  # noqa: E402  (the backend is chosen first)
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -211,10 +212,13 @@ def make_charts(summary, items):
     scenes = list(summary)
 
     figure, axes = plt.subplots(figsize=(8, 4))
+    every = [run["score"] for s in scenes for run in summary[s]["runs"]]
+    # One set of bins for all backgrounds, drawn as outlines so that they stay readable together.
+    bins = list(matplotlib.ticker.MaxNLocator(20).tick_values(min(every), max(every))) if every else 10
     for scene in scenes:
         scores = [run["score"] for run in summary[scene]["runs"]]
         if scores:
-            axes.hist(scores, bins=min(20, max(5, len(scores) // 2)), alpha=0.6, label=f"{scene} (median {statistics.median(scores):.1f})")
+            axes.hist(scores, bins=bins, histtype="step", linewidth=2, label=f"{scene} (median {statistics.median(scores):.1f})")
     axes.set_xlabel("score (metres)")
     axes.set_ylabel("runs")
     if any(summary[s]["runs"] for s in scenes):
