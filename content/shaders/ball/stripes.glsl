@@ -8,17 +8,7 @@
 #include "lib/lighting.glsl"
 
 #ifdef VERTEX
-flat out vec3 v_face;
-out vec3 v_world;
-out vec3 v_normal;
-void main() {
-    mat4 model = modelMatrix();
-    vec4 world = model * vec4(a_position, 1.0);
-    v_face = a_position;
-    v_world = world.xyz;
-    v_normal = normalize(mat3(model) * a_normal);
-    gl_Position = u_viewProj * world;
-}
+#include "lib/ball_vertex.glsl"
 #endif
 
 #ifdef FRAGMENT
