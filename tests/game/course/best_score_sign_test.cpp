@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "course_world.h"
+#include "game/core/content_manager.h"
+#include "game/core/core_world.h"
 #include "engine/core/engine.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
@@ -146,6 +148,45 @@ TEST(BestScoreSign, TheSidewaysKickIsClampedToFive) {
         EXPECT_NEAR(sign.signRigidBody->velocity().x, c.sideways / mass, 1e-4f) << c.ballOffset;
         EXPECT_NEAR(sign.signRigidBody->velocity().z, 5.0f / mass, 1e-4f) << c.ballOffset;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road in a real game scene: the sequencer drops the sign where the best score lies,
+// it shows, and a score above the best knocks it away and marks the run as a new best.
+TEST(BestScoreSign, InTheMeadowItStandsAtTheBestScoreAndFallsToARecord) {
+    coretest::World world;
+    world.store->setFloat("BestScore", 30.0f);
+    world.loadMeadow();
+    // Frames of one physics step each, so that game time runs as in play.
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) world.engine->runFrame(0.02);
+    };
+    std::vector<game::BestScoreSign*> signs;
+    for (int step = 0; step < 1500 && signs.empty(); ++step) {
+        play(1);
+        signs = world.engine->scene().findAll<game::BestScoreSign>();
+    }
+    ASSERT_EQ(signs.size(), 1u);
+    game::BestScoreSign& sign = *signs.front();
+    EXPECT_NEAR(sign.transform().position().z + game::ContentManager::offsetSum.z, 60.0f, 1e-3f);
+    play(40);
+    EXPECT_TRUE(sign.colliderDisabled);
+    EXPECT_TRUE(sign.viewContent->activeInHierarchy());
+    EXPECT_EQ(sign.text->text, "30.00");
+    EXPECT_FALSE(sign.knocked());
+    ASSERT_TRUE(game::GameMenuManager::Main);
+    EXPECT_FALSE(game::GameMenuManager::Main->isBestScore);
+
+    game::GameManager::Instance->Score = 30.5f;
+    play(11);
+    EXPECT_TRUE(sign.knocked());
+    EXPECT_TRUE(game::GameMenuManager::Main->isBestScore);
+    // Only one sign a run, however far the course goes on.
+    play(300);
+    EXPECT_EQ(world.engine->scene().findAll<game::BestScoreSign>().size(), 1u);
 }
 
 }  // namespace
