@@ -1,5 +1,6 @@
 #include "engine/sdk/game_services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,7 +19,8 @@ namespace {
 constexpr double kAnswerSeconds = 0.1;
 constexpr int kBestShown = 8;
 
-std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+// g++ 12 at -O3 flags `"0" + std::to_string(v)` with a false -Wrestrict.
+std::string twoDigits(int v) { return v >= 0 && v < 10 ? std::string(1, '0').append(std::to_string(v)) : std::to_string(v); }
 
 std::string reportDate() {
     const LocalTime t = Clock::application().now();
@@ -48,13 +50,20 @@ GameServicesSettings GameServicesSettings::load(const Content& content) {
 std::string formatLeaderboardValue(std::int64_t value, const LeaderboardFormat& format) {
     const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string digits = std::to_string(magnitude);
-    if (format.decimals > 0) {
-        const auto d = static_cast<std::size_t>(format.decimals);
-        if (digits.size() <= d) digits.insert(0, d + 1 - digits.size(), '0');
-        digits.insert(digits.size() - d, ".");
+    const auto d = static_cast<std::size_t>(std::max(format.decimals, 0));
+    if (d > 0 && digits.size() <= d) digits = std::string(d + 1 - digits.size(), '0') + digits;
+    // Built front to back: inserting into the middle trips a false -Wrestrict of g++ 12 at -O3.
+    std::string out = value < 0 ? "-" : "";
+    out.append(digits, 0, digits.size() - d);
+    if (d > 0) {
+        out.push_back('.');
+        out.append(digits, digits.size() - d, d);
     }
-    if (value < 0) digits.insert(0, "-");
-    return format.unit.empty() ? digits : digits + " " + format.unit;
+    if (!format.unit.empty()) {
+        out.push_back(' ');
+        out.append(format.unit);
+    }
+    return out;
 }
 
 GameServices::GameServices(GameServicesSettings settings, std::filesystem::path dataFolder)
