@@ -551,7 +551,9 @@ void PhysicsWorld::deliver(const PairEvent& event, const ContactPointData* point
             }
             return;
         }
-        Contact contact;
+        Contact removalContact;
+        Contact& contact = points ? steppedContact_ : removalContact;
+        contact.points.clear();
         contact.collider = &other;
         contact.rigidbody = other.body_;
         contact.thisCollider = &self;
