@@ -91,6 +91,10 @@ private:
     // The contact of the report being sent after a step: its points keep their capacity from
     // step to step, so steady contacts cost no allocation. Removal reports carry no points.
     Contact steppedContact_;
+    // The lists a sync walks while it builds, and whether one is under way.
+    std::vector<Rigidbody*> bodiesToBuild_;
+    std::vector<Collider*> collidersToBuild_;
+    bool building_ = false;
 };
 
 }  // namespace engine
