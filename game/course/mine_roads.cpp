@@ -11,11 +11,15 @@ namespace game {
 
 namespace {
 
-// Clears the segment's hold on the build's placer when the routine ends or is abandoned.
+// Clears the segment's hold on the build's placer when the routine ends or is abandoned. The
+// routine can outlive the segment (the sequencer holds it, and a scene's teardown may free the
+// segment first): the hold is cleared only while the segment is still there.
 struct PlacerBinding {
-    PiecePlacer*& slot;
-    PlacerBinding(PiecePlacer*& s, PiecePlacer& placer) : slot(s) { slot = &placer; }
-    ~PlacerBinding() { slot = nullptr; }
+    engine::Ref<mineRoads> owner;
+    PlacerBinding(mineRoads& segment, PiecePlacer*& slot, PiecePlacer& placer) : owner(&segment) { slot = &placer; }
+    ~PlacerBinding() {
+        if (mineRoads* segment = owner.get()) segment->clearPlacer();
+    }
     PlacerBinding(const PlacerBinding&) = delete;
     PlacerBinding& operator=(const PlacerBinding&) = delete;
 };
@@ -53,7 +57,7 @@ void mineRoads::InstantiateMinesAndGems(const glm::vec3& pos) {
 
 engine::Routine mineRoads::Generate() {
     PiecePlacer placer(*this);
-    PlacerBinding binding(placer_, placer);
+    PlacerBinding binding(*this, placer_, placer);
     constexpr float size = static_cast<float>(ROAD_SIZE);
     constexpr float half = static_cast<float>(ROAD_SIZE_HALF);
     constexpr float turn = static_cast<float>(ROAD_TURN_SIZE);

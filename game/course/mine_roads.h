@@ -67,6 +67,9 @@ public:
     // next gem once.
     void InstantiateMinesAndGems(const glm::vec3& pos);
 
+    // Ends the build's hold on its placer (the build's routine, when it ends).
+    void clearPlacer() { placer_ = nullptr; }
+
 private:
     PiecePlacer* placer_ = nullptr;  // the running build's, while Generate runs
     void placePiece(const engine::Ref<engine::GameObject>& piece, const glm::vec3& at, float turnDegrees = 0.0f);
