@@ -15,6 +15,7 @@
 #include "app/service_setup.h"
 #include "app/store_opening.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/allocation_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/stats_report.h"
 #include "engine/input/input.h"
@@ -68,6 +69,7 @@ int GameApp::run() {
     // Links go to the desktop's browser only from a window a player sees.
     engine.setService(std::make_shared<engine::Application>(!options_.headless && !options_.screenshot));
     engine.recordStepTimes(options_.stats);
+    engine::allocations::setCounting(options_.stats);
     if (options_.statsFile) {
         runLog.open(*options_.statsFile, std::ios::app);
         if (!runLog) throw CommandLineError("cannot write --stats-file: " + *options_.statsFile);
@@ -116,6 +118,7 @@ int GameApp::run() {
     auto last = std::chrono::steady_clock::now();
     const bool fixedFrames = options_.headless || options_.screenshot.has_value();
     while (!engine.quitRequested() && !QuitSignals::requested()) {
+        const std::uint64_t frameAllocationsBefore = engine::allocations::countOnThisThread();
         input.beginFrame();
         if (window) {
             SDL_Event event;
@@ -151,6 +154,7 @@ int GameApp::run() {
             }
             window->present();
         }
+        if (options_.stats) runStats.recordFrameAllocations(engine::allocations::countOnThisThread() - frameAllocationsBefore);
 
         if (options_.steps && engine.time().physicsStepCount() >= *options_.steps) break;
         if (options_.seconds && engine.time().time() >= *options_.seconds) break;

@@ -8,11 +8,35 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/allocation_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/player/player.h"
 
 namespace app {
+namespace {
+
+// Loading the first scene and the first segments allocate by design; the steady state starts
+// after them.
+constexpr std::size_t kWarmUpSteps = 250;
+constexpr std::size_t kWarmUpFrames = 300;
+
+// The mean per step or frame after the warm-up, and the largest count, for --stats.
+void addAllocationFigures(nlohmann::json& out, const char* name, const std::vector<std::uint32_t>& counts,
+                          std::size_t warmUp) {
+    if (counts.size() <= warmUp) return;
+    std::uint64_t total = 0;
+    std::uint32_t largest = 0;
+    for (std::size_t i = warmUp; i < counts.size(); ++i) {
+        total += counts[i];
+        largest = std::max(largest, counts[i]);
+    }
+    const double mean = static_cast<double>(total) / static_cast<double>(counts.size() - warmUp);
+    out[std::string(name)] = std::round(mean * 100.0) / 100.0;
+    out[std::string(name) + "_max"] = largest;
+}
+
+}  // namespace
 
 void RunStats::sampleFrame(const engine::Engine& engine) {
     objectsAliveMax_ = std::max(objectsAliveMax_, engine.objectsAlive());
@@ -59,6 +83,10 @@ nlohmann::json RunStats::report(const engine::Engine& engine, const nlohmann::js
     if (!frameTimes_.empty()) {
         out["frame_us_p50"] = micros(percentile(frameTimes_, 0.50));
         out["frame_us_p99"] = micros(percentile(frameTimes_, 0.99));
+    }
+    if (engine::allocations::counting()) {
+        addAllocationFigures(out, "allocs_per_step", engine.stepAllocations(), kWarmUpSteps);
+        addAllocationFigures(out, "allocs_per_frame", frameAllocations_, kWarmUpFrames);
     }
     if (gameFigures.is_object())
         for (auto it = gameFigures.begin(); it != gameFigures.end(); ++it) out[it.key()] = it.value();

@@ -17,6 +17,8 @@ public:
     void sampleFrame(const engine::Engine& engine);
     // The work of one frame (its steps, its drawing until the device finished), seconds.
     void recordFrameTime(float seconds) { frameTimes_.push_back(seconds); }
+    // Heap allocations the main thread made in one frame (while allocation counting is on).
+    void recordFrameAllocations(std::uint64_t count) { frameAllocations_.push_back(static_cast<std::uint32_t>(count)); }
     // The engine's figures, the game's own (an object merged in), and the process's peak memory.
     nlohmann::json report(const engine::Engine& engine, const nlohmann::json& gameFigures) const;
 
@@ -26,6 +28,7 @@ public:
 private:
     std::size_t objectsAliveMax_ = 0;
     std::vector<float> frameTimes_;
+    std::vector<std::uint32_t> frameAllocations_;
 };
 
 }  // namespace app

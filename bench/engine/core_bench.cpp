@@ -2,18 +2,14 @@
 // and the heap allocations a step makes.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
+#include "engine/core/allocation_counter.h"
 #include "engine/core/cloning.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 
 namespace {
-
-std::atomic<long long> allocations{0};
 
 struct Idle : engine::Behaviour {};
 
@@ -37,13 +33,15 @@ void BM_PhysicsStepDispatch(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) engine.scene().createObject("idle").addComponent<Idle>();
     engine.runPhysicsStep();  // the pending starts
-    const long long before = allocations.load();
+    engine::allocations::setCounting(true);
+    const auto before = engine::allocations::countOnThisThread();
     const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) engine.runPhysicsStep();
     const double elapsedNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - started).count();
     const double steps = static_cast<double>(state.iterations());
     state.counters["ns_per_behaviour"] = elapsedNs / (steps * count);
-    state.counters["allocations_per_step"] = static_cast<double>(allocations.load() - before) / steps;
+    state.counters["allocations_per_step"] = static_cast<double>(engine::allocations::countOnThisThread() - before) / steps;
+    engine::allocations::setCounting(false);
 }
 BENCHMARK(BM_PhysicsStepDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -70,14 +68,3 @@ void BM_CloneTenObjectTemplate(benchmark::State& state) {
 BENCHMARK(BM_CloneTenObjectTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Counts every heap allocation of the process, for the allocation figures above. The replaced
-// operators pair malloc with free, which the compiler cannot see across the replacement.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

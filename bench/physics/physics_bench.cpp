@@ -281,4 +281,29 @@ void BM_SphereSweep(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereSweep)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
+// The autopilot's look ahead: a grid of rays straight down over the tiles, walls and boards.
+void BM_RayGrid(benchmark::State& state) {
+    const Layout layout;
+    OurWorld our(layout);
+    for (int n = 0; n < kWarmupSteps; ++n) our.step(n);
+    engine::RaycastHit hit;
+    constexpr int kColumns = 21, kRows = 13;
+    std::int64_t rays = 0, hits = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                const glm::vec3 origin(-5.0f + 0.5f * column, 4.0f, 10.0f + 0.75f * row);
+                hits += engine::Physics::raycast(our.scene(), origin, {0, -1, 0}, hit, 20.0f, engine::kAllLayers,
+                                                 engine::QueryTriggers::Ignore);
+                benchmark::DoNotOptimize(hit);
+                ++rays;
+            }
+    }
+    const double total = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    if (hits == 0) state.SkipWithError("no ray found the course");
+    std::printf("ray_down_us: %.2f\n", total / static_cast<double>(rays));
+}
+BENCHMARK(BM_RayGrid)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -10,9 +10,11 @@
 #include <memory>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_error.h"
+#include "engine/audio/openal_stream.h"
 
 namespace engine {
 namespace {
@@ -46,6 +48,7 @@ struct OpenAlBackend::Impl {
         ALuint name = 0;
         std::uint64_t clipSerial = 0;
         std::uint32_t starts = 0;
+        std::unique_ptr<OpenAlStream> stream;  // for a streamed clip
     };
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
@@ -91,13 +94,37 @@ struct OpenAlBackend::Impl {
             alSourcef(source.name, AL_ROLLOFF_FACTOR, 0.0f);
             alSourcef(source.name, AL_MAX_GAIN, 16.0f);
         }
-        auto& stored = sources[voice] = source;
+        auto& stored = sources[voice] = std::move(source);
         return stored.name ? &stored : nullptr;
     }
 
     void seek(const Source& source, const VoiceOutput& output) {
-        alSourcef(source.name, AL_SEC_OFFSET, static_cast<ALfloat>(output.time));
+        if (source.stream)
+            source.stream->start(source.name, output.time, output.loop);
+        else
+            alSourcef(source.name, AL_SEC_OFFSET, static_cast<ALfloat>(output.time));
     }
+
+    // Gives the source the clip: its whole buffer, or a stream of its file. A stream that cannot
+    // be opened leaves the source silent, said once per clip.
+    void attach(Source& source, const std::shared_ptr<const AudioClip>& clip) {
+        alSourceStop(source.name);
+        if (source.stream) source.stream->detach(source.name);
+        source.stream.reset();
+        source.clipSerial = clip->serial();
+        if (!clip->streamed()) {
+            alSourcei(source.name, AL_BUFFER, static_cast<ALint>(bufferFor(clip)));
+            return;
+        }
+        alSourcei(source.name, AL_BUFFER, 0);
+        try {
+            source.stream = std::make_unique<OpenAlStream>(*clip);
+        } catch (const AudioError& error) {
+            if (unplayable.insert(clip->serial()).second) std::fprintf(stderr, "audio: %s\n", error.what());
+        }
+    }
+
+    std::unordered_set<std::uint64_t> unplayable;  // streamed clips whose file failed to open
 };
 
 OpenAlBackend::OpenAlBackend() : impl_(std::make_unique<Impl>()) {
@@ -120,7 +147,9 @@ OpenAlBackend::~OpenAlBackend() {
     for (auto& [voice, source] : impl_->sources)
         if (source.name) {
             alSourceStop(source.name);
+            if (source.stream) source.stream->detach(source.name);
             alDeleteSources(1, &source.name);
+            source.stream.reset();  // its buffers go while the context is still there
         }
     for (auto& [serial, buffer] : impl_->buffers) alDeleteBuffers(1, &buffer.name);
     alcMakeContextCurrent(nullptr);
@@ -134,15 +163,15 @@ void OpenAlBackend::submit(VoiceId voice, const VoiceOutput& output) {
 
     bool jumped = source->starts != output.starts;
     if (source->clipSerial != output.clip->serial()) {
-        alSourceStop(name);
-        alSourcei(name, AL_BUFFER, static_cast<ALint>(impl_->bufferFor(output.clip)));
-        source->clipSerial = output.clip->serial();
+        impl_->attach(*source, output.clip);
         jumped = true;
     }
     source->starts = output.starts;
+    if (output.clip->streamed() && !source->stream) return;  // its file could not be read
 
     alSourcef(name, AL_GAIN, output.gain);
-    alSourcei(name, AL_LOOPING, output.loop ? AL_TRUE : AL_FALSE);
+    // A stream loops by going back to the start of its file; its queue must not loop.
+    alSourcei(name, AL_LOOPING, output.loop && !source->stream ? AL_TRUE : AL_FALSE);
     // Our listener looks along +z; OpenAL's along -z.
     alSource3f(name, AL_POSITION, output.direction.x, output.direction.y, -output.direction.z);
     // OpenAL cannot play at pitch 0; the engine's clock stands still then, and so does the sound.
@@ -155,17 +184,31 @@ void OpenAlBackend::submit(VoiceId voice, const VoiceOutput& output) {
         if (state == AL_PLAYING) alSourcePause(name);
         return;
     }
+    // A paused stream still holds what comes next: it only needs to go on.
+    if (source->stream && state == AL_PAUSED && !jumped) {
+        alSourcePlay(name);
+        return;
+    }
     if (jumped || state == AL_PAUSED || state == AL_INITIAL) {
         impl_->seek(*source, output);
+        alGetSourcei(name, AL_SOURCE_STATE, &state);
         if (state != AL_PLAYING) alSourcePlay(name);
         return;
     }
+    if (source->stream) source->stream->refill(name, output.loop);
     if (state == AL_PLAYING) {
-        ALfloat heard = 0;
-        alGetSourcef(name, AL_SEC_OFFSET, &heard);
+        double heard = 0;
+        if (source->stream) {
+            heard = source->stream->heardTime(name);
+        } else {
+            ALfloat offset = 0;
+            alGetSourcef(name, AL_SEC_OFFSET, &offset);
+            heard = offset;
+        }
         double drift = std::abs(output.time - heard);
         if (output.loop) drift = std::min(drift, output.clip->length() - drift);
         if (drift > kMaxDrift) impl_->seek(*source, output);
+        if (source->stream && drift > kMaxDrift) alSourcePlay(name);
     }
     // AL_STOPPED while the engine still plays: the device reached the end a little earlier than
     // the engine's clock; the engine ends the voice within a frame or two.
@@ -179,6 +222,7 @@ void OpenAlBackend::release(VoiceId voice) {
         alSourcei(name, AL_BUFFER, 0);
         alDeleteSources(1, &name);
     }
+    found->second.stream.reset();
     impl_->sources.erase(found);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/allocation_counter.h"
 #include "engine/core/cloning.h"
 #include "engine/core/content_error.h"
 #include "engine/core/object_loader.h"
@@ -139,6 +140,7 @@ void Engine::runQuitHooks() {
 
 void Engine::runPhysicsStep() {
     const auto started = std::chrono::steady_clock::now();
+    const std::uint64_t allocationsBefore = allocations::countOnThisThread();
     const float step = time_.fixedDeltaTime_;
     time_.inPhysicsStep_ = true;
     time_.fixedTime_ += step;
@@ -153,8 +155,11 @@ void Engine::runPhysicsStep() {
     });
     forEachScene([](Scene& s) { s.routines().resumeEndOfPhysicsStepWaiters(); });
     time_.inPhysicsStep_ = false;
-    if (recordStepTimes_)
+    if (recordStepTimes_) {
+        const auto stepAllocations = allocations::countOnThisThread() - allocationsBefore;
         stepTimes_.push_back(std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count());
+        stepAllocations_.push_back(static_cast<std::uint32_t>(stepAllocations));
+    }
 }
 
 void Engine::runFrame(double realSeconds) {

@@ -1,5 +1,6 @@
 #pragma once
 // Engine: the scenes, content stores, time and the frame loop of one running game.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +92,9 @@ public:
     // When on, the duration of every physics step is kept (seconds), for statistics.
     void recordStepTimes(bool on) { recordStepTimes_ = on; }
     const std::vector<float>& stepTimes() const { return stepTimes_; }
+    // With the step times: the heap allocations of each step on the main thread (counted while
+    // engine::allocations counting is on).
+    const std::vector<std::uint32_t>& stepAllocations() const { return stepAllocations_; }
 
 private:
     std::vector<std::unique_ptr<GameObject>> buildScene(const std::string& name, Json& settings);
@@ -113,6 +117,7 @@ private:
     bool quitHooksRun_ = false;
     bool recordStepTimes_ = false;
     std::vector<float> stepTimes_;
+    std::vector<std::uint32_t> stepAllocations_;
 };
 
 }  // namespace engine

@@ -14,7 +14,9 @@ namespace engine {
 GameObject& Contact::gameObject() const { return collider->gameObject(); }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (world_ && body_) return body_;
+    // Built by the world, the collider knows its body, or that it has none (static): queries ask
+    // this for every hit, and the walk up the parents is dear.
+    if (world_ && (body_ || (object_ && !dirty_))) return body_;
     Rigidbody* body = gameObject().getComponentInParent<Rigidbody>();
     return body && body->isActiveAndEnabled() ? body : nullptr;
 }

@@ -436,13 +436,24 @@ void PhysicsWorld::syncTransforms() {
             if (!c->dirty_) continue;
             if (Rigidbody* body = nearestBody(*c)) body->dirty_ = true;
         }
-        // Building may deliver exit reports whose handlers change the lists: walk copies.
-        for (Rigidbody* body : std::vector<Rigidbody*>(bodies_)) {
+        // Building may deliver exit reports whose handlers change the lists: walk copies. The
+        // outermost sync copies into lists that keep their capacity; a sync from inside a
+        // handler (a query) makes its own.
+        const bool outermost = !building_;
+        building_ = true;
+        std::vector<Rigidbody*> nestedBodies;
+        std::vector<Collider*> nestedColliders;
+        std::vector<Rigidbody*>& bodies = outermost ? bodiesToBuild_ : nestedBodies;
+        std::vector<Collider*>& colliders = outermost ? collidersToBuild_ : nestedColliders;
+        bodies.assign(bodies_.begin(), bodies_.end());
+        colliders.assign(colliders_.begin(), colliders_.end());
+        for (Rigidbody* body : bodies) {
             if (body->world_ == this && body->dirty_) buildBody(*body);
         }
-        for (Collider* c : std::vector<Collider*>(colliders_)) {
+        for (Collider* c : colliders) {
             if (c->world_ == this && c->dirty_) buildStatic(*c);
         }
+        if (outermost) building_ = false;
     }
     for (Rigidbody* body : bodies_) {
         if (!body->handle_) continue;
@@ -551,7 +562,9 @@ void PhysicsWorld::deliver(const PairEvent& event, const ContactPointData* point
             }
             return;
         }
-        Contact contact;
+        Contact removalContact;
+        Contact& contact = points ? steppedContact_ : removalContact;
+        contact.points.clear();
         contact.collider = &other;
         contact.rigidbody = other.body_;
         contact.thisCollider = &self;

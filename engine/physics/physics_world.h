@@ -9,6 +9,7 @@
 
 #include "engine/core/content.h"
 #include "engine/core/scene_system.h"
+#include "engine/physics/contact.h"
 #include "engine/physics/physics_simulation.h"
 
 #include <memory>
@@ -87,6 +88,13 @@ private:
     std::uint64_t syncedLayerChanges_ = 0;
     bool everSynced_ = false;
     std::uint32_t nextShapeId_ = 1;
+    // The contact of the report being sent after a step: its points keep their capacity from
+    // step to step, so steady contacts cost no allocation. Removal reports carry no points.
+    Contact steppedContact_;
+    // The lists a sync walks while it builds, and whether one is under way.
+    std::vector<Rigidbody*> bodiesToBuild_;
+    std::vector<Collider*> collidersToBuild_;
+    bool building_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/physics/ray_shapes.h"
+
 namespace engine {
 
 namespace {
@@ -43,6 +45,78 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     std::uint32_t layerMask;
     bool hitTriggers;
     int shapeIndex = 0;
+};
+
+// Compounds with more children than this are left to Bullet, which keeps a tree of them.
+constexpr int kMaxWalkedChildren = 16;
+
+// Walks the broadphase's tree along the ray. Each object it reaches is tested exactly when its
+// shapes are boxes or spheres, by Bullet's general test otherwise; either way the hit goes to
+// the same result callback, with the child index Bullet would give it.
+struct RayWalk : btBroadphaseRayCallback {
+    RayWalk(const btVector3& rayFrom, const btVector3& rayTo, RayCallback& closest)
+        : from(rayFrom),
+          to(rayTo),
+          fromPlace(btQuaternion::getIdentity(), rayFrom),
+          toPlace(btQuaternion::getIdentity(), rayTo),
+          result(closest) {
+        const btVector3 direction = (rayTo - rayFrom).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+        }
+        m_lambda_max = direction.dot(rayTo - rayFrom);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (result.needsCollision(object->getBroadphaseHandle())) test(*object);
+        return true;
+    }
+
+    void test(const btCollisionObject& object) {
+        const btCollisionShape* shape = object.getCollisionShape();
+        const btTransform& place = object.getWorldTransform();
+        if (!shape->isCompound()) {
+            if (exact(object, *shape, place, -1) == RayShapeResult::Unhandled) bullet(object);
+            return;
+        }
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        const int children = compound->getNumChildShapes();
+        if (children > kMaxWalkedChildren) return bullet(object);
+        const ObjectRecord* record = recordOf(&object);
+        for (int i = 0; i < children; ++i) {
+            if (!queryable(record, i, result.layerMask, result.hitTriggers)) continue;
+            const btTransform childPlace = place * compound->getChildTransform(i);
+            if (exact(object, *compound->getChildShape(i), childPlace, i) == RayShapeResult::Unhandled)
+                return bullet(object);  // the children tested so far are tested again: harmless
+        }
+    }
+
+    RayShapeResult exact(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& place,
+                         int child) {
+        btScalar fraction = 1;
+        btVector3 normal;
+        const RayShapeResult hit = rayTestShape(shape, place, from, to, fraction, normal);
+        if (hit == RayShapeResult::Hit && fraction < result.m_closestHitFraction) {
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = -1;
+            info.m_triangleIndex = child;
+            btCollisionWorld::LocalRayResult local(&object, child >= 0 ? &info : nullptr, normal, fraction);
+            result.addSingleResult(local, true);
+        }
+        return hit;
+    }
+
+    void bullet(const btCollisionObject& object) {
+        btCollisionWorld::rayTestSingle(fromPlace, toPlace, const_cast<btCollisionObject*>(&object),
+                                        object.getCollisionShape(), object.getWorldTransform(), result);
+    }
+
+    btVector3 from, to;
+    btTransform fromPlace, toPlace;
+    RayCallback& result;
 };
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
@@ -117,7 +191,8 @@ bool PhysicsSimulation::raycast(const glm::vec3& origin, const glm::vec3& direct
     const glm::vec3 unit = direction / length;
     const btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
     RayCallback callback(from, to, layerMask, hitTriggers);
-    impl_->world->rayTest(from, to, callback);
+    RayWalk walk(from, to, callback);
+    impl_->world->getBroadphase()->rayTest(from, to, walk);
     if (!callback.hasHit()) return false;
     const ObjectRecord* record = recordOf(callback.m_collisionObject);
     if (!record) return false;

@@ -1,5 +1,6 @@
 #include "engine/sdk/game_services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>

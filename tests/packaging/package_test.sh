@@ -16,13 +16,13 @@ fi
 deb=$(find "$scratch/out" -maxdepth 1 -name 'tumbleway_*.deb')
 [ -n "$deb" ] || { echo "no .deb written"; cat "$scratch/cpack.log"; exit 1; }
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libsdl2 libopenal1 libbullet libsqlite3 libepoxy fonts-; do
+for needed in libsdl2 libopenal1 libbullet libsqlite3 libepoxy libvorbisfile fonts-; do
   [[ $depends == *"$needed"* ]] || { echo "Depends lacks $needed: $depends"; exit 1; }
 done
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
-for file in usr/bin/tumbleway usr/share/tumbleway/project.json usr/share/tumbleway/audio/jump.wav \
+for file in usr/bin/tumbleway usr/share/tumbleway/project.json usr/share/tumbleway/audio/jump.wav usr/share/tumbleway/audio/music_menu.ogg \
             usr/share/applications/org.tumbleway.Tumbleway.desktop \
             usr/share/metainfo/org.tumbleway.Tumbleway.metainfo.xml \
             usr/share/icons/hicolor/48x48/apps/org.tumbleway.Tumbleway.png usr/share/man/man6/tumbleway.6; do

@@ -1,5 +1,6 @@
-// Every clip the build wrote: present, readable as 16-bit PCM WAV, within its length and level
-// bounds, clean at its edges or seamless at its loop point, and exactly what the library renders.
+// Every clip the build wrote: present, readable (effects as 16-bit PCM WAV, music as Ogg Vorbis
+// through the engine's decoder), within its length and level bounds, clean at its edges or
+// seamless at its loop point, and what the library renders (exactly, or within the codec's loss).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "tools/synth/clip_catalog.h"
 #include "tools/synth/clip_levels.h"
 
@@ -95,6 +97,27 @@ DecodedWav decodeWav(const std::filesystem::path& path) {
     return wav;
 }
 
+bool compressed(const synth::ClipInfo& info) {
+    return std::string(synth::fileExtensionOf(info.kind)) == ".ogg";
+}
+
+std::filesystem::path clipFile(const synth::ClipInfo& info) {
+    return buildAudioFolder() / (info.name + synth::fileExtensionOf(info.kind));
+}
+
+// A WAV file as a generic reader sees it; a compressed track as the game's decoder plays it.
+DecodedWav decodeClipFile(const synth::ClipInfo& info) {
+    if (!compressed(info)) return decodeWav(clipFile(info));
+    DecodedWav decoded;
+    try {
+        const engine::PcmSound sound = engine::AudioClip::openStream(clipFile(info), info.name)->decodeAll();
+        decoded = {true, "", 1, sound.channels, sound.sampleRate, 16, sound.samples};
+    } catch (const std::exception& error) {
+        decoded.problem = error.what();
+    }
+    return decoded;
+}
+
 double sampleAt(const DecodedWav& wav, std::size_t frame, int channel) {
     return wav.samples[frame * static_cast<std::size_t>(wav.channels) + static_cast<std::size_t>(channel)] / 32768.0;
 }
@@ -109,9 +132,12 @@ class GeneratedClip : public testing::TestWithParam<synth::ClipInfo> {};
 
 TEST_P(GeneratedClip, FileDecodesWithinBounds) {
     const synth::ClipInfo& info = GetParam();
-    const std::filesystem::path path = buildAudioFolder() / (info.name + ".wav");
+    const std::filesystem::path path = clipFile(info);
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
-    const DecodedWav wav = decodeWav(path);
+    const DecodedWav wav = decodeClipFile(info);
+    // The codec's ringing lifts peaks a little and leaves a trace of noise at silent edges.
+    const double peakCeilingDbfs = compressed(info) ? -0.5 : -1.0;
+    const double edgeSilence = (compressed(info) ? 64.0 : 1.0) / 32768.0;
     ASSERT_TRUE(wav.valid) << path << ": " << wav.problem;
     EXPECT_EQ(wav.format, 1);
     EXPECT_EQ(wav.bitsPerSample, 16);
@@ -140,7 +166,7 @@ TEST_P(GeneratedClip, FileDecodesWithinBounds) {
     const synth::Levels levels = synth::measure(wav.samples);
     const double peakDbfs = synth::toDbfs(levels.peak);
     EXPECT_GT(peakDbfs, -30.0) << "too quiet to be heard";
-    EXPECT_LE(peakDbfs, -1.0) << "too close to clipping";
+    EXPECT_LE(peakDbfs, peakCeilingDbfs) << "too close to clipping";
     EXPECT_LT(std::abs(levels.mean), 0.002) << "DC offset";
     if (synth::channelsOf(info.kind) == 2) {
         EXPECT_NEAR(synth::toDbfs(levels.rms), synth::kMusicRmsDbfs, 0.5) << "tracks must play equally loud";
@@ -161,21 +187,34 @@ TEST_P(GeneratedClip, FileDecodesWithinBounds) {
             EXPECT_GT(rmsOfFrames(wav, c, frames - edge, edge), 0.25 * overall)
                 << "loop fades out at its end, channel " << c;
         } else {
-            EXPECT_LE(std::abs(sampleAt(wav, 0, c)), 1.0 / 32768.0) << "starts with a click, channel " << c;
-            EXPECT_LE(std::abs(sampleAt(wav, frames - 1, c)), 1.0 / 32768.0) << "ends with a click, channel " << c;
+            EXPECT_LE(std::abs(sampleAt(wav, 0, c)), edgeSilence) << "starts with a click, channel " << c;
+            EXPECT_LE(std::abs(sampleAt(wav, frames - 1, c)), edgeSilence) << "ends with a click, channel " << c;
         }
     }
 }
 
 TEST_P(GeneratedClip, FileHoldsWhatTheLibraryRenders) {
     const synth::ClipInfo& info = GetParam();
-    const DecodedWav wav = decodeWav(buildAudioFolder() / (info.name + ".wav"));
+    const DecodedWav wav = decodeClipFile(info);
     ASSERT_TRUE(wav.valid) << wav.problem;
     const synth::Clip clip = synth::renderClip(info.name);
     EXPECT_TRUE(synth::measure(clip).finite);
     EXPECT_EQ(clip.channels, wav.channels);
-    // Same seeds, same samples: the build's files are reproducible.
-    EXPECT_TRUE(synth::toPcm16(clip) == wav.samples);
+    const std::vector<std::int16_t> rendered = synth::toPcm16(clip);
+    if (!compressed(info)) {
+        // Same seeds, same samples: the build's files are reproducible.
+        EXPECT_TRUE(rendered == wav.samples);
+        return;
+    }
+    // Sample for sample as long, and the codec's loss well below the music.
+    ASSERT_EQ(rendered.size(), wav.samples.size());
+    double signal = 0.0, loss = 0.0;
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+        const double difference = static_cast<double>(rendered[i]) - wav.samples[i];
+        signal += static_cast<double>(rendered[i]) * rendered[i];
+        loss += difference * difference;
+    }
+    EXPECT_GT(10.0 * std::log10(signal / std::max(loss, 1.0)), 15.0) << "signal to coding loss, dB";
 }
 
 std::string clipName(const testing::TestParamInfo<synth::ClipInfo>& param) {

@@ -101,6 +101,8 @@ int channelsOf(ClipKind kind) {
     return kind == ClipKind::Music || kind == ClipKind::LoopingMusic ? 2 : 1;
 }
 
+const char* fileExtensionOf(ClipKind kind) { return channelsOf(kind) == 2 ? ".ogg" : ".wav"; }
+
 Clip renderClip(const std::string& name) {
     const auto& catalog = clipCatalog();
     const auto info = std::find_if(catalog.begin(), catalog.end(), [&](const ClipInfo& c) { return c.name == name; });

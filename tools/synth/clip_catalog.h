@@ -18,7 +18,7 @@ enum class ClipKind {
 
 // A clip of the catalog.
 struct ClipInfo {
-    std::string name;  // file name without ".wav" in the audio folder
+    std::string name;  // file name without its extension in the audio folder
     ClipKind kind;
     double levelDbfs;  // effects: where the peak is set; music: where the RMS level is set
 };
@@ -33,6 +33,8 @@ const std::vector<ClipInfo>& clipCatalog();
 bool isLooping(ClipKind kind);
 // Channels written for a kind: 1 for effects, 2 for music.
 int channelsOf(ClipKind kind);
+// The file a kind is written as: ".wav" for effects (loaded whole), ".ogg" for music (streamed).
+const char* fileExtensionOf(ClipKind kind);
 
 // Render and finish one clip of the catalog: no offset, edges faded unless it loops, peak set.
 // Throws std::invalid_argument for a name not in the catalog and std::runtime_error for a

@@ -1,4 +1,5 @@
-// tumbleway-synth: renders every sound and music clip of the game into one folder as WAV files.
+// tumbleway-synth: renders every sound and music clip of the game into one folder: the effects as
+// WAV files, the music as Ogg Vorbis.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include "tools/synth/clip_catalog.h"
 #include "tools/synth/clip_levels.h"
+#include "tools/synth/ogg_vorbis_file.h"
 #include "tools/synth/wav_file.h"
 
 namespace {
@@ -32,7 +34,15 @@ Written renderAndWrite(const synth::ClipInfo& info, const std::filesystem::path&
     if (synth::toDbfs(levels.peak) > kPeakCeilingDbfs) {
         throw std::runtime_error(info.name + " peaks at " + std::to_string(synth::toDbfs(levels.peak)) + " dBFS");
     }
-    synth::writeWav(folder / (info.name + ".wav"), pcm, clip.channels, clip.sampleRate);
+    const std::filesystem::path file = folder / (info.name + synth::fileExtensionOf(info.kind));
+    if (synth::channelsOf(info.kind) == 2) {
+        synth::writeOggVorbis(file, pcm, clip.channels, clip.sampleRate);
+        // Older builds wrote the music as WAV: left there, it would be installed beside the track.
+        std::error_code ignored;
+        std::filesystem::remove(folder / (info.name + ".wav"), ignored);
+    } else {
+        synth::writeWav(file, pcm, clip.channels, clip.sampleRate);
+    }
     return {info.name, clip.seconds(), levels};
 }
 
@@ -52,7 +62,7 @@ int main(int argc, char** argv) {
             verbose = true;
         } else if (argument == "--help") {
             std::printf(
-                "usage: tumbleway-synth [--verbose] OUTPUT_FOLDER\nWrites every game sound and music clip as WAV.\n");
+                "usage: tumbleway-synth [--verbose] OUTPUT_FOLDER\nWrites every game sound as WAV and every music track as Ogg Vorbis.\n");
             return 0;
         } else if (!argument.empty() && argument[0] == '-') {
             return usage(("unknown option " + argument).c_str());

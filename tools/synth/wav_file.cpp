@@ -1,10 +1,8 @@
 #include "tools/synth/wav_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <stdexcept>
-#include <string>
+
+#include "tools/synth/file_bytes.h"
 
 namespace synth {
 
@@ -51,12 +49,7 @@ std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& interleaved
 
 void writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>& interleaved, int channels,
               int sampleRate) {
-    const std::vector<std::uint8_t> bytes = encodeWav(interleaved, channels, sampleRate);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) throw std::runtime_error("cannot open " + path.string() + " for writing: " + std::strerror(errno));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+    writeBytes(path, encodeWav(interleaved, channels, sampleRate));
 }
 
 }  // namespace synth

@@ -1,4 +1,5 @@
-// The game's own clips, as the build writes them, through the engine's clip loader.
+// The game's own clips, as the build writes them (effects as WAV, music as Ogg Vorbis), through
+// the engine's clip loader.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +25,7 @@ TEST(ContentClips, EveryBuiltClipLoadsByNameAndPlaysToItsEnd) {
     for (const fs::path& root : content.roots()) {
         if (!fs::is_directory(root / "audio")) continue;
         for (const auto& entry : fs::directory_iterator(root / "audio")) {
-            if (entry.path().extension() != ".wav") continue;
+            if (entry.path().extension() != ".wav" && entry.path().extension() != ".ogg") continue;
             const std::string name = "audio/" + entry.path().filename().string();
             const std::shared_ptr<AudioClip> clip = engine.assets().load<AudioClip>(name);
             ++clips;

@@ -16,6 +16,7 @@
 #include "engine/audio/sound_channel.h"
 #include "engine/audio/wav_file.h"
 #include "test_tones.h"
+#include "tools/synth/ogg_vorbis_file.h"
 
 namespace engine {
 namespace {
@@ -36,8 +37,9 @@ void runFor(AudioSystem& audio, double seconds) {
 }
 
 // In a child process (OpenAL reads its configuration once per process): open the wave device,
-// play a tone for `playSeconds`, then pause the listener for `pausedSeconds`.
-int playIntoWaveFile(const fs::path& folder, double playSeconds, double pausedSeconds) {
+// play a looping tone for `playSeconds`, then pause the listener for `pausedSeconds`. A streamed
+// tone is shorter than the play time, so that the stream goes round its loop point.
+int playIntoWaveFile(const fs::path& folder, bool streamed, double playSeconds, double pausedSeconds) {
     const fs::path config = folder / "alsoft.conf";
     std::ofstream(config) << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\n"
                              "sample-type = int16\ndither = false\n[wave]\nfile = "
@@ -47,7 +49,14 @@ int playIntoWaveFile(const fs::path& folder, double playSeconds, double pausedSe
     try {
         AudioSystem audio(std::make_unique<OpenAlBackend>());
         SoundChannel channel(&audio);
-        channel.setClip(std::make_shared<AudioClip>("tone", testing::tone(0.5, 44100)));
+        if (streamed) {
+            const PcmSound tone = testing::tone(0.25, 44100, 2);
+            const fs::path file = folder / "tone.ogg";
+            synth::writeOggVorbis(file, tone.samples, 2, 44100);
+            channel.setClip(AudioClip::openStream(file, "tone"));
+        } else {
+            channel.setClip(std::make_shared<AudioClip>("tone", testing::tone(0.5, 44100)));
+        }
         channel.settings.loop = true;
         channel.play();
         runFor(audio, playSeconds);
@@ -69,14 +78,17 @@ int peak(const PcmSound& sound, double from, double to) {
     return result;
 }
 
-TEST(OpenAlWaveDevice, PlayedClipIsHeardAndPausedListenerIsSilent) {
+class OpenAlWaveDevice : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OpenAlWaveDevice, PlayedClipIsHeardAndPausedListenerIsSilent) {
+    const bool streamed = GetParam();
     const fs::path folder = fs::temp_directory_path() / ("tumbleway-wave-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    const double playSeconds = 0.6, pausedSeconds = 0.6;
+    const double playSeconds = 0.9, pausedSeconds = 0.6;
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) _exit(playIntoWaveFile(folder, playSeconds, pausedSeconds));
+    if (child == 0) _exit(playIntoWaveFile(folder, streamed, playSeconds, pausedSeconds));
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
@@ -88,11 +100,16 @@ TEST(OpenAlWaveDevice, PlayedClipIsHeardAndPausedListenerIsSilent) {
     const double length = static_cast<double>(written.frames()) / written.sampleRate;
     ASSERT_GT(length, playSeconds + 0.3);
 
-    // The tone peaks at about half of full scale (16000) in each channel after panning.
-    EXPECT_GT(peak(written, 0.15, playSeconds - 0.1), 4000);
+    // The tone peaks at about half of full scale (16000) in each channel after panning; a stream
+    // that ran dry or missed its loop point would leave a quiet stretch.
+    for (double from = 0.15; from + 0.1 < playSeconds - 0.1; from += 0.1)
+        EXPECT_GT(peak(written, from, from + 0.1), 4000) << "at " << from << " s";
     EXPECT_LE(peak(written, length - 0.3, length), 1) << "the paused listener must give silence";
     fs::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(HeldAndStreamed, OpenAlWaveDevice, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Streamed" : "InMemory"; });
 
 }  // namespace
 }  // namespace engine

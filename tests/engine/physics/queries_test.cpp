@@ -52,6 +52,48 @@ TEST_F(Queries, SweepReportsPointNormalAndDistanceOfTheFirstSurface) {
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
+TEST_F(Queries, RayReportsTheSurfaceItEntersOnEveryKindOfShape) {
+    // Out of the way of the row above, one piece per layer: a turned box, a ball, a body of two
+    // boxes on different layers, and a mesh hull (left to Bullet's own test).
+    box("Turned", {0, 20, 10}, {1, 4, 4}).transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    scene().find("Turned")->setLayer(20);
+    ball("Ball", {0, 20, 20}, 0.5f).setLayer(21);
+    engine::GameObject& pair = scene().createObject("Pair");
+    pair.transform().setPosition({0, 20, 30});
+    pair.addComponent<engine::Rigidbody>().isKinematic = true;
+    box("Upper", {0, 21, 30}, {1, 1, 1}, &pair).setLayer(22);
+    box("Lower", {0, 19, 30}, {1, 1, 1}, &pair).setLayer(23);
+    step();
+    struct Case {
+        const char* what;
+        glm::vec3 origin, direction;
+        std::uint32_t mask;
+        const char* expected;
+        glm::vec3 point, normal;
+    };
+    const Case cases[] = {
+        // Turned a quarter about z, the 4-wide side faces along x.
+        {"turned box", {-10, 20, 10}, {1, 0, 0}, 1u << 20, "Turned", {-2, 20, 10}, {-1, 0, 0}},
+        {"turned box, slanted", {-10, 19, 10}, {1, 0.1f, 0}, 1u << 20, "Turned", {-2, 19.8f, 10}, {-1, 0, 0}},
+        {"turned box, from above", {0, 30, 10}, {0, -1, 0}, 1u << 20, "Turned", {0, 20.5f, 10}, {0, 1, 0}},
+        {"ball", {-10, 20, 20}, {1, 0, 0}, 1u << 21, "Ball", {-0.5f, 20, 20}, {-1, 0, 0}},
+        {"ball, off centre", {0, 30, 20.3f}, {0, -1, 0}, 1u << 21, "Ball", {0, 20.4f, 20.3f}, {0, 0.8f, 0.6f}},
+        {"upper child", {0, 30, 30}, {0, -1, 0}, engine::kAllLayers, "Upper", {0, 21.5f, 30}, {0, 1, 0}},
+        {"lower child through the upper", {0, 30, 30}, {0, -1, 0}, 1u << 23, "Lower", {0, 19.5f, 30}, {0, 1, 0}},
+        {"past everything", {0, 30, 40}, {0, -1, 0}, engine::kAllLayers, "none", {}, {}},
+    };
+    for (const Case& c : cases) {
+        engine::RaycastHit hit;
+        const bool found =
+            engine::Physics::raycast(scene(), c.origin, c.direction, hit, 100.0f, c.mask, engine::QueryTriggers::Ignore);
+        EXPECT_EQ(found ? hit.collider->gameObject().name() : std::string("none"), c.expected) << c.what;
+        if (!found) continue;
+        EXPECT_NEAR(glm::length(hit.point - c.point), 0.0f, 0.01f) << c.what;
+        EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 0.01f) << c.what;
+        EXPECT_NEAR(hit.distance, glm::length(hit.point - c.origin), 0.01f) << c.what;
+    }
+}
+
 TEST_F(Queries, SweepSeesWhatCodeJustPlaced) {
     engine::GameObject& course = *scene().find("Course");
     course.transform().setPosition({30, 0, 0});

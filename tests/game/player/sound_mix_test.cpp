@@ -25,12 +25,13 @@ double decibels(double amplitude) {
 }
 double peakOf(const engine::AudioClip& clip) {
     int peak = 0;
-    for (std::int16_t s : clip.samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    const engine::PcmSound sound = clip.decodeAll();
+    for (std::int16_t s : sound.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak / 32768.0;
 }
 // RMS over the whole clip, or over its loudest window of `seconds` (how loud a short effect sounds).
 double rmsOf(const engine::AudioClip& clip, double seconds = 0.0) {
-    const auto& samples = clip.samples();
+    const std::vector<std::int16_t> samples = clip.decodeAll().samples;
     const std::size_t window =
         seconds > 0.0 ? static_cast<std::size_t>(seconds * clip.sampleRate() * clip.channels()) : samples.size();
     double sum = 0.0, loudest = 0.0;
