@@ -15,7 +15,7 @@ class RunStats {
 public:
     // Samples what changes over the run (live objects); call once per frame.
     void sampleFrame(const engine::Engine& engine);
-    // The work of one frame (its steps, its drawing until the device finished), seconds.
+    // The time from one shown frame to the next, seconds (windowed runs).
     void recordFrameTime(float seconds) { frameTimes_.push_back(seconds); }
     // The engine's figures, the game's own (an object merged in), and the process's peak memory.
     nlohmann::json report(const engine::Engine& engine, const nlohmann::json& gameFigures) const;

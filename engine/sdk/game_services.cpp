@@ -18,7 +18,13 @@ namespace {
 constexpr double kAnswerSeconds = 0.1;
 constexpr int kBestShown = 8;
 
-std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+// Character inserts rather than string ones: g++ 12 at -O3 reports a false overlap (-Wrestrict)
+// in the string forms.
+std::string twoDigits(int v) {
+    std::string text = std::to_string(v);
+    if (v < 10) text.insert(text.begin(), '0');
+    return text;
+}
 
 std::string reportDate() {
     const LocalTime t = Clock::application().now();
@@ -51,9 +57,9 @@ std::string formatLeaderboardValue(std::int64_t value, const LeaderboardFormat& 
     if (format.decimals > 0) {
         const auto d = static_cast<std::size_t>(format.decimals);
         if (digits.size() <= d) digits.insert(0, d + 1 - digits.size(), '0');
-        digits.insert(digits.size() - d, ".");
+        digits.insert(digits.size() - d, 1, '.');
     }
-    if (value < 0) digits.insert(0, "-");
+    if (value < 0) digits.insert(digits.begin(), '-');
     return format.unit.empty() ? digits : digits + " " + format.unit;
 }
 
