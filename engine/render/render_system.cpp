@@ -125,7 +125,7 @@ void renderCamera(Camera& camera, RenderContext& context) {
     view.cameraForward = camera.transform().forward();
     extractPlanes(params.projection * params.view, view.planes);
 
-    DrawList list;
+    DrawList& list = context.emptyDrawList();
     for (Renderer* r : context.registry().renderers()) {
         if (!r->isActiveAndEnabled()) continue;
         const int layer = r->gameObject().layer();

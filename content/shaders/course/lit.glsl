@@ -1,6 +1,6 @@
 // Course pieces: flat-shaded, lit by the scene's sky and sun, with the ball's shadow and fog.
 // HIGH_RES lights every pixel and adds a fine bump and colour grain from the global noise
-// textures. MAIN_TEX samples "_MainTex" (scaled and moved by "_MainTex_ST"); without it the
+// texture "_NoiseBumpTexGlobal". MAIN_TEX samples "_MainTex" (scaled and moved by "_MainTex_ST"); without it the
 // pieces are plain "_Color", which saves a texture read per pixel.
 #pragma keywords HIGH_RES MAIN_TEX
 #pragma instanced vec4 _Color
@@ -78,7 +78,6 @@ in vec2 v_uv;
 #endif
 #ifdef HIGH_RES
 uniform sampler2D _NoiseBumpTexGlobal;
-uniform sampler2D _NoiseBumpDeepTexGlobal;
 uniform float _Gloss;
 uniform float _BumpScale;
 #endif
@@ -101,11 +100,11 @@ void main() {
 #ifdef HIGH_RES
     // Noise looked up in world space on the two axes across the face.
     vec2 plane = v_across < 0.5 ? v_world.xz : (v_across < 1.5 ? v_world.zy : v_world.xy);
-    vec3 bump = texture(_NoiseBumpTexGlobal, plane * 0.5).rgb - 0.5;
+    // One read gives both: the bump in rgb, the grain in alpha (the scenes' "noise_course").
+    vec4 noise = texture(_NoiseBumpTexGlobal, plane * 0.15);
     // The interpolated normal is as good as unit on these flat and gently curved pieces.
-    vec3 n = normalize(v_normal + bump * _BumpScale);
-    float grain = texture(_NoiseBumpDeepTexGlobal, plane * 0.15).r;
-    albedo.rgb *= 0.84 + 0.32 * grain;
+    vec3 n = normalize(v_normal + (noise.rgb - 0.5) * _BumpScale);
+    albedo.rgb *= 0.84 + 0.32 * noise.a;
     vec3 toBall = _PlayerPos.xyz - v_world.xyz;
     vec3 light = hemisphereAmbient(n) + directLight(n) + flatLight() + ballGlow(toBall, dot(n, toBall));
     // The highlight to the 32nd power by squaring: far cheaper than pow on a software rasteriser.
