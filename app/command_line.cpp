@@ -65,6 +65,8 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
             options.autopilot = true;
         } else if (arg == "--stats") {
             options.stats = true;
+        } else if (arg == "--unpaced") {
+            options.unpaced = true;
         } else if (arg == "--screenshot") {
             options.screenshot = value();
             if (options.screenshot->empty()) throw CommandLineError("invalid value for --screenshot: ''");
@@ -107,6 +109,8 @@ std::string usageText() {
            "  --seconds S         end after S seconds of game time\n"
            "  --autopilot         a built-in player steers and retries after each game over\n"
            "  --stats             print one JSON line of figures at exit\n"
+           "  --unpaced           draw frames as fast as they come, ignoring v-sync and the\n"
+           "                      frame-rate setting (for measuring)\n"
            "  --screenshot FILE   render offscreen, write a PNG after --frames N (default 60) and exit\n"
            "  --frames N          frames to render before the screenshot\n"
            "  --seed N            script the clock and the random source from N (0..4294967295):\n"

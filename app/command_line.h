@@ -20,6 +20,7 @@ struct LaunchOptions {
     std::optional<double> seconds;          // --seconds S
     bool autopilot = false;                 // --autopilot
     bool stats = false;                     // --stats
+    bool unpaced = false;                   // --unpaced
     std::optional<std::string> screenshot;  // --screenshot FILE
     int frames = 60;                        // --frames N
     std::optional<std::uint32_t> seed;      // --seed N

@@ -94,6 +94,7 @@ int GameApp::run() {
             std::fprintf(stderr, "tumbleway: %s\n", error.c_str());
             return 1;
         }
+        if (options_.unpaced) window->setPacing(false);
         engine.setService(window);  // the settings screen sets v-sync and the frame-rate cap on it
         SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
         input.openDevices();
@@ -116,6 +117,7 @@ int GameApp::run() {
     RunStats runStats;
     double scriptClock = 0.0;  // real seconds since the loop started, as the script counts them
     auto last = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> lastShown;  // swap-to-swap frame times
     const bool fixedFrames = options_.headless || options_.screenshot.has_value();
     while (!engine.quitRequested() && !QuitSignals::requested()) {
         const std::uint64_t frameAllocationsBefore = engine::allocations::countOnThisThread();
@@ -136,13 +138,7 @@ int GameApp::run() {
         const double realSeconds = fixedFrames ? kHeadlessFrameSeconds : std::chrono::duration<double>(now - last).count();
         last = now;
         scriptClock += realSeconds;
-        const auto frameStarted = std::chrono::steady_clock::now();
         engine.runFrame(realSeconds);
-        if (options_.stats) {
-            // The driver draws behind the calls: wait for it, so the figure is the frame's cost.
-            if (auto* render = engine.service<engine::RenderContext>()) render->device().finish();
-            runStats.recordFrameTime(std::chrono::duration<float>(std::chrono::steady_clock::now() - frameStarted).count());
-        }
         runStats.sampleFrame(engine);
         if (window) {
             if (input.keyPressed(SDLK_F12)) {
@@ -152,7 +148,15 @@ int GameApp::run() {
                 game::Toast::show(engine, saved.empty() ? "The screenshot could not be saved"
                                                         : "Screenshot saved\n" + saved.string());
             }
+            // The offscreen swap finishes nothing: wait for the driver so the frame is all counted.
+            if (options_.stats && window->offscreen())
+                if (auto* render = engine.service<engine::RenderContext>()) render->device().finish();
             window->present();
+            if (options_.stats) {
+                const auto shown = std::chrono::steady_clock::now();
+                if (lastShown) runStats.recordFrameTime(std::chrono::duration<float>(shown - *lastShown).count());
+                lastShown = shown;
+            }
         }
         if (options_.stats) runStats.recordFrameAllocations(engine::allocations::countOnThisThread() - frameAllocationsBefore);
 

@@ -81,8 +81,12 @@ nlohmann::json RunStats::report(const engine::Engine& engine, const nlohmann::js
     out["scene"] = engine.scene().name();
     out["ball"] = game::Player::Main ? nlohmann::json(game::Player::Main->gameObject().name()) : nlohmann::json();
     if (!frameTimes_.empty()) {
-        out["frame_us_p50"] = micros(percentile(frameTimes_, 0.50));
-        out["frame_us_p99"] = micros(percentile(frameTimes_, 0.99));
+        auto millis = [](double seconds) { return std::round(seconds * 1e5) / 100.0; };
+        out["frame_ms_p50"] = millis(percentile(frameTimes_, 0.50));
+        out["frame_ms_p99"] = millis(percentile(frameTimes_, 0.99));
+        out["frame_ms_max"] = millis(*std::max_element(frameTimes_.begin(), frameTimes_.end()));
+        // Two missed vertical blanks at 60 Hz: the stutter a player sees.
+        out["frames_over_33ms"] = std::count_if(frameTimes_.begin(), frameTimes_.end(), [](float s) { return s > 0.0334f; });
     }
     if (engine::allocations::counting()) {
         addAllocationFigures(out, "allocs_per_step", engine.stepAllocations(), kWarmUpSteps);

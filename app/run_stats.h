@@ -15,7 +15,7 @@ class RunStats {
 public:
     // Samples what changes over the run (live objects); call once per frame.
     void sampleFrame(const engine::Engine& engine);
-    // The work of one frame (its steps, its drawing until the device finished), seconds.
+    // The time from one shown frame to the next, seconds (windowed runs).
     void recordFrameTime(float seconds) { frameTimes_.push_back(seconds); }
     // Heap allocations the main thread made in one frame (while allocation counting is on).
     void recordFrameAllocations(std::uint64_t count) { frameAllocations_.push_back(static_cast<std::uint32_t>(count)); }

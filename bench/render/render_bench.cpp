@@ -1,13 +1,16 @@
 // Frame cost at 1280x720 offscreen: 2,000 course pieces in 10 shared materials (a quarter with
-// property blocks) through the engine, against the same triangles drawn by a minimal instanced
-// GL loop; and the same scene with a tenth-size two-pass blur on. Every frame is finished with
-// glFinish before it is timed (the offscreen swap finishes nothing).
+// property blocks) and the sky, HIGH_RES on, through the engine, against the same meshes through
+// the same shaders drawn by a minimal instanced GL loop (like for like: the ratio is the engine's
+// own overhead); the main thread's CPU time per frame of both; and the same scene with a
+// tenth-size two-pass blur on. Every frame is finished with glFinish before it is timed (the
+// offscreen swap finishes nothing). Run it with LP_NUM_THREADS=2 as well as without.
 #include <epoxy/gl.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -16,11 +19,13 @@
 #include "engine/core/engine.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl_device.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
+#include "bench/render/minimal_loop.h"
 
 namespace {
 
@@ -31,13 +36,24 @@ double percentile(std::vector<double> samples, double p) {
     return samples[static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1))];
 }
 
-// Milliseconds of one finished frame.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+struct FrameCost {
+    double wallMs, mainThreadCpuMs;
+};
+
+// One finished frame: its time, and the main thread's CPU time in it.
 template <class Frame>
-double timeFrame(Frame&& frame) {
+FrameCost timeFrame(Frame&& frame) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
     frame();
     glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), threadCpuMs() - cpuStart};
 }
 
 // The game's blur: the camera draws at a tenth of the screen, two passes, stretched back over it.
@@ -59,117 +75,6 @@ public:
     }
 };
 
-struct Piece {
-    std::shared_ptr<engine::Mesh> mesh;
-    glm::mat4 model;
-    glm::vec4 colour;
-};
-
-// The speed of light: one VAO per mesh, one instanced draw per mesh, a per-vertex lit shader.
-class MinimalLoop {
-public:
-    explicit MinimalLoop(const std::vector<Piece>& pieces, const glm::mat4& viewProjection) : viewProjection_(viewProjection) {
-        const char* vs = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 4) in mat4 a_model;
-layout(location = 8) in vec4 a_colour;
-uniform mat4 u_viewProj;
-out vec3 v_colour;
-void main() {
-    vec3 n = normalize(mat3(a_model) * a_normal);
-    v_colour = a_colour.rgb * (0.45 + 0.55 * max(dot(n, normalize(vec3(-0.35, 0.82, -0.45))), 0.0));
-    gl_Position = u_viewProj * (a_model * vec4(a_position, 1.0));
-})";
-        const char* fs = R"(#version 330 core
-in vec3 v_colour;
-layout(location = 0) out vec4 o_color;
-void main() { o_color = vec4(v_colour, 1.0); })";
-        program_ = glCreateProgram();
-        for (auto [kind, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-            GLuint s = glCreateShader(kind);
-            glShaderSource(s, 1, &text, nullptr);
-            glCompileShader(s);
-            glAttachShader(program_, s);
-            glDeleteShader(s);
-        }
-        glLinkProgram(program_);
-        std::map<const engine::Mesh*, std::vector<float>> byMesh;
-        for (const Piece& p : pieces) {
-            auto& data = byMesh[p.mesh.get()];
-            data.insert(data.end(), glm::value_ptr(p.model), glm::value_ptr(p.model) + 16);
-            data.insert(data.end(), glm::value_ptr(p.colour), glm::value_ptr(p.colour) + 4);
-            if (groups_.empty() || groups_.back().mesh != p.mesh.get()) {
-                bool known = false;
-                for (const auto& g : groups_) known = known || g.mesh == p.mesh.get();
-                if (!known) groups_.push_back({p.mesh.get(), 0, 0, 0, 0, {}});
-            }
-        }
-        for (Group& g : groups_) {
-            g.data = byMesh[g.mesh];
-            g.count = static_cast<GLsizei>(g.data.size() / 20);
-            glGenVertexArrays(1, &g.vao);
-            glBindVertexArray(g.vao);
-            GLuint vbo, ibo;
-            glGenBuffers(1, &vbo);
-            glGenBuffers(1, &ibo);
-            glGenBuffers(1, &g.instances);
-            glBindBuffer(GL_ARRAY_BUFFER, vbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.mesh->vertices().size() * sizeof(engine::Vertex)), g.mesh->vertices().data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex), reinterpret_cast<void*>(offsetof(engine::Vertex, position)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex), reinterpret_cast<void*>(offsetof(engine::Vertex, normal)));
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.mesh->indices().size() * 4), g.mesh->indices().data(), GL_STATIC_DRAW);
-            g.indexCount = static_cast<GLsizei>(g.mesh->indices().size());
-            glBindBuffer(GL_ARRAY_BUFFER, g.instances);
-            for (int c = 0; c < 5; ++c) {
-                glEnableVertexAttribArray(static_cast<GLuint>(c < 4 ? 4 + c : 8));
-                glVertexAttribPointer(static_cast<GLuint>(c < 4 ? 4 + c : 8), 4, GL_FLOAT, GL_FALSE, 80, reinterpret_cast<void*>(static_cast<std::uintptr_t>(c * 16)));
-                glVertexAttribDivisor(static_cast<GLuint>(c < 4 ? 4 + c : 8), 1);
-            }
-        }
-    }
-    long long triangles() const {
-        long long t = 0;
-        for (const Group& g : groups_) t += static_cast<long long>(g.indexCount / 3) * g.count;
-        return t;
-    }
-    void frame() {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0.86f, 0.93f, 1.0f, 1.0f);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glUseProgram(program_);
-        glUniformMatrix4fv(glGetUniformLocation(program_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection_));
-        for (Group& g : groups_) {
-            glBindVertexArray(g.vao);
-            // A real loop uploads the placements every frame, as things move.
-            glBindBuffer(GL_ARRAY_BUFFER, g.instances);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.data.size() * sizeof(float)), g.data.data(), GL_STREAM_DRAW);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, g.count);
-        }
-    }
-
-private:
-    struct Group {
-        const engine::Mesh* mesh;
-        GLuint vao, instances;
-        GLsizei indexCount, count;
-        std::vector<float> data;
-    };
-    GLuint program_ = 0;
-    glm::mat4 viewProjection_;
-    std::vector<Group> groups_;
-};
-
 void BM_Render2000Pieces(benchmark::State& state) {
     engine::registerRenderComponents();
     engine::WindowOptions options;
@@ -183,12 +88,16 @@ void BM_Render2000Pieces(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double engineP50 = 0, minimalP50 = 0, blurP50 = 0, engineP99 = 0;
+    double engineP50 = 0, minimalP50 = 0, blurP50 = 0, engineP99 = 0, engineCpuP50 = 0, minimalCpuP50 = 0;
     long long engineTriangles = 0, minimalTriangles = 0;
     int drawCalls = 0;
     for (auto _ : state) {
         auto game = std::make_unique<engine::Engine>(engine::Content::fromSearchPath(TUMBLEWAY_CONTENT_DIRS), engine::ProjectSettings{});
         engine::RenderContext& context = engine::attachRenderer(*game, window.get());
+        // The game's look: HIGH_RES and its noise textures.
+        context.globals().enableKeyword("HIGH_RES");
+        context.globals().setTexture("_NoiseBumpTexGlobal", context.assets().texture("noise_course"));
+        context.globals().setTexture("_NoiseBumpDeepTexGlobal", context.assets().texture("noise_fine"));
         const char* meshes[] = {"tile", "board", "pipe_straight", "road_straight", "box", "gem", "cylinder", "tile", "board", "box"};
         std::vector<std::shared_ptr<engine::Material>> materials;
         for (int m = 0; m < kMaterials; ++m) {
@@ -196,7 +105,7 @@ void BM_Render2000Pieces(benchmark::State& state) {
             material->setColor("_Color", {0.4f + 0.06f * m, 0.8f - 0.05f * m, 0.5f, 1});
             materials.push_back(material);
         }
-        std::vector<Piece> pieces;
+        std::vector<bench::Piece> pieces;
         for (int i = 0; i < kPieces; ++i) {
             const int m = i % kMaterials;
             engine::GameObject& piece = game->scene().createObject("Piece");
@@ -220,7 +129,12 @@ void BM_Render2000Pieces(benchmark::State& state) {
         cameraObject.transform().setPosition({0, 40, -12});
         cameraObject.transform().lookAt({0, 0, 34});
 
-        MinimalLoop minimal(pieces, camera.projectionMatrix(static_cast<float>(kWidth) / kHeight) * camera.viewMatrix());
+        const auto& shader = [&](const char* name) -> const engine::Shader& { return *context.assets().shader(name); };
+        const auto& keywords = context.globals().keywords();
+        const bench::MinimalProgram course(shader("course/lit"), shader("course/lit").variantFor(keywords, {}), context.globals().values());
+        const bench::MinimalProgram sky(shader("engine/sky"), shader("engine/sky").variantFor(keywords, {}), context.globals().values());
+        bench::MinimalLoop minimal(pieces, course, sky, kWidth, kHeight);
+        const glm::mat4 viewProjection = camera.projectionMatrix(static_cast<float>(kWidth) / kHeight) * camera.viewMatrix();
         minimalTriangles = minimal.triangles();
         auto& blur = cameraObject.addComponent<BenchBlur>();
         blur.pass1 = context.assets().material("blur_across");
@@ -231,27 +145,33 @@ void BM_Render2000Pieces(benchmark::State& state) {
             pass->setFloat("_Height", kHeight / 10.0f);
         }
         // The three kinds of frame take turns, so that a busy machine slows them alike.
-        std::vector<double> engineMs, minimalMs, blurMs;
+        std::vector<double> engineMs, minimalMs, blurMs, engineCpuMs, minimalCpuMs;
+        const glm::vec3 cameraPosition = cameraObject.transform().position();
         for (int i = 0; i < kFrames + 5; ++i) {
             blur.setEnabled(false);
-            const double plain = timeFrame([&] { game->runFrame(1.0 / 60.0); });
+            const FrameCost plain = timeFrame([&] { game->runFrame(1.0 / 60.0); });
             if (i == 0) {
                 drawCalls = context.device().stats().drawCalls;
                 engineTriangles = context.device().stats().triangles;
             }
-            const double bare = timeFrame([&] { minimal.frame(); });
-            glBindVertexArray(0);
+            const FrameCost bare = timeFrame([&] { minimal.frame(viewProjection, cameraPosition); });
+            // The engine keeps its own record of the GL state: give it back what it expects.
+            static_cast<engine::GlDevice&>(context.device()).forgetState();
             blur.setEnabled(true);
-            const double blurred = timeFrame([&] { game->runFrame(1.0 / 60.0); });
+            const FrameCost blurred = timeFrame([&] { game->runFrame(1.0 / 60.0); });
             if (i < 5) continue;  // the first frames upload and compile
-            engineMs.push_back(plain);
-            minimalMs.push_back(bare);
-            blurMs.push_back(blurred);
+            engineMs.push_back(plain.wallMs);
+            minimalMs.push_back(bare.wallMs);
+            blurMs.push_back(blurred.wallMs);
+            engineCpuMs.push_back(plain.mainThreadCpuMs);
+            minimalCpuMs.push_back(bare.mainThreadCpuMs);
         }
         engineP50 = percentile(engineMs, 0.5);
         engineP99 = percentile(engineMs, 0.99);
         minimalP50 = percentile(minimalMs, 0.5);
         blurP50 = percentile(blurMs, 0.5);
+        engineCpuP50 = percentile(engineCpuMs, 0.5);
+        minimalCpuP50 = percentile(minimalCpuMs, 0.5);
         game.reset();
     }
     state.counters["frame_ms_p50"] = engineP50;
@@ -261,10 +181,14 @@ void BM_Render2000Pieces(benchmark::State& state) {
     state.counters["render_overhead_ratio"] = engineP50 / minimalP50;
     state.counters["blur_overhead_ratio"] = blurP50 / minimalP50;
     state.counters["draw_calls"] = drawCalls;
+    state.counters["main_thread_cpu_ms_p50"] = engineCpuP50;
+    state.counters["minimal_main_thread_cpu_ms_p50"] = minimalCpuP50;
+    state.counters["main_thread_cpu_ratio"] = engineCpuP50 / minimalCpuP50;
     std::printf("frame_ms_p50: %.2f\nframe_ms_p99: %.2f\nminimal_frame_ms_p50: %.2f\nrender_overhead_ratio: %.2f\n"
-                "blur_frame_ms_p50: %.2f\nblur_render_overhead_ratio: %.2f\ndraw_calls: %d\ntriangles: %lld (minimal loop %lld)\n",
+                "blur_frame_ms_p50: %.2f\nblur_render_overhead_ratio: %.2f\ndraw_calls: %d\ntriangles: %lld (minimal loop %lld)\n"
+                "main_thread_cpu_ms_p50: %.2f\nminimal_main_thread_cpu_ms_p50: %.2f\nmain_thread_cpu_ratio: %.2f\n",
                 engineP50, engineP99, minimalP50, engineP50 / minimalP50, blurP50, blurP50 / minimalP50, drawCalls, engineTriangles,
-                minimalTriangles);
+                minimalTriangles, engineCpuP50, minimalCpuP50, engineCpuP50 / minimalCpuP50);
 }
 
 BENCHMARK(BM_Render2000Pieces)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -117,9 +117,14 @@ glm::ivec2 Window::drawableSize() const {
 void Window::setVsyncCount(int count) {
     vsyncCount_ = std::clamp(count, 0, 4);
     // Drivers may refuse a swap interval above 1; then the wait is done by the clock instead.
-    hardwareVsync_ = !offscreen_ && vsyncCount_ > 0 && SDL_GL_SetSwapInterval(vsyncCount_) == 0;
+    hardwareVsync_ = pacing_ && !offscreen_ && vsyncCount_ > 0 && SDL_GL_SetSwapInterval(vsyncCount_) == 0;
     if (!hardwareVsync_) SDL_GL_SetSwapInterval(0);
     schedule_.restart();
+}
+
+void Window::setPacing(bool on) {
+    pacing_ = on;
+    setVsyncCount(vsyncCount_);
 }
 
 void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }

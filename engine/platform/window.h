@@ -52,8 +52,9 @@ public:
     // Frames per second to hold when v-sync is off (0 or less: as fast as possible).
     void setTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
     int targetFrameRate() const { return targetFrameRate_; }
-    // Whether present() waits to keep the frame rate (off for offscreen runs by default).
-    void setPacing(bool on) { pacing_ = on; }
+    // Whether present() waits to keep the frame rate (off for offscreen runs by default). Off,
+    // the display's vertical blank is not waited for either, whatever the v-sync count says.
+    void setPacing(bool on);
     bool pacing() const { return pacing_; }
 
     void setFullscreen(bool on);

@@ -76,7 +76,7 @@ void Batch2D::flush() {
         meshes_.back()->setName("batch2d");
     }
     Mesh& mesh = *meshes_[nextMesh_++];
-    mesh.set(std::move(vertices_), std::move(indices_));
+    mesh.swapGeometry(vertices_, indices_);
     vertices_.clear();
     indices_.clear();
     if (clip_) {

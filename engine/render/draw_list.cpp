@@ -23,7 +23,8 @@ void DrawList::add(const DrawItem& item) {
     if (queue >= render_queue::kTransparent) {
         keys_.push_back({queue, nullptr, nullptr, nullptr, -item.distance, index});
     } else {
-        keys_.push_back({queue, item.material->shader().get(), item.material, item.mesh, 0.0f, index});
+        // Near ones first inside a run, so that the depth test spares the pixels behind them.
+        keys_.push_back({queue, item.material->shader().get(), item.material, item.mesh, item.distance, index});
     }
 }
 
@@ -45,10 +46,10 @@ bool DrawList::sameRun(const DrawItem& a, const DrawItem& b) const {
 
 void DrawList::submit(RenderDevice& device, const ShaderGlobals& globals, int minQueue, int maxQueue) {
     lastDrawCalls_ = 0;
-    std::vector<SortKey> keys;
-    keys.reserve(keys_.size());
+    keysInRange_.clear();
     for (const SortKey& k : keys_)
-        if (k.queue >= minQueue && k.queue < maxQueue) keys.push_back(k);
+        if (k.queue >= minQueue && k.queue < maxQueue) keysInRange_.push_back(k);
+    std::vector<SortKey>& keys = keysInRange_;
     std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
         const std::less<const void*> before;
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -58,12 +59,26 @@ void DrawList::submit(RenderDevice& device, const ShaderGlobals& globals, int mi
         if (a.farFirst != b.farFirst) return a.farFirst < b.farFirst;
         return a.index < b.index;
     });
-    std::size_t i = 0;
-    while (i < keys.size()) {
+    // The runs of one instanced draw each; opaque ones go nearest first (by their nearest
+    // piece): a software rasteriser skips the shading of what the depth test hides.
+    runs_.clear();
+    for (std::size_t i = 0; i < keys.size();) {
         const DrawItem& first = items_[keys[i].index];
         std::size_t end = i + 1;
         while (end < keys.size() && keys[end].queue == keys[i].queue && sameRun(first, items_[keys[end].index])) ++end;
-
+        runs_.push_back({i, end});
+        i = end;
+    }
+    std::stable_sort(runs_.begin(), runs_.end(), [&keys](const Run& a, const Run& b) {
+        const SortKey& x = keys[a.begin];
+        const SortKey& y = keys[b.begin];
+        if (x.queue != y.queue) return x.queue < y.queue;
+        if (x.queue >= render_queue::kTransparent) return false;
+        return x.farFirst < y.farFirst;
+    });
+    for (const Run& run : runs_) {
+        const std::size_t i = run.begin, end = run.end;
+        const DrawItem& first = items_[keys[i].index];
         const Material& material = *first.material;
         const Shader* shader = material.shader().get();
         const int floats = shader ? shader->instanceFloats() : 16;
@@ -98,7 +113,6 @@ void DrawList::submit(RenderDevice& device, const ShaderGlobals& globals, int mi
         call.instanceCount = static_cast<int>(end - i);
         device.draw(call);
         ++lastDrawCalls_;
-        i = end;
     }
 }
 

@@ -39,7 +39,7 @@ private:
         const void* shader;     // opaque queues: grouped by shader, material and mesh
         const void* material;
         const void* mesh;
-        float farFirst;         // transparent queues: larger distances first (negated)
+        float farFirst;         // distance: transparent queues negate it (far first), opaque ones not
         std::uint32_t index;
     };
     bool sameRun(const DrawItem& a, const DrawItem& b) const;
@@ -47,6 +47,11 @@ private:
 
     std::vector<DrawItem> items_;
     std::vector<SortKey> keys_;
+    struct Run {
+        std::size_t begin, end;  // in keysInRange_
+    };
+    std::vector<SortKey> keysInRange_;  // kept between frames, like the other buffers
+    std::vector<Run> runs_;
     std::vector<float> instanceData_;
     int lastDrawCalls_ = 0;
 };

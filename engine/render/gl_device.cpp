@@ -365,6 +365,13 @@ GlTexture* GlDevice::texture(const Texture& source) {
     return t;
 }
 
+void GlDevice::forgetState() {
+    state_->currentProgram = 0;
+    state_->modes.reset();
+    state_->uniformSource = {};
+    ++state_->viewSerial;
+}
+
 void GlDevice::setTarget(RenderTexture& target) {
     ++stats_.targetChanges;
     if (target.isScreen()) {

@@ -31,6 +31,9 @@ public:
 
     // Compiles a variant now; false with the compiler's message when it does not compile.
     bool prepare(const Shader& shader, std::uint64_t variant, std::string* error = nullptr);
+    // Another user of the same GL context has changed its state (a benchmark's bare GL loop):
+    // the next draw sets program, modes and values afresh.
+    void forgetState();
     // "GL version / renderer" of the context, for logs.
     std::string description() const override;
 

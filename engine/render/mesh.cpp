@@ -16,6 +16,13 @@ void Mesh::set(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
     ++version_;
 }
 
+void Mesh::swapGeometry(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
+    vertices_.swap(vertices);
+    indices_.swap(indices);
+    computeBounds();
+    ++version_;
+}
+
 void Mesh::computeBounds() {
     if (vertices_.empty()) {
         boundsMin_ = boundsMax_ = glm::vec3(0.0f);

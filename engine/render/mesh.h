@@ -33,6 +33,9 @@ public:
     std::size_t triangleCount() const { return indices_.size() / 3; }
     // Replaces the geometry (particles and text do this every frame; the upload follows at draw).
     void set(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
+    // The same, trading buffers: the caller's vectors come back holding the previous geometry,
+    // so that what is rebuilt every frame keeps its room instead of allocating anew.
+    void swapGeometry(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices);
     // Geometry that changes often is streamed rather than kept static on the device.
     bool dynamic() const { return dynamic_; }
     void setDynamic(bool dynamic) { dynamic_ = dynamic; }

@@ -108,10 +108,10 @@ glm::vec3 ParticleSystem::particlePosition(std::size_t i) const {
 
 void ParticleSystem::collectDraws(DrawList& list, const RenderView& view, RenderContext& context) {
     if (particles_.empty()) return;
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
-    vertices.reserve(particles_.size() * 4);
-    indices.reserve(particles_.size() * 6);
+    std::vector<Vertex>& vertices = vertexScratch_;
+    std::vector<std::uint32_t>& indices = indexScratch_;
+    vertices.clear();
+    indices.clear();
     const glm::vec3 n = -view.cameraForward;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
         const Particle& p = particles_[i];
@@ -127,7 +127,7 @@ void ParticleSystem::collectDraws(DrawList& list, const RenderView& view, Render
         vertices.push_back({c - r - u, n, {0, 0}, colour});
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    quads_.set(std::move(vertices), std::move(indices));
+    quads_.swapGeometry(vertices, indices);
     std::shared_ptr<Material> used = material_ ? material_ : context.builtInMaterial("engine/particle");
     const glm::mat4& model = transform().localToWorldMatrix();
     list.add({&quads_, used.get(), block_.empty() ? nullptr : &block_.values(), glm::mat4(1.0f), distanceTo(view, model)});

@@ -94,6 +94,9 @@ private:
     std::size_t nextBurst_ = 0;
     std::minstd_rand random_{12345u};
     Mesh quads_;
+    // The buffers the quads are built in, traded with the mesh each frame to keep their room.
+    std::vector<Vertex> vertexScratch_;
+    std::vector<std::uint32_t> indexScratch_;
 };
 
 }  // namespace engine

@@ -171,8 +171,12 @@ std::shared_ptr<Texture> loadTextureFile(std::string_view name, const ContentFin
         t = Texture::noise(128, 3, 2u, "noise_coarse");
     } else if (name == "noise_fine") {
         t = Texture::noise(256, 24, 3u, "noise_fine");
+    } else if (name == "noise_course") {
+        // The course's bump (rgb, as coarse as noise_coarse at a third of its scale) and grain
+        // (alpha, as noise_fine), so that a course pixel reads one texture for both.
+        t = Texture::noise(512, {10, 10, 10, 24}, 4u, "noise_course");
     } else {
-        throw ContentError(relative, "", "no such texture (nor a built-in one: white, black, grey, noise, noise_coarse, noise_fine)");
+        throw ContentError(relative, "", "no such texture (nor a built-in one: white, black, grey, noise, noise_coarse, noise_fine, noise_course)");
     }
     return t;
 }

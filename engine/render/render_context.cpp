@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "engine/render/mesh_shapes.h"
 
 namespace engine {
@@ -94,6 +96,16 @@ void RenderContext::renderOverlays() {
         overlay.pass(*batch_);
         batch_->end();
     }
+}
+
+void RenderContext::setRenderScale(float scale) {
+    // Anything else (a damaged setting, not a number) draws at the full size.
+    renderScale_ = scale >= 0.5f && scale <= 1.0f ? scale : 1.0f;
+}
+
+glm::ivec2 RenderContext::scaledScreenSize() const {
+    const glm::vec2 size = glm::vec2(screen_->width(), screen_->height()) * renderScale_;
+    return glm::max(glm::ivec2(glm::round(size)), glm::ivec2(1));
 }
 
 Image RenderContext::readScreen() { return device_->readPixels(*screen_); }

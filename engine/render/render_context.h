@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/batch2d.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_registry.h"
@@ -76,6 +77,21 @@ public:
     // Built-in materials for renderers that were given none, by name ("engine/particle", "engine/text").
     std::shared_ptr<Material> builtInMaterial(const std::string& name);
 
+    // How much of the window's size the cameras draw the world at (0.5 to 1): a camera that
+    // clears the screen draws into a smaller picture, stretched over the screen before its
+    // overlays; the interface is drawn at the full size whatever the scale.
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    // The size a camera clearing the screen draws at.
+    glm::ivec2 scaledScreenSize() const;
+
+    // The draw list a camera fills, emptied: one for every camera in turn, so that its buffers
+    // keep their room from frame to frame.
+    DrawList& emptyDrawList() {
+        drawList_.clear();
+        return drawList_;
+    }
+
     // The frame number last drawn (so the frame is drawn once however many scenes ask).
     std::int64_t lastFrameDrawn = -1;
 
@@ -105,6 +121,8 @@ private:
     };
     std::vector<Temporary> temporaries_;
     std::unordered_map<std::string, std::shared_ptr<Material>> builtInMaterials_;
+    DrawList drawList_;
+    float renderScale_ = 1.0f;
 };
 
 // A shared pointer to a texture that may or may not be owned by one (textures handed over by

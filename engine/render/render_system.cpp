@@ -91,7 +91,14 @@ void renderCamera(Camera& camera, RenderContext& context) {
     for (Behaviour* b : object.getComponents<Behaviour>())
         if (b->isActiveAndEnabled() && b != &camera) b->onPreRender();
 
-    RenderTexture& finalTarget = camera.targetTexture() ? *camera.targetTexture() : context.screen();
+    // A camera that clears the screen draws at the render scale and is stretched over it; one
+    // that draws over another camera's picture keeps the full size, as it cannot clear it.
+    const bool clearsAll = camera.clear == CameraClear::Sky || camera.clear == CameraClear::Colour;
+    const bool scaled = !camera.targetTexture() && clearsAll && context.renderScale() < 1.0f;
+    const glm::ivec2 scaledSize = context.scaledScreenSize();
+    RenderTexture& finalTarget = camera.targetTexture() ? *camera.targetTexture()
+                                 : scaled           ? context.temporary(scaledSize.x, scaledSize.y, 24)
+                                                    : context.screen();
     std::vector<Behaviour*> effects;
     for (Behaviour* b : object.getComponents<Behaviour>())
         if (b->isActiveAndEnabled() && b->wantsRenderImage()) effects.push_back(b);
@@ -125,7 +132,7 @@ void renderCamera(Camera& camera, RenderContext& context) {
     view.cameraForward = camera.transform().forward();
     extractPlanes(params.projection * params.view, view.planes);
 
-    DrawList list;
+    DrawList& list = context.emptyDrawList();
     for (Renderer* r : context.registry().renderers()) {
         if (!r->isActiveAndEnabled()) continue;
         const int layer = r->gameObject().layer();
@@ -144,6 +151,7 @@ void renderCamera(Camera& camera, RenderContext& context) {
         effects[i]->onRenderImage(*source, destination);
         source = &destination;
     }
+    if (scaled) context.blit(finalTarget, context.screen());
     context.setTarget(context.screen());
     for (Behaviour* b : object.getComponents<Behaviour>())
         if (b->isActiveAndEnabled() && b != &camera) b->onPostRender();

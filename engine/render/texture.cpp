@@ -52,13 +52,17 @@ float valueNoise(float u, float v, int cells, std::uint32_t seed) {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::noise(int size, int cells, std::uint32_t seed, std::string name) {
+    return noise(size, {cells, cells, cells, cells}, seed, std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::noise(int size, const std::array<int, 4>& channelCells, std::uint32_t seed, std::string name) {
     size = std::max(size, 2);
-    cells = std::max(cells, 1);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * size * 4);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
             for (int c = 0; c < 4; ++c) {
+                const int cells = std::max(channelCells[static_cast<std::size_t>(c)], 1);
                 // Two octaves per channel keep it soft but not blurry.
                 float n = 0.65f * valueNoise(u, v, cells, seed + c * 17u) + 0.35f * valueNoise(u, v, cells * 2, seed + c * 31u + 7u);
                 pixels[(static_cast<std::size_t>(y) * size + x) * 4 + c] = static_cast<std::uint8_t>(std::clamp(n, 0.0f, 1.0f) * 255.0f);

@@ -1,5 +1,6 @@
 #pragma once
 // Textures: pixels kept on the CPU side (so a null device can hold them) and uploaded on first use.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ public:
     static std::shared_ptr<Texture> solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, std::string name);
     // Smooth tiling value noise in every channel (different per channel), `cells` across.
     static std::shared_ptr<Texture> noise(int size, int cells, std::uint32_t seed, std::string name);
+    // The same with a cell count per channel (r, g, b, a): noises of several sizes in one read.
+    static std::shared_ptr<Texture> noise(int size, const std::array<int, 4>& cells, std::uint32_t seed, std::string name);
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }

@@ -58,6 +58,7 @@ void registerInterfaceComponents() {
     UiActions::add("SettingsManager.ControlTypeShiftRight", &SettingsManager::ControlTypeShiftRight);
     UiActions::add("SettingsManager.changeFPS", &SettingsManager::changeFPS);
     UiActions::add("SettingsManager.SetHighRes", &SettingsManager::SetHighRes);
+    UiActions::add("SettingsManager.ChangeRenderScale", &SettingsManager::ChangeRenderScale);
     UiActions::add("SettingsManager.ResetSettings", &SettingsManager::ResetSettings);
     UiActions::add("AudioManager.PlayClick", &AudioManager::PlayClick);
     UiActions::add("UIAnimator.Play", &UIAnimator::Play);

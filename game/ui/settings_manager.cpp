@@ -9,6 +9,8 @@
 #include "game/core/stored_number.h"
 #include "game/player/player_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace game {
@@ -55,6 +57,7 @@ void SettingsManager::LoadSettings() {
     ChangeControlType(readStoredInt(store, PREF_CONTROL, DEFAULT_CONTROLLER, 0, kAnyInt));
     changeFPS(readStoredInt(store, PREF_FPS, DEFAULT_FPS, FPSTYPE_60, FPSTYPE_50));
     SetHighRes(readStoredInt(store, PREF_HIGH_RES, 1, -kAnyInt, kAnyInt) > 0);
+    ChangeRenderScale(readStoredFloat(store, PREF_RENDER_SCALE, DEFAULT_RENDER_SCALE, MIN_RENDER_SCALE, 1.0f));
 }
 
 void SettingsManager::InitUI() {
@@ -65,6 +68,7 @@ void SettingsManager::InitUI() {
         picture->sprite = controllerSettings[scheme].icon;
     if (engine::Dropdown* d = FPSLimitDropDown.get()) d->setValue(current().fpsLimit);
     if (engine::Toggle* t = HighResToggle.get()) t->setIsOn(current().highResOn);
+    if (engine::Slider* s = RenderScaleSlider.get()) s->setValue(current().renderScale);
 }
 
 void SettingsManager::ChangeSFXVolume(float vol) {
@@ -140,6 +144,14 @@ void SettingsManager::SetHighRes(bool state) {
     if (engine::PreferenceStore* store = storeOf(*this)) store->setInt(PREF_HIGH_RES, state ? 1 : 0);
 }
 
+void SettingsManager::ChangeRenderScale(float scale) {
+    scale = std::isfinite(scale) ? std::clamp(scale, MIN_RENDER_SCALE, 1.0f) : DEFAULT_RENDER_SCALE;
+    current().renderScale = scale;
+    if (engine::Engine* e = engine())
+        if (engine::RenderContext* render = e->service<engine::RenderContext>()) render->setRenderScale(scale);
+    if (engine::PreferenceStore* store = storeOf(*this)) store->setFloat(PREF_RENDER_SCALE, scale);
+}
+
 void SettingsManager::ResetSettings() {
     ChangeSFXVolume(DEFAULT_SFX_VOLUME);
     ChangeMusicVolume(DEFAULT_MUSIC_VOLUME);
@@ -148,6 +160,7 @@ void SettingsManager::ResetSettings() {
         if (PlayerController* controller = scheme.controller.get()) controller->ResetSettings();
     changeFPS(DEFAULT_FPS);
     SetHighRes(true);
+    ChangeRenderScale(DEFAULT_RENDER_SCALE);
     InitUI();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // SettingsManager: the player's settings (volumes, control scheme, frame-rate cap, high-resolution
-// shading). Loads them from the preference store when its scene starts, applies each at once,
+// shading, render scale). Loads them from the preference store when its scene starts, applies each at once,
 // stores every change and drives the settings panel's controls.
 #include <memory>
 #include <optional>
@@ -26,6 +26,7 @@ struct GameSettings {
     int controlType = 0;
     int fpsLimit = 0;
     bool highResOn = false;
+    float renderScale = 1.0f;  // of the window's size the world is drawn at, 0.5 to 1
 };
 
 // One control scheme of the settings panel.
@@ -66,6 +67,9 @@ public:
     static constexpr std::string_view PREF_FPS = "FPSLimitType";
     static constexpr std::string_view PREF_HIGH_RES = "HighResOn";
     static constexpr std::string_view SHADER_PREF_HIGH_RES = "HIGH_RES";
+    static constexpr std::string_view PREF_RENDER_SCALE = "RenderScale";
+    static constexpr float DEFAULT_RENDER_SCALE = 1.0f;
+    static constexpr float MIN_RENDER_SCALE = 0.5f;
 
     // The shared settings; made by the first SettingsManager, kept for the application's life.
     static inline std::unique_ptr<GameSettings> gameSettings;
@@ -76,6 +80,7 @@ public:
     engine::Ref<engine::UiImage> controllerType;
     engine::Ref<engine::Dropdown> FPSLimitDropDown;
     engine::Ref<engine::Toggle> HighResToggle;
+    engine::Ref<engine::Slider> RenderScaleSlider;
     // The control schemes; the first is the default.
     std::vector<ControllerSettings> controllerSettings;
 
@@ -84,7 +89,7 @@ public:
         using S = SettingsManager;
         return std::tuple{field("sfxSlider", &S::sfxSlider), field("musicSlider", &S::musicSlider),
                           field("controllerType", &S::controllerType), field("FPSLimitDropDown", &S::FPSLimitDropDown),
-                          field("HighResToggle", &S::HighResToggle),
+                          field("HighResToggle", &S::HighResToggle), field("RenderScaleSlider", &S::RenderScaleSlider),
                           field("controllerSettings", &S::controllerSettings)};
     }
 
@@ -95,6 +100,8 @@ public:
     void ControlTypeShiftRight();
     void changeFPS(int type);
     void SetHighRes(bool state);
+    // The world drawn at `scale` of the window's size (held to 0.5 to 1), the interface sharp.
+    void ChangeRenderScale(float scale);
     void ResetSettings();
 
     // Reads every setting from the store and applies it.

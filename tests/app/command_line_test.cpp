@@ -8,12 +8,12 @@ app::LaunchOptions parse(std::vector<std::string> arguments) { return app::parse
 
 TEST(CommandLine, ReadsEveryOption) {
     auto o = parse({"--scene", "Meadow", "--size", "1920x1080", "--fullscreen", "--data-dir", "/tmp/x", "--mute",
-                    "--headless", "--steps", "100", "--seconds", "2.5", "--autopilot", "--stats", "--screenshot",
+                    "--headless", "--steps", "100", "--seconds", "2.5", "--autopilot", "--stats", "--unpaced", "--screenshot",
                     "a.png", "--frames", "5", "--input", "taps.json", "--ads", "flaky"});
     EXPECT_EQ(o.scene, "Meadow");
     EXPECT_EQ(o.width, 1920);
     EXPECT_EQ(o.height, 1080);
-    EXPECT_TRUE(o.fullscreen && o.mute && o.headless && o.autopilot && o.stats);
+    EXPECT_TRUE(o.fullscreen && o.mute && o.headless && o.autopilot && o.stats && o.unpaced);
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_EQ(o.steps, 100);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
@@ -26,6 +26,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(defaults.height, 720);
     EXPECT_FALSE(defaults.headless);
     EXPECT_EQ(defaults.ads, "normal");
+    EXPECT_FALSE(defaults.unpaced);
 }
 
 TEST(CommandLine, BadArgumentsAreNamed) {

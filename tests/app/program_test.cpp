@@ -93,7 +93,8 @@ SeededRun seededRun(const std::string& seed, const std::string& name) {
     std::string output = run.output;
     while (!output.empty() && output.back() == '\n') output.pop_back();
     out.stats = nlohmann::json::parse(output.substr(output.find_last_of('\n') + 1));
-    for (const char* timing : {"step_us_p50", "step_us_p99", "step_us_max", "frame_us_p50", "frame_us_p99", "rss_peak_kb"})
+    for (const char* timing : {"step_us_p50", "step_us_p99", "step_us_max", "frame_ms_p50", "frame_ms_p99", "frame_ms_max",
+                               "frames_over_33ms", "rss_peak_kb"})
         out.stats.erase(timing);
     std::ifstream lines(log);
     for (std::string line; std::getline(lines, line);) out.runs.push_back(nlohmann::json::parse(line));

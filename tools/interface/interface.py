@@ -252,6 +252,9 @@ settings = node("SettingsMenu", FILL, active=False, children=[
             row_label("HighResLabel", -308, "High resolution"),
             toggle(LEFT, "HighResToggle", at([1, 1], [0, -300], [260, 56], [1, 1]), True,
                    [call("SettingsManager.SetHighRes")]),
+            row_label("RenderScaleLabel", -374, "Render scale", w=220),
+            slider(LEFT, "RenderScaleSlider", at([1, 1], [0, -366], [250, 56], [1, 1]), 1.0, 0.5, 1.0,
+                   [call("SettingsManager.ChangeRenderScale")]),
         ]),
         node("Scheme", at([1, 1], [-56, -104], [480, 420], [1, 1]), children=[
             row_label("ControlsLabel", 0, "Controls", w=480),
@@ -320,7 +323,7 @@ interface = {
         {"type": "SettingsManager",
          "sfxSlider": LEFT + "/SfxSlider", "musicSlider": LEFT + "/MusicSlider",
          "controllerType": RIGHT + "/Picture", "FPSLimitDropDown": LEFT + "/FpsDropdown",
-         "HighResToggle": LEFT + "/HighResToggle",
+         "HighResToggle": LEFT + "/HighResToggle", "RenderScaleSlider": LEFT + "/RenderScaleSlider",
          "controllerSettings": [
              {"icon": "ui/scheme_joystick", "controller": ROOT + "/Controls/Joystick Controls",
               "SettingsMenu": JOY, "gameUI": HUD + "/JoystickControls"},

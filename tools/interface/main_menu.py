@@ -158,6 +158,9 @@ settings = screen("Settings", header("Settings") + [
                 icon("Arrow", at([1, 0.5], [-30, 0], [26, 26], [0.5, 0.5]), "arrow_right", BLUE)]),
             row_label("HighResLabel", -308, "High resolution"),
             toggle(GEN, "HighResToggle", at([1, 1], [0, -300], [260, 56], [1, 1]), True, [call("SettingsManager.SetHighRes")]),
+            row_label("RenderScaleLabel", -374, "Render scale", w=220),
+            slider(GEN, "RenderScaleSlider", at([1, 1], [0, -366], [250, 56], [1, 1]), 1.0, 0.5, 1.0,
+                   [call("SettingsManager.ChangeRenderScale")]),
         ]),
         node("Scheme", at([1, 1], [-56, -36], [480, 420], [1, 1]), children=[
             row_label("ControlsLabel", 0, "Controls", w=480),
@@ -298,7 +301,7 @@ menu = {
         {"type": "SettingsManager",
          "sfxSlider": GEN + "/SfxSlider", "musicSlider": GEN + "/MusicSlider",
          "controllerType": SCH + "/Picture", "FPSLimitDropDown": GEN + "/FpsDropdown",
-         "HighResToggle": GEN + "/HighResToggle",
+         "HighResToggle": GEN + "/HighResToggle", "RenderScaleSlider": GEN + "/RenderScaleSlider",
          "controllerSettings": [
              {"icon": "ui/scheme_joystick", "controller": CONTROLS + "/Joystick Controls", "SettingsMenu": JOY},
              {"icon": "ui/scheme_tilt", "controller": CONTROLS + "/Tilt Controls", "SettingsMenu": TILT}]},
@@ -313,7 +316,7 @@ menu = {
 
 scene = {"objects": [
     {"name": "GameManager",
-     "components": [{"type": "GameManager", "noiseBumpTexture": "noise_coarse", "noiseBumpDeepTexture": "noise_fine"}]},
+     "components": [{"type": "GameManager", "noiseBumpTexture": "noise_course", "noiseBumpDeepTexture": "noise_fine"}]},
     {"template": "Scene/Audio"},
     {"name": "Ads", "components": [{"type": "MenuAdManager"}]},
     {"name": "Social", "components": [{"type": "SocialManager"}]},

@@ -1,6 +1,6 @@
 // Course pieces: flat-shaded, lit by the scene's sky and sun, with the ball's shadow and fog.
 // HIGH_RES lights every pixel and adds a fine bump and colour grain from the global noise
-// textures. MAIN_TEX samples "_MainTex" (scaled and moved by "_MainTex_ST"); without it the
+// texture "_NoiseBumpTexGlobal". MAIN_TEX samples "_MainTex" (scaled and moved by "_MainTex_ST"); without it the
 // pieces are plain "_Color", which saves a texture read per pixel.
 #pragma keywords HIGH_RES MAIN_TEX
 #pragma instanced vec4 _Color
@@ -13,7 +13,8 @@
 
 #ifdef VERTEX
 // Few varyings keep the software rasteriser quick: the world point carries the normal's
-// height in w, and the low-resolution variant hands over colour already lit.
+// height (or, in HIGH_RES, the shadow's strength) in w, and the low-resolution variant hands
+// over colour already lit.
 out vec4 v_world;
 out vec4 v_color;
 #if defined(HIGH_RES) || defined(MAIN_TEX)
@@ -25,6 +26,8 @@ out vec2 v_uv;
 #endif
 #ifdef HIGH_RES
 out vec3 v_normal;
+out vec3 v_half;
+flat out float v_across;
 #endif
 // SNOW_COVER (set by a shader that includes this one): faces that look up lie under snow, with
 // a hint of their own colour left.
@@ -46,7 +49,13 @@ void main() {
 #endif
     vec4 albedo = snowCovered(_Color * a_color, n);
 #ifdef HIGH_RES
+    // What does not change across a face is worked out here: the noise's plane (the two axes
+    // across the face), the sun's half vector and how dark the ball's shadow can get.
+    vec3 a = abs(n);
+    v_across = a.y > max(a.x, a.z) ? 0.0 : (a.x > a.z ? 1.0 : 2.0);
     v_normal = n;
+    v_half = -_LightDir.xyz + normalize(u_cameraPos.xyz - world.xyz);
+    v_world.w = ballShadowStrength(_PlayerPos.y - world.y, n.y);
     v_color = albedo;
 #else
     v_color = vec4(albedo.rgb * surfaceLight(n, world.xyz), albedo.a);
@@ -69,7 +78,6 @@ in vec2 v_uv;
 #endif
 #ifdef HIGH_RES
 uniform sampler2D _NoiseBumpTexGlobal;
-uniform sampler2D _NoiseBumpDeepTexGlobal;
 uniform float _Gloss;
 uniform float _BumpScale;
 #endif
@@ -81,6 +89,8 @@ in float v_fog;
 #endif
 #ifdef HIGH_RES
 in vec3 v_normal;
+in vec3 v_half;
+flat in float v_across;
 #endif
 void main() {
     vec4 albedo = v_color;
@@ -88,19 +98,24 @@ void main() {
     albedo *= texture(_MainTex, v_uv);
 #endif
 #ifdef HIGH_RES
-    vec3 n = normalize(v_normal);
     // Noise looked up in world space on the two axes across the face.
-    vec3 a = abs(n);
-    vec2 plane = a.y > max(a.x, a.z) ? v_world.xz : (a.x > a.z ? v_world.zy : v_world.xy);
-    vec3 bump = texture(_NoiseBumpTexGlobal, plane * 0.5).rgb - 0.5;
-    n = normalize(n + bump * _BumpScale);
-    float grain = texture(_NoiseBumpDeepTexGlobal, plane * 0.15).r;
-    albedo.rgb *= 0.84 + 0.32 * grain;
-    vec3 light = surfaceLight(n, v_world.xyz);
-    vec3 toEye = normalize(u_cameraPos.xyz - v_world.xyz);
-    float spec = pow(max(dot(normalize(-_LightDir.xyz + toEye), n), 0.0), 32.0) * _Gloss;
-    vec3 colour = albedo.rgb * light + _LightColor.rgb * spec;
-    colour = applyShadow(colour, v_world.xyz, n.y);
+    vec2 plane = v_across < 0.5 ? v_world.xz : (v_across < 1.5 ? v_world.zy : v_world.xy);
+    // One read gives both: the bump in rgb, the grain in alpha (the scenes' "noise_course").
+    vec4 noise = texture(_NoiseBumpTexGlobal, plane * 0.15);
+    // The interpolated normal is as good as unit on these flat and gently curved pieces.
+    vec3 n = normalize(v_normal + (noise.rgb - 0.5) * _BumpScale);
+    albedo.rgb *= 0.84 + 0.32 * noise.a;
+    vec3 toBall = _PlayerPos.xyz - v_world.xyz;
+    vec3 light = hemisphereAmbient(n) + directLight(n) + flatLight() + ballGlow(toBall, dot(n, toBall));
+    // The highlight to the 32nd power by squaring: far cheaper than pow on a software rasteriser.
+    float spec = max(dot(n, v_half) * inversesqrt(dot(v_half, v_half)), 0.0);
+    spec *= spec;
+    spec *= spec;
+    spec *= spec;
+    spec *= spec;
+    spec *= spec;
+    vec3 colour = albedo.rgb * light + _LightColor.rgb * (spec * _Gloss);
+    colour *= 1.0 - 0.5 * ballShadowAt(toBall, v_world.w);
 #else
     vec3 colour = applyShadow(albedo.rgb, v_world.xyz, v_world.w);
 #endif

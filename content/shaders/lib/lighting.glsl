@@ -11,35 +11,50 @@ vec3 hemisphereAmbient(vec3 n) {
     return hemisphere * 0.5 + _ColEnv.rgb * 0.12;
 }
 
-// Light reaching a surface of normal n at world point p, without the shadow.
-vec3 surfaceLight(vec3 n, vec3 p) {
+// The part of the light that turns with the normal: the sun and the lightning's direction.
+// The lightning's even share (strength in w, 0 while there is none) is flatLight.
+vec3 directLight(vec3 n) {
     // The render system hands over the light's direction normalised.
-    vec3 light = hemisphereAmbient(n) + _LightColor.rgb * max(dot(n, -_LightDir.xyz), 0.0) * 0.72;
-    // Lightning: a flash from its direction, strength in w (skipped while there is none).
-    if (_Thunder.w > 0.0) {
-        light += vec3(1.5, 1.6, 1.8) * _Thunder.w * (0.45 + 0.55 * max(dot(n, -normalize(_Thunder.xyz + vec3(0.0, -1e-4, 0.0))), 0.0));
-    }
-    // The ball lights what is near it in its own colour.
-    if (_PlayerColor.a > 0.0) {
-        vec3 toBall = _PlayerPos.xyz - p;
-        float near = 1.0 / (1.0 + dot(toBall, toBall) * 0.6);
-        light += _PlayerColor.rgb * _PlayerColor.a * near * max(dot(n, normalize(toBall + vec3(0.0, 1e-4, 0.0))), 0.0) * 0.6;
-    }
-    return light;
+    vec3 light = _LightColor.rgb * max(dot(n, -_LightDir.xyz), 0.0) * 0.72;
+    return light + vec3(0.825, 0.88, 0.99) * _Thunder.w * max(dot(n, -normalize(_Thunder.xyz + vec3(0.0, -1e-4, 0.0))), 0.0);
 }
 
-// 1 in the ball's shadow, 0 outside: a soft disc under the ball that widens and fades with height.
-float ballShadow(vec3 p, float up) {
-    float height = _PlayerPos.y - p.y;
-    float radius = max(_PlayerRadius, 0.01) * (0.95 + 0.25 * max(height, 0.0));
-    vec2 off = p.xz - _PlayerPos.xz;
-    // Most of the course is far from the ball: leave at once.
-    if (height < -0.05 || dot(off, off) > radius * radius * 4.0) return 0.0;
-    float d = sqrt(dot(off, off));
-    float softness = radius * mix(0.9, 0.06, clamp(_ShadowHardness, 0.0, 1.0));
-    float disc = 1.0 - smoothstep(radius - softness, radius + softness * 0.5, d);
+vec3 flatLight() { return vec3(0.675, 0.72, 0.81) * _Thunder.w; }
+
+// The ball lights what is near it in its own colour. `toBall`: from the surface to the ball's
+// centre; `facing`: the normal's part along it, dot(n, toBall).
+vec3 ballGlow(vec3 toBall, float facing) {
+    float d2 = dot(toBall, toBall);
+    float near = 1.0 / (1.0 + d2 * 0.6);
+    return _PlayerColor.rgb * (max(_PlayerColor.a, 0.0) * 0.6) * near * max(facing, 0.0) * inversesqrt(d2 + 1e-8);
+}
+
+// Light reaching a surface of normal n at world point p, without the shadow.
+vec3 surfaceLight(vec3 n, vec3 p) {
+    vec3 toBall = _PlayerPos.xyz - p;
+    return hemisphereAmbient(n) + directLight(n) + flatLight() + ballGlow(toBall, dot(n, toBall));
+}
+
+// How dark the ball's shadow is at most on a surface `height` below the ball's centre whose
+// normal has height `up`: it fades as the ball rises and leaves walls and undersides alone.
+// Smooth enough to work out per vertex.
+float ballShadowStrength(float height, float up) {
     float fade = exp(-max(height, 0.0) * 0.18 * max(_S_Atten, 0.0));
-    return disc * fade * clamp(up * 1.5, 0.0, 1.0);
+    return height < -0.05 ? 0.0 : fade * clamp(up * 1.5, 0.0, 1.0);
+}
+
+// The ball's shadow `toBall` away from the ball's centre, at that strength: a soft disc under
+// the ball that widens with height.
+float ballShadowAt(vec3 toBall, float strength) {
+    float radius = max(_PlayerRadius, 0.01) * (0.95 + 0.25 * max(toBall.y, 0.0));
+    float softness = radius * mix(0.9, 0.06, clamp(_ShadowHardness, 0.0, 1.0));
+    return strength * (1.0 - smoothstep(radius - softness, radius + softness * 0.5, length(toBall.xz)));
+}
+
+// 1 in the ball's shadow, 0 outside.
+float ballShadow(vec3 p, float up) {
+    vec3 toBall = _PlayerPos.xyz - p;
+    return ballShadowAt(toBall, ballShadowStrength(toBall.y, up));
 }
 
 // `up`: the height of the surface normal (1 for a floor facing the sky).

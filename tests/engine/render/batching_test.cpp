@@ -122,6 +122,26 @@ TEST_F(BatchingTest, TransparentQueueDrawsBackToFront) {
     EXPECT_FLOAT_EQ(device.draws[2].data[12], 1.0f);
 }
 
+TEST_F(BatchingTest, OpaqueRunsGoNearestFirstAndStayWhole) {
+    // Material b's pieces are nearer than a's: b's run comes first, each run near to far, so the
+    // depth test spares what lies behind.
+    const std::vector<std::pair<const std::shared_ptr<engine::Material>*, float>> pieces = {
+        {&a, 30.0f}, {&b, 9.0f}, {&a, 10.0f}, {&b, 4.0f}, {&a, 20.0f}};
+    for (const auto& [material, distance] : pieces) {
+        auto piece = item(box, *material, nullptr, distance);
+        piece.distance = distance;
+        list.add(piece);
+    }
+    list.submit(device, globals);
+    ASSERT_EQ(device.draws.size(), 2u);
+    const auto floats = static_cast<std::size_t>(shader->instanceFloats());
+    const std::vector<std::vector<float>> expected = {{4.0f, 9.0f}, {10.0f, 20.0f, 30.0f}};
+    for (std::size_t d = 0; d < expected.size(); ++d) {
+        ASSERT_EQ(device.draws[d].instances, static_cast<int>(expected[d].size()));
+        for (std::size_t k = 0; k < expected[d].size(); ++k) EXPECT_FLOAT_EQ(device.draws[d].data[floats * k + 12], expected[d][k]);
+    }
+}
+
 TEST(Batch2DTest, QuadsShareADrawUntilTheTextureOrClipChanges) {
     RecordingDevice device;
     engine::ShaderGlobals globals;

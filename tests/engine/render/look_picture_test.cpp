@@ -25,7 +25,7 @@ protected:
         g.setFloat("_PlayerRadius", 0.5f);
         g.setFloat("_ShadowHardness", 0.3f);
         g.setFloat("_S_Atten", 1.0f);
-        g.setTexture("_NoiseBumpTexGlobal", context->assets().texture("noise_fine"));
+        g.setTexture("_NoiseBumpTexGlobal", context->assets().texture("noise_course"));
         g.setTexture("_NoiseBumpDeepTexGlobal", context->assets().texture("noise_coarse"));
         engine::Camera& camera = addCamera({0, 3.2f, -4.5f});
         camera.transform().lookAt({0, 0.5f, 3});

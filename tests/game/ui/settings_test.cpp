@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/render/render_context.h"
@@ -32,7 +34,7 @@ protected:
 };
 
 TEST_F(Settings, AFreshInstallLoadsAppliesAndStoresTheDefaults) {
-    for (const char* key : {"SFXVolume", "MusicVolume", "ControlType", "FPSLimitType", "HighResOn"})
+    for (const char* key : {"SFXVolume", "MusicVolume", "ControlType", "FPSLimitType", "HighResOn", "RenderScale"})
         ASSERT_FALSE(world.store->hasKey(key)) << key;
     load();
     EXPECT_FLOAT_EQ(world.store->getFloat("SFXVolume", -1), 1.0f);
@@ -40,6 +42,8 @@ TEST_F(Settings, AFreshInstallLoadsAppliesAndStoresTheDefaults) {
     EXPECT_EQ(world.store->getInt("ControlType", -1), 0);
     EXPECT_EQ(world.store->getInt("FPSLimitType", -1), 0);
     EXPECT_EQ(world.store->getInt("HighResOn", -1), 1);
+    EXPECT_FLOAT_EQ(world.store->getFloat("RenderScale", -1), 1.0f);
+    EXPECT_FLOAT_EQ(world.render->renderScale(), 1.0f);
     const game::GameSettings& s = *SettingsManager::gameSettings;
     EXPECT_FLOAT_EQ(s.sfxVolume, 1.0f);
     EXPECT_FLOAT_EQ(s.musicVolume, 0.5f);
@@ -66,7 +70,10 @@ TEST_F(Settings, StoredValuesComeBackAndAnUnknownSchemeFallsBackToTheFirst) {
     world.store->setInt("ControlType", 2);  // only two schemes
     world.store->setInt("FPSLimitType", 3);
     world.store->setInt("HighResOn", 0);
+    world.store->setFloat("RenderScale", 0.7f);
     load();
+    EXPECT_FLOAT_EQ(world.render->renderScale(), 0.7f);
+    EXPECT_FLOAT_EQ(settings->RenderScaleSlider->value(), 0.7f);
     EXPECT_NEAR(mixer("sfxVol"), -12.041f, 1e-3f);
     EXPECT_FLOAT_EQ(mixer("musicVol"), -80.0f);
     EXPECT_EQ(SettingsManager::gameSettings->controlType, 0);
@@ -124,7 +131,10 @@ TEST_F(Settings, ResetRestoresEveryDefaultAndEachSchemesOptions) {
     settings->ControlTypeShiftRight();
     settings->changeFPS(1);
     settings->SetHighRes(false);
+    settings->ChangeRenderScale(0.6f);
     settings->ResetSettings();
+    EXPECT_FLOAT_EQ(world.store->getFloat("RenderScale", -1), 1.0f);
+    EXPECT_FLOAT_EQ(world.render->renderScale(), 1.0f);
     EXPECT_FLOAT_EQ(world.store->getFloat("SFXVolume", -1), 1.0f);
     EXPECT_FLOAT_EQ(world.store->getFloat("MusicVolume", -1), 0.5f);
     EXPECT_EQ(world.store->getInt("ControlType", -1), 0);
@@ -148,6 +158,23 @@ TEST_F(Settings, TheSlidersOfThePanelDriveTheSettings) {
     EXPECT_EQ(world.store->getInt("HighResOn", -1), 0);
     settings->FPSLimitDropDown->setValue(1);
     EXPECT_EQ(world.store->getInt("FPSLimitType", -1), 1);
+}
+
+TEST_F(Settings, TheRenderScaleStaysBetweenHalfAndFull) {
+    load();
+    const std::vector<std::pair<float, float>> cases = {
+        {0.75f, 0.75f}, {0.5f, 0.5f}, {0.2f, 0.5f}, {1.5f, 1.0f}, {std::nanf(""), 1.0f}};
+    for (auto [asked, applied] : cases) {
+        settings->ChangeRenderScale(asked);
+        EXPECT_FLOAT_EQ(world.render->renderScale(), applied) << asked;
+        EXPECT_FLOAT_EQ(world.store->getFloat("RenderScale", -1), applied) << asked;
+    }
+    settings->RenderScaleSlider->setValue(0.8f);
+    EXPECT_FLOAT_EQ(world.render->renderScale(), 0.8f);
+    // A damaged store reads as the full size.
+    world.store->setFloat("RenderScale", 0.1f);
+    settings->LoadSettings();
+    EXPECT_FLOAT_EQ(world.render->renderScale(), 1.0f);
 }
 
 }  // namespace
