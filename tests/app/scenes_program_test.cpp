@@ -1,5 +1,6 @@
 // Every game scene of the scene list boots headless and plays 3,000 physics steps under the
-// autopilot: its content loads and the course keeps being built ahead of the rolling ball.
+// autopilot: its content loads and the course keeps being built ahead of the rolling ball. The run
+// is seeded, so that it is the same run on every build and machine.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -56,7 +57,7 @@ TEST_P(GameScene, PlaysThreeThousandStepsUnderTheAutopilot) {
     std::filesystem::create_directories(data);
     int status = -1;
     std::string output =
-        run("--headless --scene " + GetParam() + " --autopilot --steps 3000 --stats --data-dir " + data.string(), status);
+        run("--headless --scene " + GetParam() + " --autopilot --steps 3000 --stats --seed 1 --data-dir " + data.string(), status);
     std::filesystem::remove_all(data);
     ASSERT_EQ(status, 0) << output;
     while (!output.empty() && output.back() == '\n') output.pop_back();
