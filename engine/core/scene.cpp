@@ -86,8 +86,22 @@ void Scene::registerComponent(Component& component) {
 }
 
 void Scene::refresh(GameObject& object) {
-    std::vector<Behaviour*> touched;
-    std::vector<GameObject*> stack{&object};
+    // A refresh started by a hook of this one walks in lists of its own.
+    std::vector<Behaviour*> nestedTouched;
+    std::vector<GameObject*> nestedStack;
+    const bool outermost = !refreshing_;
+    std::vector<Behaviour*>& touched = outermost ? refreshTouched_ : nestedTouched;
+    std::vector<GameObject*>& stack = outermost ? refreshStack_ : nestedStack;
+    touched.clear();
+    stack.assign(1, &object);
+    struct Guard {
+        bool& flag;
+        bool outermost;
+        ~Guard() {
+            if (outermost) flag = false;
+        }
+    } guard{refreshing_, outermost};
+    refreshing_ = true;
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();

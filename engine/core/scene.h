@@ -93,6 +93,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Behaviour*> behaviours_;             // creation order; nullptr once removed
     std::vector<Behaviour*> pendingStarts_;
+    // The lists the outermost refresh walks in, kept from call to call so that moving an object
+    // (once a physics step, as the course migrates) allocates nothing.
+    std::vector<Behaviour*> refreshTouched_;
+    std::vector<GameObject*> refreshStack_;
+    bool refreshing_ = false;
     std::vector<Ref<GameObject>> removals_;
     std::vector<Ref<Component>> componentRemovals_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
