@@ -12,9 +12,8 @@
 #include "lib/lighting.glsl"
 
 #ifdef VERTEX
-// Few varyings keep the software rasteriser quick: the world point carries the normal's
-// height (or, in HIGH_RES, the shadow's strength) in w, and the low-resolution variant hands
-// over colour already lit.
+// Few varyings keep the software rasteriser quick: the world point carries the ball shadow's
+// strength in w, and the low-resolution variant hands over colour already lit.
 out vec4 v_world;
 out vec4 v_color;
 #if defined(HIGH_RES) || defined(MAIN_TEX)
@@ -43,19 +42,18 @@ void main() {
     mat4 model = modelMatrix();
     vec4 world = model * vec4(a_position, 1.0);
     vec3 n = normalize(mat3(model) * a_normal);
-    v_world = vec4(world.xyz, n.y);
+    v_world = vec4(world.xyz, ballShadowStrength(_PlayerPos.y - world.y, n.y));
 #ifdef MAIN_TEX
     v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
 #endif
     vec4 albedo = snowCovered(_Color * a_color, n);
 #ifdef HIGH_RES
     // What does not change across a face is worked out here: the noise's plane (the two axes
-    // across the face), the sun's half vector and how dark the ball's shadow can get.
+    // across the face) and the sun's half vector.
     vec3 a = abs(n);
     v_across = a.y > max(a.x, a.z) ? 0.0 : (a.x > a.z ? 1.0 : 2.0);
     v_normal = n;
     v_half = -_LightDir.xyz + normalize(u_cameraPos.xyz - world.xyz);
-    v_world.w = ballShadowStrength(_PlayerPos.y - world.y, n.y);
     v_color = albedo;
 #else
     v_color = vec4(albedo.rgb * surfaceLight(n, world.xyz), albedo.a);
@@ -115,9 +113,9 @@ void main() {
     spec *= spec;
     spec *= spec;
     vec3 colour = albedo.rgb * light + _LightColor.rgb * (spec * _Gloss);
-    colour *= 1.0 - 0.5 * ballShadowAt(toBall, v_world.w);
+    colour = shadowed(colour, v_world.xyz, v_world.w);
 #else
-    vec3 colour = applyShadow(albedo.rgb, v_world.xyz, v_world.w);
+    vec3 colour = shadowed(albedo.rgb, v_world.xyz, v_world.w);
 #endif
 #ifdef SEPARATE_FOG
     colour = applyFog(colour, v_fog);

@@ -16,7 +16,7 @@ void main() {
     mat4 model = modelMatrix();
     vec4 world = model * vec4(a_position, 1.0);
     vec3 n = normalize(mat3(model) * a_normal);
-    v_world = vec4(world.xyz, n.y);
+    v_world = vec4(world.xyz, ballShadowStrength(_PlayerPos.y - world.y, n.y));
     v_height = a_position.y + 0.5;
     v_level = clamp(_T, 0.0, 1.0);
     vec4 albedo = _Color * a_color;
@@ -34,6 +34,6 @@ void main() {
     bool lower = v_height < 0.5 * v_level;
     bool upper = v_height >= 0.5 && v_height < 1.0 - 0.5 * v_level;
     if (!lower && !upper) discard;
-    o_color = vec4(applyShadow(v_color.rgb, v_world.xyz, v_world.w), v_color.a);
+    o_color = vec4(shadowed(v_color.rgb, v_world.xyz, v_world.w), v_color.a);
 }
 #endif

@@ -1,6 +1,7 @@
 // Ground that jumps along with the ball in whole cells: its colour pattern is looked up at the
 // object's own position plus the total jump ("_X", "_Z"), so the pattern stays where it is in the
-// course while the mesh moves under it.
+// course while the mesh moves under it. Its materials draw after the course pieces (queue 2400),
+// so that the ground hidden under them is not shaded.
 #pragma instanced vec4 _Color
 #pragma default _Color 0.56 0.7 0.45 1
 #pragma default _PatternScale 0.05
@@ -19,7 +20,8 @@ void main() {
     mat4 model = modelMatrix();
     vec4 world = model * vec4(a_position, 1.0);
     vec3 n = normalize(mat3(model) * a_normal);
-    v_world = vec4(world.xyz, n.y);
+    // The shadow's strength changes little across a triangle: worked out here, in w.
+    v_world = vec4(world.xyz, ballShadowStrength(_PlayerPos.y - world.y, n.y));
     v_pattern = ((model * vec4(a_position, 0.0)).xz + vec2(_X, _Z)) * _PatternScale;
     vec4 albedo = _Color * a_color;
     vec3 lit = applyFog(albedo.rgb * surfaceLight(n, world.xyz), fogAmount(world.xyz));
@@ -43,6 +45,6 @@ in vec2 v_pattern;
 void main() {
     float spot = texture(_NoiseBumpDeepTexGlobal, v_pattern).g;
     vec3 colour = v_color.rgb * (0.86 + 0.28 * spot);
-    o_color = vec4(applyShadow(colour, v_world.xyz, v_world.w), v_color.a);
+    o_color = vec4(shadowed(colour, v_world.xyz, v_world.w), v_color.a);
 }
 #endif

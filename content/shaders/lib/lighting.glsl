@@ -51,15 +51,10 @@ float ballShadowAt(vec3 toBall, float strength) {
     return strength * (1.0 - smoothstep(radius - softness, radius + softness * 0.5, length(toBall.xz)));
 }
 
-// 1 in the ball's shadow, 0 outside.
-float ballShadow(vec3 p, float up) {
-    vec3 toBall = _PlayerPos.xyz - p;
-    return ballShadowAt(toBall, ballShadowStrength(toBall.y, up));
-}
-
-// `up`: the height of the surface normal (1 for a floor facing the sky).
-vec3 applyShadow(vec3 colour, vec3 p, float up) {
-    return colour * (1.0 - 0.5 * ballShadow(p, up));
+// The ball's shadow on `colour` at world point p, at a strength from ballShadowStrength (the
+// part worked out per vertex).
+vec3 shadowed(vec3 colour, vec3 p, float strength) {
+    return colour * (1.0 - 0.5 * ballShadowAt(_PlayerPos.xyz - p, strength));
 }
 
 // How far a point has melted into the horizon colour (0 near, up to 0.92 far); smooth enough
