@@ -135,12 +135,13 @@ hud = node("HUD", FILL, children=[
         node("Pill", FILL, [image(pill, "RoundedRect", 36, raycast=False)]),
         icon("Gem", at([0, 0.5], [42, 0], [52, 52], [0.5, 0.5]), "gem"),
         label("Count", rect([0, 0], [1, 1], [0, 0.5], [78, 0], [-90, 0]), "0", 44, "#ffffff", "Quicksand-Bold", "MiddleLeft")]),
-    node("ScoreSlot", at([0.5, 1], [0, -14], [520, 96], [0.5, 1]), [
-        animator(duration=0.55, startDelay=0.2, AnimatePosition=True, startPosition=[0, 140, 0], endPosition=[0, -14, 0],
+    # Score and best sit top right beside the pause button, clear of where the course meets the horizon.
+    node("ScoreSlot", at([1, 1], [-128, -14], [300, 96], [1, 1]), [
+        animator(duration=0.55, startDelay=0.2, AnimatePosition=True, startPosition=[-128, 140, 0], endPosition=[-128, -14, 0],
                  text=HUD + "/ScoreSlot/Score", startTextColor=[1, 1, 1, 0], endTextColor=[1, 1, 1, 1])], [
-        label("Score", FILL, "0.00", 76, "#ffffff", "Quicksand-Bold", "MiddleCenter", outline=4)]),
-    node("BestSlot", at([0.5, 1], [0, -112], [360, 48], [0.5, 1]), [
-        animator(duration=0.5, startDelay=0.5, AnimatePosition=True, startPosition=[0, 60, 0], endPosition=[0, -112, 0],
+        label("Score", FILL, "0.00", 76, "#ffffff", "Quicksand-Bold", "MiddleRight", outline=4)]),
+    node("BestSlot", at([1, 1], [-128, -112], [280, 48], [1, 1]), [
+        animator(duration=0.5, startDelay=0.5, AnimatePosition=True, startPosition=[-128, 60, 0], endPosition=[-128, -112, 0],
                  image=HUD + "/BestSlot/Best/Pill", startImageColor=[0.08, 0.14, 0.3, 0], endImageColor=[0.08, 0.14, 0.3, 0.55])], [
         node("Best", FILL, [
             # The record falls: the best score pops up big and golden and settles back.
@@ -234,23 +235,24 @@ settings = node("SettingsMenu", FILL, active=False, children=[
         label("Title", at([0.5, 1], [0, -24], [600, 64], [0.5, 1]), "Settings", 54, INK),
         node("Divider", at([0.5, 1], [0, -110], [4, 400], [0.5, 1]), [image("#e3e8f7", "RoundedRect", 2, raycast=False)]),
         node("General", at([0, 1], [56, -104], [480, 420], [0, 1]), children=[
-            row_label("SfxLabel", 0, "Sound effects"),
-            slider(LEFT, "SfxSlider", at([0, 1], [0, -40], [480, 56], [0, 1]), 1.0,
+            # The frame-rate row comes first so that its list opens down over the rows below, inside the card.
+            row_label("SfxLabel", -160, "Sound effects"),
+            slider(LEFT, "SfxSlider", at([0, 1], [0, -200], [480, 56], [0, 1]), 1.0,
                    calls=[call("SettingsManager.ChangeSFXVolume")]),
-            row_label("MusicLabel", -104, "Music"),
-            slider(LEFT, "MusicSlider", at([0, 1], [0, -144], [480, 56], [0, 1]), 0.5,
+            row_label("MusicLabel", -264, "Music"),
+            slider(LEFT, "MusicSlider", at([0, 1], [0, -304], [480, 56], [0, 1]), 0.5,
                    calls=[call("SettingsManager.ChangeMusicVolume")]),
-            row_label("FpsLabel", -222, "Frame rate"),
-            node("FpsDropdown", at([1, 1], [0, -212], [220, 60], [1, 1]), [
+            row_label("FpsLabel", -10, "Frame rate"),
+            node("FpsDropdown", at([1, 1], [0, 0], [220, 60], [1, 1]), [
                 image("#edf2ff", "RoundedRect", 18),
                 {"type": "Dropdown", "options": ["60 fps", "30 fps", "40 fps", "45 fps", "50 fps"], "value": 0,
                  "captionText": LEFT + "/FpsDropdown/Label", "itemHeight": 56, "chosenColor": "#dbe4ff",
-                 "itemTextColor": INK, "cornerRadius": 16, "onValueChanged": [call("SettingsManager.changeFPS")]},
+                 "itemTextColor": INK, "cornerRadius": 16, "listBounds": SM, "onValueChanged": [call("SettingsManager.changeFPS")]},
                 {"type": "ClickSound"}], [
                 label("Label", rect([0, 0], [1, 1], [0, 0.5], [22, 0], [-70, 0]), "60 fps", 30, BLUE, "Quicksand-Bold", "MiddleLeft"),
                 icon("Arrow", at([1, 0.5], [-30, 0], [26, 26], [0.5, 0.5]), "arrow_right", BLUE)]),
-            row_label("HighResLabel", -308, "High resolution"),
-            toggle(LEFT, "HighResToggle", at([1, 1], [0, -300], [260, 56], [1, 1]), True,
+            row_label("HighResLabel", -96, "High resolution"),
+            toggle(LEFT, "HighResToggle", at([1, 1], [0, -88], [260, 56], [1, 1]), True,
                    [call("SettingsManager.SetHighRes")]),
             row_label("RenderScaleLabel", -374, "Render scale", w=220),
             slider(LEFT, "RenderScaleSlider", at([1, 1], [0, -366], [250, 56], [1, 1]), 1.0, 0.5, 1.0,
@@ -295,7 +297,7 @@ settings = node("SettingsMenu", FILL, active=False, children=[
                "Done", "check", 32, radius=38),
     ])])
 
-canvas = node("Canvas", FILL, [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+canvas = node("Canvas", FILL, [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "expand": True}],
               [hud, timer, pause, settings, gameover, focus_frame()])
 
 controls = {"template": "Scene/Controls", "overrides": {
