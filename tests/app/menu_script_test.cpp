@@ -1,9 +1,6 @@
 // The real program driven through --input on the real scenes: the shop and the way into a run.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,25 +8,13 @@
 
 #include "engine/platform/preference_store.h"
 #include "engine/sdk/leaderboard_store.h"
+#include "program_runner.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-Outcome runProgram(const std::string& arguments) {
-    const std::string command = TUMBLEWAY_EXECUTABLE " " + arguments + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) outcome.output.append(buffer, n);
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+using program_test::lastLineAsJson;
+using program_test::Outcome;
+using program_test::runProgram;
 
 class MenuScript : public ::testing::Test {
 protected:
@@ -49,10 +34,6 @@ protected:
         return runProgram("--headless --data-dir " + folder.string() + " --input " + (folder / "script.json").string() +
                           " " + more);
     }
-    static nlohmann::json lastLine(std::string output) {
-        while (!output.empty() && output.back() == '\n') output.pop_back();
-        return nlohmann::json::parse(output.substr(output.find_last_of('\n') + 1));
-    }
 
     std::filesystem::path folder;
 };
@@ -69,7 +50,7 @@ TEST_F(MenuScript, BuySelectAndRollTheNewSkinInTheChosenBackground) {
         {"at": 5.0, "quit": true}])",
                              "--stats");
     ASSERT_EQ(run.status, 0) << run.output;
-    const auto stats = lastLine(run.output);
+    const auto stats = lastLineAsJson(run.output);
     EXPECT_EQ(stats["scene"], "Meadow");
     EXPECT_EQ(stats["ball"], "SKIN_glass");
 
@@ -91,7 +72,7 @@ TEST_F(MenuScript, ABoughtBackgroundOpensItsWorld) {
         {"at": 6.0, "quit": true}])",
                              "--stats");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(lastLine(run.output)["scene"], "Desert");
+    EXPECT_EQ(lastLineAsJson(run.output)["scene"], "Desert");
     // The storm costs more than there is (the dialog says so): only the desert was bought.
     engine::PreferenceStore store(folder);
     EXPECT_EQ(store.getInt("Desert", 0), 1);

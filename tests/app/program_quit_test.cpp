@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/platform/preference_store.h"
+#include "program_runner.h"
 
 extern char** environ;
 
@@ -87,10 +88,7 @@ private:
     bool finished_ = false;
 };
 
-nlohmann::json lastLineAsJson(std::string output) {
-    while (!output.empty() && output.back() == '\n') output.pop_back();
-    return nlohmann::json::parse(output.substr(output.find_last_of('\n') + 1), nullptr, false);
-}
+using program_test::lastLineAsJson;
 
 TEST(ProgramQuit, ASignalMidRunBanksTheRunAndStillPrintsTheStats) {
     for (int number : {SIGTERM, SIGINT, SIGHUP}) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -11,24 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "program_runner.h"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-Outcome runProgram(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " TUMBLEWAY_EXECUTABLE " " + arguments + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) outcome.output.append(buffer, n);
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+using program_test::lastLineAsJson;
+using program_test::Outcome;
+using program_test::runProgram;
 
 std::filesystem::path freshFolder(const std::string& name) {
     auto folder = std::filesystem::temp_directory_path() / ("tumbleway_program_" + name + "_" + std::to_string(::getpid()));
@@ -41,9 +28,7 @@ TEST(Program, HeadlessRunPrintsOneStatsLine) {
     const auto data = freshFolder("data");
     Outcome run = runProgram("--headless --steps 100 --stats --data-dir " + data.string());
     ASSERT_EQ(run.status, 0) << run.output;
-    std::string output = run.output;
-    while (!output.empty() && output.back() == '\n') output.pop_back();
-    const auto stats = nlohmann::json::parse(output.substr(output.find_last_of('\n') + 1));
+    const auto stats = lastLineAsJson(run.output);
     EXPECT_EQ(stats["steps"], 100);
     for (const char* key : {"frames", "game_seconds", "objects_alive_max", "objects_alive_final", "step_us_p50",
                             "step_us_p99", "step_us_max", "rss_peak_kb"})
@@ -90,9 +75,7 @@ SeededRun seededRun(const std::string& seed, const std::string& name) {
                              (folder / "data").string() + " --stats-file " + log.string());
     EXPECT_EQ(run.status, 0) << run.output;
     SeededRun out;
-    std::string output = run.output;
-    while (!output.empty() && output.back() == '\n') output.pop_back();
-    out.stats = nlohmann::json::parse(output.substr(output.find_last_of('\n') + 1));
+    out.stats = lastLineAsJson(run.output);
     for (const char* timing : {"step_us_p50", "step_us_p99", "step_us_max", "frame_ms_p50", "frame_ms_p99", "frame_ms_max",
                                "frames_over_33ms", "rss_peak_kb"})
         out.stats.erase(timing);

@@ -3,15 +3,15 @@
 // is seeded, so that it is the same run on every build and machine.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "program_runner.h"
 
 namespace {
 
@@ -36,17 +36,6 @@ std::vector<std::string> gameScenes() {
     return scenes;
 }
 
-std::string run(const std::string& arguments, int& status) {
-    const std::string command = TUMBLEWAY_EXECUTABLE " " + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return output;
-}
 
 class GameScene : public testing::TestWithParam<std::string> {};
 
@@ -55,13 +44,12 @@ TEST_P(GameScene, PlaysThreeThousandStepsUnderTheAutopilot) {
                       ("tumbleway_scene_" + GetParam() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    int status = -1;
-    std::string output =
-        run("--headless --scene " + GetParam() + " --autopilot --steps 3000 --stats --seed 1 --data-dir " + data.string(), status);
+    const program_test::Outcome run = program_test::runProgram("--headless --scene " + GetParam() +
+                                                               " --autopilot --steps 3000 --stats --seed 1 --data-dir " + data.string());
     std::filesystem::remove_all(data);
-    ASSERT_EQ(status, 0) << output;
-    while (!output.empty() && output.back() == '\n') output.pop_back();
-    const auto stats = nlohmann::json::parse(output.substr(output.find_last_of('\n') + 1));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& output = run.output;
+    const auto stats = program_test::lastLineAsJson(output);
     EXPECT_EQ(stats["steps"], 3000);
     // A ball that stands still sees the first 100 units filled with 6 to 9 segments; more come
     // only as it rolls on (18 to 32 in a minute of play). Scores count only runs that ended, and
