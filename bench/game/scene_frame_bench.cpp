@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/offscreen_bench.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -40,25 +41,12 @@ std::map<std::string, Figures>& figures() {
     return values;
 }
 
-double processCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+double processCpuMs() { return bench::cpuMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 void BM_SceneFrame(benchmark::State& state, const std::string& scene) {
     game::registerAll();
-    engine::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.hidden = true;
-    std::string error;
-    auto window = engine::Window::create(options, &error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = bench::openOffscreenWindow(state, kWidth, kHeight);
+    if (!window) return;
     const auto folder = std::filesystem::temp_directory_path() / ("tumbleway-bench-" + scene + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::vector<double> times;

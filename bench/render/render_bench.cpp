@@ -25,6 +25,7 @@
 #include "engine/render/render_setup.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
+#include "bench/offscreen_bench.h"
 #include "bench/render/minimal_loop.h"
 
 namespace {
@@ -36,11 +37,7 @@ double percentile(std::vector<double> samples, double p) {
     return samples[static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1))];
 }
 
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
+double threadCpuMs() { return bench::cpuMs(CLOCK_THREAD_CPUTIME_ID); }
 
 struct FrameCost {
     double wallMs, mainThreadCpuMs;
@@ -77,17 +74,8 @@ public:
 
 void BM_Render2000Pieces(benchmark::State& state) {
     engine::registerRenderComponents();
-    engine::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.hidden = true;
-    std::string error;
-    auto window = engine::Window::create(options, &error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = bench::openOffscreenWindow(state, kWidth, kHeight);
+    if (!window) return;
     double engineP50 = 0, minimalP50 = 0, blurP50 = 0, engineP99 = 0, engineCpuP50 = 0, minimalCpuP50 = 0;
     long long engineTriangles = 0, minimalTriangles = 0;
     int drawCalls = 0;

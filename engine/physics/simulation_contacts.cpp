@@ -209,8 +209,8 @@ void PhysicsSimulation::Impl::collectPairs() {
             const bool swap = shapeA.id > shapeB.id;
             const std::uint64_t key = swap ? (std::uint64_t(shapeB.id) << 32 | shapeA.id)
                                            : (std::uint64_t(shapeA.id) << 32 | shapeB.id);
-            auto [it, inserted] = pairs.try_emplace(key);
-            PairRecord& pair = it->second;
+            auto [record, inserted] = pairRecord(key);
+            PairRecord& pair = *record;
             if (inserted) {
                 pair.objectA = swap ? b->handle : a->handle;
                 pair.objectB = swap ? a->handle : b->handle;
@@ -264,8 +264,25 @@ void PhysicsSimulation::Impl::collectPairs() {
             continue;
         }
         events.push_back(pairEvent(it->second, PairPhase::Exit, static_cast<std::uint32_t>(eventPoints.size())));
-        it = pairs.erase(it);
+        it = endPair(it);
     }
+}
+
+std::pair<PairRecord*, bool> PhysicsSimulation::Impl::pairRecord(std::uint64_t key) {
+    if (auto found = pairs.find(key); found != pairs.end()) return {&found->second, false};
+    if (sparePairs.empty()) return {&pairs.try_emplace(key).first->second, true};
+    auto node = std::move(sparePairs.back());
+    sparePairs.pop_back();
+    node.key() = key;
+    node.mapped() = PairRecord{};
+    return {&pairs.insert(std::move(node)).position->second, true};
+}
+
+std::unordered_map<std::uint64_t, PairRecord>::iterator PhysicsSimulation::Impl::endPair(
+    std::unordered_map<std::uint64_t, PairRecord>::iterator it) {
+    const auto next = std::next(it);
+    sparePairs.push_back(pairs.extract(it));
+    return next;
 }
 
 void PhysicsSimulation::Impl::endPairsWhere(const std::function<bool(const PairRecord&)>& ends,
@@ -276,7 +293,7 @@ void PhysicsSimulation::Impl::endPairsWhere(const std::function<bool(const PairR
             continue;
         }
         if (exits) exits->push_back(pairEvent(it->second, PairPhase::Exit, 0));
-        it = pairs.erase(it);
+        it = endPair(it);
     }
 }
 

@@ -129,6 +129,8 @@ struct PhysicsSimulation::Impl {
     std::uint32_t nextAutoShapeId = 0x80000000u;
 
     std::unordered_map<std::uint64_t, PairRecord> pairs;
+    // Nodes of ended pairs, kept for the next pairs that begin: touching and leaving allocate nothing.
+    std::vector<std::unordered_map<std::uint64_t, PairRecord>::node_type> sparePairs;
     std::vector<PairEvent> events;
     std::vector<ContactPointData> eventPoints;
     std::uint64_t stepCount = 0;
@@ -149,6 +151,10 @@ struct PhysicsSimulation::Impl {
     // contacts (simulation_contacts.cpp)
     void suppressSeamContacts();
     void collectPairs();
+    // The record of the pair under `key`, made (from a spare node when there is one) if it is new.
+    std::pair<PairRecord*, bool> pairRecord(std::uint64_t key);
+    // Ends the pair at `it` and keeps its node; the iterator after it.
+    std::unordered_map<std::uint64_t, PairRecord>::iterator endPair(std::unordered_map<std::uint64_t, PairRecord>::iterator it);
     void endPairsWhere(const std::function<bool(const PairRecord&)>& ends, std::vector<PairEvent>* exits);
     void followOwners();
 };

@@ -6,6 +6,8 @@
 
 #include "core_world.h"
 #include "engine/core/allocation_counter.h"
+#include "engine/platform/clock.h"
+#include "game/core/seeded_run.h"
 
 namespace {
 
@@ -13,6 +15,11 @@ TEST(StepAllocations, SteadyStepsOfEveryGameSceneAllocateNothing) {
     coretest::World world;
     const auto& scenes = world.engine->project().scenes;
     ASSERT_GT(scenes.size(), 1u);
+    // One seeded course, the same on every run of the test; the clock goes back before the engine goes.
+    struct SystemClockAfter {
+        ~SystemClockAfter() { engine::Clock::application().useSystemTime(); }
+    } systemClockAfter;
+    game::scriptRunFromSeed(*world.engine, 1u);
     for (std::size_t i = 1; i < scenes.size(); ++i) {  // scene 0 is the menu
         world.engine->loadSceneNow(scenes[i]);
         world.engine->recordStepTimes(true);
