@@ -66,6 +66,12 @@ float Random::noise() {
     return static_cast<float>(uniform() * 2.0 - 1.0);
 }
 
+std::vector<float> Random::noisePeriod(std::size_t frames) {
+    std::vector<float> period(frames);
+    for (float& v : period) v = noise();
+    return period;
+}
+
 float sineTurns(double phaseTurns) {
     const double wrapped = phaseTurns - std::floor(phaseTurns);
     const double position = wrapped * kSineTableSize;

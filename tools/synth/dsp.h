@@ -25,6 +25,8 @@ public:
     bool chance(double probability);
     // White noise sample in [-1, 1).
     float noise();
+    // `frames` of noise(), in order: one period for a looping clip to filter.
+    std::vector<float> noisePeriod(std::size_t frames);
 
 private:
     std::uint64_t state_;

@@ -24,8 +24,7 @@ Clip loopClip() {
 // the second round is kept, so that it is in its looping state and the end meets the start.
 std::vector<float> loopedBand(std::size_t frames, double centreHz, double q, std::uint64_t seed) {
     Random random(seed);
-    std::vector<float> noise(frames);
-    for (float& v : noise) v = random.noise();
+    const std::vector<float> noise = random.noisePeriod(frames);
     StateVariableFilter filter;
     filter.setup(centreHz, q, kSampleRate);
     std::vector<float> band(frames);

@@ -230,8 +230,7 @@ Clip renderBurningLoop() {
     Random random(0xF12E);
     // One period of noise, filtered twice round so that the filters reach their looping state
     // and the end runs into the start without a seam.
-    std::vector<float> noise(n);
-    for (float& v : noise) v = random.noise();
+    const std::vector<float> noise = random.noisePeriod(n);
     StateVariableFilter roarFilter;
     StateVariableFilter hissFilter;
     roarFilter.setup(420.0, 0.6, kSampleRate);
@@ -326,8 +325,7 @@ Clip renderWindLoop() {
     Clip clip = monoClip(seconds);
     const std::size_t n = clip.samples.size();
     Random random(0x3E1D);
-    std::vector<float> noise(n);
-    for (float& v : noise) v = random.noise();
+    const std::vector<float> noise = random.noisePeriod(n);
     StateVariableFilter airFilter;
     StateVariableFilter whistleFilter;
     // Two rounds over one period of noise: the filters reach their looping state, so the end

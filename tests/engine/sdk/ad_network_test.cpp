@@ -39,6 +39,17 @@ protected:
         ad.onFailedToShow.addListener([this](AdError e) { events.push_back("failed to show: " + e.message); });
     }
 
+    // A rewarded video of `ads`, its events recorded, loaded and on screen for a moment.
+    std::shared_ptr<RewardedAd> shownRewarded(AdNetwork& ads) {
+        auto video = ads.createRewarded("unit");
+        record(*video);
+        video->load(AdRequest{});
+        world.run(1.2);
+        video->show();
+        world.run(0.2);
+        return video;
+    }
+
     sdktest::World world;
     std::vector<std::string> events;
 };
@@ -177,13 +188,7 @@ TEST_F(AdNetworkTest, FailuresToShowAndAdsThatNeverAppear) {
 }
 
 TEST_F(AdNetworkTest, TheBackKeyClosesAClosableCard) {
-    AdNetwork& ads = network("normal");
-    auto video = ads.createRewarded("unit");
-    record(*video);
-    video->load(AdRequest{});
-    world.run(1.2);
-    video->show();
-    world.run(0.2);
+    auto video = shownRewarded(network("normal"));
     EXPECT_TRUE(world.pressBackTaken());
     world.run(0.2);
     EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "closed"}));
@@ -192,13 +197,7 @@ TEST_F(AdNetworkTest, TheBackKeyClosesAClosableCard) {
 }
 
 TEST_F(AdNetworkTest, ACardThatGoesWithItsSceneCountsAsClosed) {
-    AdNetwork& ads = network("normal");
-    auto video = ads.createRewarded("unit");
-    record(*video);
-    video->load(AdRequest{});
-    world.run(1.2);
-    video->show();
-    world.run(0.2);
+    auto video = shownRewarded(network("normal"));
     world.engine->loadScene("test_ui");
     world.run(0.5);
     EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "closed"}));
