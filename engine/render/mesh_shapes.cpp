@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -253,6 +254,26 @@ std::shared_ptr<Mesh> quad() {
     MeshBuilder b;
     b.quad({-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0}, {0, 1}, {1, 1}, {1, 0});
     return b.build("quad");
+}
+
+std::shared_ptr<Mesh> quadGrid(int columns, int rows) {
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+    MeshBuilder b;
+    auto at = [&](int i, int j) {
+        const glm::vec2 uv(static_cast<float>(i) / columns, static_cast<float>(j) / rows);
+        return std::pair(glm::vec3(uv - 0.5f, 0.0f), uv);
+    };
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            const auto [p0, t0] = at(i, j);
+            const auto [p1, t1] = at(i, j + 1);
+            const auto [p2, t2] = at(i + 1, j + 1);
+            const auto [p3, t3] = at(i + 1, j);
+            b.quad(p0, p1, p2, p3, t0, t1, t2, t3);
+        }
+    }
+    return b.build("quad_grid");
 }
 
 std::shared_ptr<Mesh> plane() {

@@ -38,6 +38,8 @@ std::shared_ptr<Mesh> beltLoop(float width = 1.0f, float length = 4.0f, float ra
 std::shared_ptr<Mesh> gem(int sides = 6);
 // Unit quad in the xy plane facing -z (towards a camera looking along +z), centred.
 std::shared_ptr<Mesh> quad();
+// The same quad cut into columns × rows quads, for full-screen passes that do their work per vertex.
+std::shared_ptr<Mesh> quadGrid(int columns, int rows);
 // Unit plane in the xz plane facing +y, centred.
 std::shared_ptr<Mesh> plane();
 

@@ -170,7 +170,7 @@ std::shared_ptr<Texture> loadTextureFile(std::string_view name, const ContentFin
     } else if (name == "noise_coarse") {
         t = Texture::noise(128, 3, 2u, "noise_coarse");
     } else if (name == "noise_fine") {
-        t = Texture::noise(256, 24, 3u, "noise_fine");
+        t = Texture::noise(512, 24, 3u, "noise_fine");
     } else if (name == "noise_course") {
         // The course's bump (rgb, as coarse as noise_coarse at a third of its scale) and grain
         // (alpha, as noise_fine), so that a course pixel reads one texture for both.

@@ -39,7 +39,8 @@ void publishLight(RenderContext& context) {
 }
 
 void drawSky(RenderContext& context, const ViewParams& view) {
-    static std::shared_ptr<Mesh> quad = shapes::quad();
+    // Finely cut, so that the sky's shader does nearly all of its work per vertex.
+    static std::shared_ptr<Mesh> quad = shapes::quadGrid(24, 16);
     std::shared_ptr<Material> sky = context.builtInMaterial("engine/sky");
     RenderModes modes{BlendMode::Opaque, CullMode::Off, DepthTest::LessEqual, false};
     (void)view;

@@ -73,6 +73,9 @@ std::shared_ptr<Texture> Texture::noise(int size, const std::array<int, 4>& chan
     texture->setPixels(size, size, TextureFormat::Rgba8, std::move(pixels));
     texture->setName(std::move(name));
     texture->setMipmaps(true);
+    // The noise changes so little from one texel to the next that the nearest texel looks the same
+    // as a blend of four, and is far cheaper to read on a software rasteriser.
+    texture->setFilter(TextureFilter::Nearest);
     return texture;
 }
 

@@ -27,7 +27,8 @@ public:
     static std::shared_ptr<Texture> fromImage(const Image& image, std::string name = {});
     // A one-colour 2x2 texture (0..255 per channel).
     static std::shared_ptr<Texture> solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, std::string name);
-    // Smooth tiling value noise in every channel (different per channel), `cells` across.
+    // Smooth tiling value noise in every channel (different per channel), `cells` across; read
+    // from the nearest texel (make it fine enough that this does not show).
     static std::shared_ptr<Texture> noise(int size, int cells, std::uint32_t seed, std::string name);
     // The same with a cell count per channel (r, g, b, a): noises of several sizes in one read.
     static std::shared_ptr<Texture> noise(int size, const std::array<int, 4>& cells, std::uint32_t seed, std::string name);
