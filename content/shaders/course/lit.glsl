@@ -1,6 +1,8 @@
 // Course pieces: flat-shaded, lit by the scene's sky and sun, with the ball's shadow and fog.
-// HIGH_RES lights every pixel and adds a fine bump and colour grain from the global noise
-// texture "_NoiseBumpTexGlobal". MAIN_TEX samples "_MainTex" (scaled and moved by "_MainTex_ST"); without it the
+// HIGH_RES adds a fine bump, a highlight and colour grain from the global noise texture
+// "_NoiseBumpTexGlobal", and the ball's glow per pixel. The light at the face's own normal is
+// worked out per vertex; a pixel only scales it by what its bumped normal changes (see
+// lightSlope), in brightness. MAIN_TEX samples "_MainTex" (scaled and moved by "_MainTex_ST"); without it the
 // pieces are plain "_Color", which saves a texture read per pixel.
 #pragma keywords HIGH_RES MAIN_TEX
 #pragma instanced vec4 _Color
@@ -24,8 +26,11 @@ out float v_fog;
 out vec2 v_uv;
 #endif
 #ifdef HIGH_RES
+uniform float _BumpScale;
 out vec3 v_normal;
 out vec3 v_half;
+out vec4 v_light;  // rgb: the light at the face's normal; a: the part of it that turns with the normal
+out vec3 v_tilt;
 flat out float v_across;
 #endif
 // SNOW_COVER (set by a shader that includes this one): faces that look up lie under snow, with
@@ -55,6 +60,11 @@ void main() {
     v_normal = n;
     v_half = -_LightDir.xyz + normalize(u_cameraPos.xyz - world.xyz);
     v_color = albedo;
+    vec3 light = hemisphereAmbient(n) + directLight(n) + flatLight();
+    vec3 slope = lightSlope(n);
+    float brightness = max(dot(light, kLuma), 0.05);
+    v_light = vec4(light, dot(slope, n) / brightness);
+    v_tilt = slope * (_BumpScale / brightness);
 #else
     v_color = vec4(albedo.rgb * surfaceLight(n, world.xyz), albedo.a);
 #endif
@@ -88,6 +98,8 @@ in float v_fog;
 #ifdef HIGH_RES
 in vec3 v_normal;
 in vec3 v_half;
+in vec4 v_light;
+in vec3 v_tilt;
 flat in float v_across;
 #endif
 void main() {
@@ -100,13 +112,16 @@ void main() {
     vec2 plane = v_across < 0.5 ? v_world.xz : (v_across < 1.5 ? v_world.zy : v_world.xy);
     // One read gives both: the bump in rgb, the grain in alpha (the scenes' "noise_course").
     vec4 noise = texture(_NoiseBumpTexGlobal, plane * 0.15);
-    // The interpolated normal is as good as unit on these flat and gently curved pieces.
-    vec3 n = normalize(v_normal + (noise.rgb - 0.5) * _BumpScale);
-    albedo.rgb *= 0.84 + 0.32 * noise.a;
+    vec3 bump = noise.rgb - 0.5;
+    vec3 n = v_normal + bump * _BumpScale;
+    float unit = inversesqrt(dot(n, n));
+    // The turning part of the light at the unit bumped normal n * unit, from its slope; the rest
+    // stays as it is.
+    float turned = 1.0 - v_light.a + (v_light.a + dot(bump, v_tilt)) * unit;
     vec3 toBall = _PlayerPos.xyz - v_world.xyz;
-    vec3 light = hemisphereAmbient(n) + directLight(n) + flatLight() + ballGlow(toBall, dot(n, toBall));
+    vec3 light = (0.84 + 0.32 * noise.a) * (v_light.rgb * turned + ballGlow(toBall, dot(v_normal, toBall)));
     // The highlight to the 32nd power by squaring: far cheaper than pow on a software rasteriser.
-    float spec = max(dot(n, v_half) * inversesqrt(dot(v_half, v_half)), 0.0);
+    float spec = max(dot(n, v_half) * unit * inversesqrt(dot(v_half, v_half)), 0.0);
     spec *= spec;
     spec *= spec;
     spec *= spec;

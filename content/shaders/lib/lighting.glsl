@@ -35,6 +35,17 @@ vec3 surfaceLight(vec3 n, vec3 p) {
     return hemisphereAmbient(n) + directLight(n) + flatLight() + ballGlow(toBall, dot(n, toBall));
 }
 
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+
+// The parts of the light that turn with the normal (the sky's and the sun's) are, in brightness,
+// linear in the normal while no side changes: slope . n for unit n. The slope at n, to work out
+// per vertex how a bumped normal near n changes the light.
+vec3 lightSlope(vec3 n) {
+    float sky = 0.5 * (n.y >= 0.0 ? dot(_ColSky.rgb - _ColHor.rgb, kLuma) : dot(_ColHor.rgb - _ColGrn.rgb, kLuma));
+    float sun = dot(n, -_LightDir.xyz) > 0.0 ? 0.72 * dot(_LightColor.rgb, kLuma) : 0.0;
+    return vec3(0.0, sky, 0.0) - _LightDir.xyz * sun;
+}
+
 // How dark the ball's shadow is at most on a surface `height` below the ball's centre whose
 // normal has height `up`: it fades as the ball rises and leaves walls and undersides alone.
 // Smooth enough to work out per vertex.
