@@ -125,7 +125,7 @@ MinimalLoop::MinimalLoop(const std::vector<Piece>& pieces, const MinimalProgram&
         g.indexCount = static_cast<GLsizei>(g.mesh->indices().size());
         g.vao = meshVao(*g.mesh, &g.instances, 24);
     }
-    static const std::shared_ptr<engine::Mesh> quad = engine::shapes::quad();
+    static const std::shared_ptr<engine::Mesh> quad = engine::shapes::skyGrid();
     skyVao_ = meshVao(*quad, nullptr, 0);
     skyIndices_ = static_cast<GLsizei>(quad->indices().size());
     glBindVertexArray(0);

@@ -276,6 +276,8 @@ std::shared_ptr<Mesh> quadGrid(int columns, int rows) {
     return b.build("quad_grid");
 }
 
+std::shared_ptr<Mesh> skyGrid() { return quadGrid(24, 16); }
+
 std::shared_ptr<Mesh> plane() {
     MeshBuilder b;
     b.quad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 0}, {0, 1}, {1, 1}, {1, 0});

@@ -40,6 +40,8 @@ std::shared_ptr<Mesh> gem(int sides = 6);
 std::shared_ptr<Mesh> quad();
 // The same quad cut into columns × rows quads, for full-screen passes that do their work per vertex.
 std::shared_ptr<Mesh> quadGrid(int columns, int rows);
+// The grid the sky is drawn on: fine enough that its colours, worked out per vertex, look smooth.
+std::shared_ptr<Mesh> skyGrid();
 // Unit plane in the xz plane facing +y, centred.
 std::shared_ptr<Mesh> plane();
 

@@ -39,8 +39,7 @@ void publishLight(RenderContext& context) {
 }
 
 void drawSky(RenderContext& context, const ViewParams& view) {
-    // Finely cut, so that the sky's shader does nearly all of its work per vertex.
-    static std::shared_ptr<Mesh> quad = shapes::quadGrid(24, 16);
+    static std::shared_ptr<Mesh> quad = shapes::skyGrid();
     std::shared_ptr<Material> sky = context.builtInMaterial("engine/sky");
     RenderModes modes{BlendMode::Opaque, CullMode::Off, DepthTest::LessEqual, false};
     (void)view;

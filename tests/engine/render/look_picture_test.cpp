@@ -123,6 +123,30 @@ TEST_F(LookTest, FlatFacesAreLitDifferentlyAndFarPiecesFadeToTheHorizon) {
     EXPECT_LT(glm::distance(at({30, 2, 120}), horizon), glm::distance(left, horizon) * 0.5f) << "fog towards the horizon colour";
 }
 
+TEST_F(LookTest, TheSkyRisesFromTheHorizonColourToTheSkyColour) {
+    engine::Camera& camera = *game->scene().find("Camera")->getComponent<engine::Camera>();
+    camera.clear = engine::CameraClear::Sky;
+    camera.transform().setPosition({0, 0, 0});
+    camera.transform().lookAt({0, 0.45f, 1});  // the horizon in the lower part of the picture
+    for (const bool highRes : {false, true}) {
+        if (highRes) context->globals().enableKeyword("HIGH_RES");
+        else context->globals().disableKeyword("HIGH_RES");
+        engine::Image image = frame();
+        const glm::vec3 sky(0.35f, 0.62f, 0.95f), horizon(0.88f, 0.94f, 1.0f);
+        auto row = [&](int y) {
+            glm::vec3 sum(0.0f);
+            for (int x = 0; x < image.width; ++x) sum += glm::vec3(image.pixel(x, y));
+            return sum / static_cast<float>(image.width);
+        };
+        const glm::vec3 top = row(0), middle = row(image.height / 2);
+        EXPECT_LT(glm::distance(top, sky), glm::distance(top, horizon)) << "high res " << highRes;
+        EXPECT_LT(glm::distance(middle, horizon), glm::distance(top, horizon)) << "high res " << highRes;
+        // Smooth, without steps from the grid it is worked out on: neighbouring rows differ little.
+        for (int y = 1; y < image.height; ++y)
+            ASSERT_LT(glm::distance(row(y), row(y - 1)), 0.03f) << "row " << y << " high res " << highRes;
+    }
+}
+
 TEST_F(LookTest, HighResVariantCompilesAndRendersDifferently) {
     std::shared_ptr<engine::Shader> lit = context->assets().shader("course/lit");
     auto& device = static_cast<engine::GlDevice&>(context->device());

@@ -68,6 +68,24 @@ TEST(Shapes, UnitSizesAndWhereTheTurnsEnd) {
     EXPECT_EQ(engine::shapes::builtIn("no such shape"), nullptr);
 }
 
+TEST(Shapes, TheSkyGridCoversTheQuadFacingTheSameWay) {
+    auto quad = engine::shapes::quad();
+    auto grid = engine::shapes::skyGrid();
+    EXPECT_EQ(grid->boundsMin(), quad->boundsMin());
+    EXPECT_EQ(grid->boundsMax(), quad->boundsMax());
+    EXPECT_GT(grid->triangleCount(), 100u) << "fine enough for colours worked out per vertex";
+    float area = 0.0f;
+    for (std::size_t i = 0; i < grid->indices().size(); i += 3) {
+        const glm::vec3 a = grid->vertices()[grid->indices()[i]].position;
+        const glm::vec3 b = grid->vertices()[grid->indices()[i + 1]].position;
+        const glm::vec3 c = grid->vertices()[grid->indices()[i + 2]].position;
+        const glm::vec3 face = glm::cross(b - a, c - a);
+        EXPECT_GT(glm::dot(face, quad->vertices()[0].normal), 0.0f) << "triangle " << i / 3;
+        area += 0.5f * glm::length(face);
+    }
+    EXPECT_NEAR(area, 1.0f, 1e-4f) << "every part of the screen once";
+}
+
 TEST(Shapes, SmoothSphereSharesVertices) {
     auto flat = engine::shapes::sphere(0.5f, 2, false);
     auto smooth = engine::shapes::sphere(0.5f, 2, true);
