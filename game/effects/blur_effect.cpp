@@ -5,13 +5,16 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/render_context.h"
+#include "engine/render/render_system.h"
 
 namespace game {
 
 namespace {
 
 constexpr int kReduction = 10;
-constexpr int kDepthBits = 16;
+// As deep as the temporary picture the camera draws into while the blur is on, so that the
+// warm-up draws into the same kind of target.
+constexpr int kDepthBits = 24;
 
 }  // namespace
 
@@ -39,6 +42,17 @@ void BlurEffect::onCreate() {
     targetTexture->setName("blur target");
     passTexture1->setName("blur pass 1");
     passTexture2->setName("blur pass 2");
+}
+
+void BlurEffect::warmUp() {
+    engine::Camera* camera = _camera.get();
+    engine::RenderContext* context = engine()->service<engine::RenderContext>();
+    if (!camera || !context || context->device().isNull() || !targetTexture) return;
+    camera->setTargetTexture(targetTexture);
+    engine::renderCamera(*camera, *context);
+    camera->setTargetTexture(nullptr);
+    onRenderImage(*targetTexture, *targetTexture);
+    context->setTarget(context->screen());
 }
 
 void BlurEffect::onPreRender() {

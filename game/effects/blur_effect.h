@@ -35,6 +35,10 @@ public:
     // The reduced picture size for a screen: a tenth of each side in whole pixels (at least 1).
     static glm::ivec2 reducedSize(glm::ivec2 screen);
 
+    // Draws the camera's view once through the blur's targets and passes, off screen: the
+    // software rasteriser prepares its programs for them now rather than on the first pause.
+    void warmUp();
+
     void onCreate() override;
     void onPreRender() override;
     bool wantsRenderImage() const override { return true; }

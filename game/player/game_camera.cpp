@@ -51,6 +51,7 @@ void GameCamera::onStart() {
     setFieldOfView(gameFOV);
     OnGameStart();
     startPosePending_ = true;
+    if (BlurEffect* blur = blurEffect.get()) blur->warmUp();
 }
 
 void GameCamera::OnGameStart() {

@@ -160,7 +160,7 @@ TEST(Blur, WorksOnATenthOfTheScreenInWholePixels) {
             ASSERT_NE(texture, nullptr);
             EXPECT_EQ(texture->width(), c.reduced.x);
             EXPECT_EQ(texture->height(), c.reduced.y);
-            EXPECT_EQ(texture->depthBits(), 16);
+            EXPECT_EQ(texture->depthBits(), 24);
         }
         EXPECT_FLOAT_EQ(blur->screenRect.width, static_cast<float>(c.screen.x));
         EXPECT_FLOAT_EQ(blur->screenRect.height, static_cast<float>(c.screen.y));
