@@ -44,6 +44,8 @@ bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLEWAY_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@for threads in 2 8; do echo "bench_render with $$threads rasteriser threads:"; LP_NUM_THREADS=$$threads build-bench/bench/bench_render; done
+	@echo "The game's figures (seeded autopilot runs, headless and in a virtual X window):"
+	@/usr/bin/python3 bench/game_figures.py --program build-bench/tumbleway $(ARGS)
 
 # The balancing report: seeded autopilot runs of every background, charts in one HTML page.
 balance: build
