@@ -50,6 +50,8 @@ struct DeviceStats {
     int instances = 0;
     long long triangles = 0;
     int targetChanges = 0;
+    int meshUploads = 0;     // meshes sent to the device (new, or changed since)
+    int textureUploads = 0;  // pictures sent to the device (the GL device only)
 };
 
 class RenderDevice {

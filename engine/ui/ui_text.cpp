@@ -67,6 +67,31 @@ const TextLayout& UiText::layout(const UiRect& rect, float pixelsPerUnit) {
     return layout_;
 }
 
+bool UiText::takeLookChange() {
+    const Font* face = resolvedFont().get();
+    // Other texts may have added glyphs to the shared atlas: its texture follows them even
+    // while these triangles stay.
+    if (font_) UiFonts::atlasTexture(*font_);
+    const std::uint64_t generation = face ? face->generation() : 0;
+    const bool same = look_.text == text && look_.font == font && look_.face == face && look_.generation == generation &&
+                      look_.fontSize == fontSize && look_.alignment == alignment && look_.wrap == wrap &&
+                      look_.lineSpacing == lineSpacing && look_.outlineColor == outlineColor &&
+                      look_.outlineWidth == outlineWidth;
+    if (same) return false;
+    // Assigned in place: the strings keep their room.
+    look_.text = text;
+    look_.font = font;
+    look_.face = face;
+    look_.generation = generation;
+    look_.fontSize = fontSize;
+    look_.alignment = alignment;
+    look_.wrap = wrap;
+    look_.lineSpacing = lineSpacing;
+    look_.outlineColor = outlineColor;
+    look_.outlineWidth = outlineWidth;
+    return true;
+}
+
 void UiText::populate(UiMesh& mesh, const GraphicDrawContext& context) {
     const glm::vec4 c = drawColor();
     if (c.a <= 0.0f || text.empty()) return;
