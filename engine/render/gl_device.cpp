@@ -296,6 +296,7 @@ GlMesh* GlDevice::mesh(const Mesh& source) {
         m->indexCount = static_cast<GLsizei>(source.indices().size());
         m->uploadedVersion = source.version();
         ++stats_.meshUploads;
+        if (!source.dynamic()) ++stats_.staticMeshUploads;
     }
     return m;
 }

@@ -15,6 +15,7 @@ void NullDevice::noteUpload(const Mesh& mesh) {
     if (held->uploadedVersion == mesh.version()) return;
     held->uploadedVersion = mesh.version();
     ++stats_.meshUploads;
+    if (!mesh.dynamic()) ++stats_.staticMeshUploads;
 }
 
 void NullDevice::draw(const DrawCall& call) {
