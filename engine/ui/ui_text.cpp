@@ -48,7 +48,9 @@ std::shared_ptr<Font> UiText::resolvedFont() {
 const TextLayout& UiText::layout(const UiRect& rect, float pixelsPerUnit) {
     std::shared_ptr<Font> face = resolvedFont();
     if (!face) {
-        layout_ = {};
+        layout_.glyphs.clear();
+        layout_.size = glm::vec2(0.0f);
+        layout_.lineCount = 0;
         return layout_;
     }
     TextSettings settings;
@@ -61,8 +63,12 @@ const TextLayout& UiText::layout(const UiRect& rect, float pixelsPerUnit) {
     if (hasLayout_ && key_.font == face.get() && key_.generation == face->generation() && key_.text == text &&
         key_.rect == rect && sameSettings(key_.settings, settings))
         return layout_;
-    layout_ = layoutText(*face, text, rect, settings);
-    key_ = {text, rect, settings, face->generation(), face.get()};
+    layoutText(*face, text, rect, settings, layout_);
+    key_.text = text;  // in place: the string keeps its room
+    key_.rect = rect;
+    key_.settings = settings;
+    key_.generation = face->generation();
+    key_.font = face.get();
     hasLayout_ = true;
     return layout_;
 }
