@@ -63,6 +63,14 @@ public:
             if (auto* found = dynamic_cast<T*>(c.get()); found && !c->isBeingDestroyed()) result.push_back(found);
         return result;
     }
+    // Calls `visit` with each live component of type T in order, without building a list (the
+    // frame's hot paths). Components added meanwhile are visited too.
+    template <class T, class Visit>
+    void forEachComponent(Visit&& visit) const {
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (auto* found = dynamic_cast<T*>(components_[i].get()); found && !components_[i]->isBeingDestroyed())
+                visit(*found);
+    }
     // This object first, then descendants depth first; inactive ones only with includeInactive.
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
@@ -118,7 +126,7 @@ private:
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeSelf_ && scene_) return;
-        for (T* c : getComponents<T>()) out.push_back(c);
+        forEachComponent<T>([&out](T& c) { out.push_back(&c); });
         for (const auto& child : children_) child->collectInChildren<T>(out, includeInactive);
     }
     std::unique_ptr<GameObject> detachFromParent();

@@ -69,12 +69,14 @@ void DrawList::submit(RenderDevice& device, const ShaderGlobals& globals, int mi
         runs_.push_back({i, end});
         i = end;
     }
-    std::stable_sort(runs_.begin(), runs_.end(), [&keys](const Run& a, const Run& b) {
+    // Ties keep the order found above (a plain sort with the position as the last key: a
+    // stable sort would take a buffer every frame).
+    std::sort(runs_.begin(), runs_.end(), [&keys](const Run& a, const Run& b) {
         const SortKey& x = keys[a.begin];
         const SortKey& y = keys[b.begin];
         if (x.queue != y.queue) return x.queue < y.queue;
-        if (x.queue >= render_queue::kTransparent) return false;
-        return x.farFirst < y.farFirst;
+        if (x.queue < render_queue::kTransparent && x.farFirst != y.farFirst) return x.farFirst < y.farFirst;
+        return a.begin < b.begin;
     });
     for (const Run& run : runs_) {
         const std::size_t i = run.begin, end = run.end;

@@ -98,6 +98,12 @@ float FontAtlas::lineWidth(std::u32string_view line) const {
 
 std::u32string decodeUtf8(std::string_view text) {
     std::u32string out;
+    decodeUtf8(text, out);
+    return out;
+}
+
+void decodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
@@ -116,7 +122,6 @@ std::u32string decodeUtf8(std::string_view text) {
         out.push_back(ok ? code : U'?');
         i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
     }
-    return out;
 }
 
 }  // namespace engine

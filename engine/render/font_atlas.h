@@ -47,5 +47,7 @@ private:
 
 // The characters of UTF-8 text (bad bytes become '?').
 std::u32string decodeUtf8(std::string_view text);
+// The same into `out`, which keeps its room (text laid out again and again).
+void decodeUtf8(std::string_view text, std::u32string& out);
 
 }  // namespace engine

@@ -15,8 +15,6 @@ namespace engine {
 
 namespace {
 
-std::atomic<std::uint64_t> nextDeviceId{1};
-
 // Shared with every resource the device made, so a resource outliving the device frees nothing.
 struct GlToken {
     bool alive = true;
@@ -83,7 +81,7 @@ struct GlTexture : GpuResource {
 };
 
 struct GlDevice::State {
-    std::uint64_t deviceId = nextDeviceId++;
+    std::uint64_t deviceId = newDeviceId();
     std::shared_ptr<GlToken> token = std::make_shared<GlToken>();
     ShaderDialect dialect;
     std::shared_ptr<Shader> errorShader;
@@ -297,6 +295,8 @@ GlMesh* GlDevice::mesh(const Mesh& source) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes, source.indices().data(), usage);
         m->indexCount = static_cast<GLsizei>(source.indices().size());
         m->uploadedVersion = source.version();
+        ++stats_.meshUploads;
+        if (!source.dynamic()) ++stats_.staticMeshUploads;
     }
     return m;
 }
@@ -313,6 +313,7 @@ GlTexture* GlDevice::texture(const Texture& source) {
     }
     if (t->uploadedVersion == source.version()) return t;
     t->uploadedVersion = source.version();
+    ++stats_.textureUploads;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t->texture);
     t->width = source.width();

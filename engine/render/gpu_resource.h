@@ -1,10 +1,17 @@
 #pragma once
 // The device-side copy of a mesh, texture or shader variant. Each device derives its own kind;
 // the owner keeps it so that the upload happens once and is freed with the owner.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
 namespace engine {
+
+// A number no other device has, for GpuResource::deviceId.
+inline std::uint64_t newDeviceId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
 
 struct GpuResource {
     virtual ~GpuResource() = default;

@@ -1,5 +1,6 @@
 #pragma once
 // A device with no GPU: draws are counted, pictures are blank. Materials and values stay plain data.
+#include "engine/render/gpu_resource.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
@@ -19,7 +20,11 @@ public:
     const ViewParams& lastView() const { return lastView_; }
 
 private:
+    // Counts a mesh as uploaded when this device has not seen it, or not this version of it.
+    void noteUpload(const Mesh& mesh);
+
     ViewParams lastView_;
+    std::uint64_t deviceId_ = newDeviceId();
 };
 
 }  // namespace engine

@@ -89,11 +89,15 @@ void RenderContext::removeOverlayPass(int id) {
 void RenderContext::renderOverlays() {
     if (overlays_.empty()) return;
     setTarget(*screen_);
-    // A pass may remove passes while it runs: walk a copy.
-    std::vector<Overlay> passes = overlays_;
-    for (const Overlay& overlay : passes) {
+    // A pass may add or remove passes while it runs: walk the ids, and skip those removed meanwhile.
+    overlayWalk_.clear();
+    for (const Overlay& overlay : overlays_) overlayWalk_.push_back(overlay.id);
+    for (const int id : overlayWalk_) {
+        auto found = std::find_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; });
+        if (found == overlays_.end()) continue;
+        const OverlayPass pass = found->pass;  // the pass may remove itself
         batch_->begin(screen_->width(), screen_->height());
-        overlay.pass(*batch_);
+        pass(*batch_);
         batch_->end();
     }
 }

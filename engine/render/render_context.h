@@ -20,6 +20,9 @@
 
 namespace engine {
 
+class Behaviour;
+class Camera;
+
 class RenderContext {
 public:
     RenderContext(std::unique_ptr<RenderDevice> device, ContentFinder finder);
@@ -92,6 +95,13 @@ public:
         return drawList_;
     }
 
+    // Lists the frame's drawing fills anew every frame, kept here so that their room stays.
+    struct FrameLists {
+        std::vector<Camera*> cameras;           // the live ones, in drawing order
+        std::vector<Behaviour*> imageEffects;   // of the camera being drawn
+    };
+    FrameLists& frameLists() { return frameLists_; }
+
     // The frame number last drawn (so the frame is drawn once however many scenes ask).
     std::int64_t lastFrameDrawn = -1;
 
@@ -112,6 +122,8 @@ private:
         OverlayPass pass;
     };
     std::vector<Overlay> overlays_;
+    std::vector<int> overlayWalk_;  // the ids renderOverlays walks, kept between frames
+    FrameLists frameLists_;
     int nextOverlayId_ = 1;
     RenderRegistry registry_;
     std::function<glm::ivec2()> screenSize_;

@@ -50,6 +50,9 @@ struct DeviceStats {
     int instances = 0;
     long long triangles = 0;
     int targetChanges = 0;
+    int meshUploads = 0;        // meshes sent to the device (new, or changed since)
+    int staticMeshUploads = 0;  // of those, the ones not marked dynamic: once each, normally
+    int textureUploads = 0;  // pictures sent to the device (the GL device only)
 };
 
 class RenderDevice {

@@ -68,10 +68,14 @@ void renderFrame(Engine& engine, RenderContext& context) {
     const glm::ivec2 size = context.screenSize();
     context.beginFrame(size.x, size.y);
     publishLight(context);
-    std::vector<Camera*> cameras;
+    // Lowest depth first, cameras of equal depth in the order they were made.
+    std::vector<Camera*>& cameras = context.frameLists().cameras;
+    cameras.clear();
     for (Camera* c : context.registry().cameras())
-        if (c->isActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        if (c->isActiveAndEnabled())
+            cameras.insert(std::upper_bound(cameras.begin(), cameras.end(), c,
+                                            [](const Camera* a, const Camera* b) { return a->depth < b->depth; }),
+                           c);
     if (cameras.empty()) {
         // Nothing looks at the world: show the background rather than last frame's leftovers.
         glm::vec4 grey(0.2f, 0.2f, 0.2f, 1.0f);
@@ -88,8 +92,9 @@ void renderFrame(Engine& engine, RenderContext& context) {
 
 void renderCamera(Camera& camera, RenderContext& context) {
     GameObject& object = camera.gameObject();
-    for (Behaviour* b : object.getComponents<Behaviour>())
-        if (b->isActiveAndEnabled() && b != &camera) b->onPreRender();
+    object.forEachComponent<Behaviour>([&camera](Behaviour& b) {
+        if (b.isActiveAndEnabled() && &b != &camera) b.onPreRender();
+    });
 
     // A camera that clears the screen draws at the render scale and is stretched over it; one
     // that draws over another camera's picture keeps the full size, as it cannot clear it.
@@ -99,9 +104,12 @@ void renderCamera(Camera& camera, RenderContext& context) {
     RenderTexture& finalTarget = camera.targetTexture() ? *camera.targetTexture()
                                  : scaled           ? context.temporary(scaledSize.x, scaledSize.y, 24)
                                                     : context.screen();
-    std::vector<Behaviour*> effects;
-    for (Behaviour* b : object.getComponents<Behaviour>())
-        if (b->isActiveAndEnabled() && b->wantsRenderImage()) effects.push_back(b);
+    // Kept by the context (one camera draws at a time); only this camera's effects are used below.
+    std::vector<Behaviour*>& effects = context.frameLists().imageEffects;
+    effects.clear();
+    object.forEachComponent<Behaviour>([&effects](Behaviour& b) {
+        if (b.isActiveAndEnabled() && b.wantsRenderImage()) effects.push_back(&b);
+    });
     RenderTexture& drawTarget = effects.empty() ? finalTarget : context.temporary(finalTarget.width(), finalTarget.height(), 24);
     context.setTarget(drawTarget);
 
@@ -153,8 +161,9 @@ void renderCamera(Camera& camera, RenderContext& context) {
     }
     if (scaled) context.blit(finalTarget, context.screen());
     context.setTarget(context.screen());
-    for (Behaviour* b : object.getComponents<Behaviour>())
-        if (b->isActiveAndEnabled() && b != &camera) b->onPostRender();
+    object.forEachComponent<Behaviour>([&camera](Behaviour& b) {
+        if (b.isActiveAndEnabled() && &b != &camera) b.onPostRender();
+    });
 }
 
 }  // namespace engine

@@ -107,15 +107,15 @@ void Dropdown::populatePopup(UiMesh& mesh) {
     settings.alignment = TextAnchor::MiddleLeft;
     settings.wrap = false;
     settings.pixelsPerUnit = pixelsPerUnit(toScreen);
-    std::vector<TextLayout> texts;
+    if (optionLayouts_.size() < options.size()) optionLayouts_.resize(options.size());
     for (std::size_t i = 0; i < options.size(); ++i) {
         const UiRect item{{list.min.x + pad + 8, list.max().y - itemHeight * static_cast<float>(i + 1)},
                           {list.size.x - 2 * (pad + 8), itemHeight}};
-        texts.push_back(layoutText(*face, options[i], item, settings));
+        layoutText(*face, options[i], item, settings, optionLayouts_[i]);
     }
     mesh.setState(UiFonts::atlasTexture(*face), false, {});
-    for (const TextLayout& text : texts)
-        for (const PlacedGlyph& g : text.glyphs) addQuad(mesh, toScreen, g.rect, itemTextColor, g.uv);
+    for (std::size_t i = 0; i < options.size(); ++i)
+        for (const PlacedGlyph& g : optionLayouts_[i].glyphs) addQuad(mesh, toScreen, g.rect, itemTextColor, g.uv);
 }
 
 void Dropdown::onEnable() { refreshShownValue(); }

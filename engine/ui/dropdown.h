@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/selectable.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/ui_call.h"
 #include "engine/ui/ui_event.h"
 
@@ -69,6 +70,7 @@ private:
     int clampValue(int value) const;
     int value_ = 0;
     bool expanded_ = false;
+    std::vector<TextLayout> optionLayouts_;  // kept while the list shows, drawn anew each frame
 };
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <numbers>
-#include <vector>
+#include <span>
 
 namespace engine {
 
@@ -13,6 +14,12 @@ struct RimPoint {
     glm::vec2 point;   // on the shape's edge, local units
     glm::vec2 normal;  // outward; its length scales the rim (sharp corners use a diagonal)
 };
+
+// The most segments of a rounded corner and of an ellipse: the outline fits on the stack, so
+// that rebuilding a shape allocates nothing.
+constexpr int kMaxCornerSegments = 64;
+constexpr int kMaxEllipseSegments = 256;
+using Outline = std::array<RimPoint, std::max(4 * (kMaxCornerSegments + 1), kMaxEllipseSegments)>;
 
 glm::vec2 uvAt(const UiRect& rect, const UiRect& uv, glm::vec2 local) {
     const glm::vec2 size = glm::max(rect.size, glm::vec2(1e-6f));
@@ -25,7 +32,7 @@ glm::vec2 uvAt(const UiRect& rect, const UiRect& uv, glm::vec2 local) {
 // rather than a fan from the centre: a software rasteriser then meets each screen tile a few
 // times instead of once for every slice of the fan.
 void addConvexShape(UiMesh& mesh, const glm::mat4& toScreen, const UiRect& rect,
-                    const std::vector<RimPoint>& rim, const glm::vec4& color, const UiRect& uv) {
+                    std::span<const RimPoint> rim, const glm::vec4& color, const UiRect& uv) {
     if (rim.size() < 3 || rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
     const float halfPixel = 0.5f / pixelsPerUnit(toScreen);
     // Shapes thinner than a pixel keep their middle; the rim never folds over it.
@@ -85,22 +92,23 @@ void addRoundedRect(UiMesh& mesh, const glm::mat4& localToScreen, const UiRect& 
     const glm::vec2 centers[4] = {{hi.x - r, lo.y + r}, {hi.x - r, hi.y - r},
                                   {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}};
     const glm::vec2 diagonals[4] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
-    std::vector<RimPoint> rim;
+    Outline rim;
+    std::size_t points = 0;
     if (pixelRadius < 0.5f) {
-        for (int c = 0; c < 4; ++c) rim.push_back({centers[c], diagonals[c]});
+        for (int c = 0; c < 4; ++c) rim[points++] = {centers[c], diagonals[c]};
     } else {
-        const int segments = arcSegments(pixelRadius, std::numbers::pi_v<float> * 0.5f, 2, 64);
+        const int segments = arcSegments(pixelRadius, std::numbers::pi_v<float> * 0.5f, 2, kMaxCornerSegments);
         for (int c = 0; c < 4; ++c) {
             const float start = (static_cast<float>(c) - 1.0f) * std::numbers::pi_v<float> * 0.5f;
             for (int s = 0; s <= segments; ++s) {
                 const float angle = start + std::numbers::pi_v<float> * 0.5f *
                                                 static_cast<float>(s) / static_cast<float>(segments);
                 const glm::vec2 n(std::cos(angle), std::sin(angle));
-                rim.push_back({centers[c] + n * r, n});
+                rim[points++] = {centers[c] + n * r, n};
             }
         }
     }
-    addConvexShape(mesh, localToScreen, localRect, rim, color, uv);
+    addConvexShape(mesh, localToScreen, localRect, std::span(rim).first(points), color, uv);
 }
 
 void addEllipse(UiMesh& mesh, const glm::mat4& localToScreen, const UiRect& localRect,
@@ -109,16 +117,15 @@ void addEllipse(UiMesh& mesh, const glm::mat4& localToScreen, const UiRect& loca
     if (radii.x <= 0.0f || radii.y <= 0.0f) return;
     const glm::vec2 center = localRect.center();
     const float largestRadius = std::max(radii.x, radii.y) * pixelsPerUnit(localToScreen);
-    const int segments = arcSegments(largestRadius, 2.0f * std::numbers::pi_v<float>, 12, 256);
-    std::vector<RimPoint> rim;
-    rim.reserve(static_cast<std::size_t>(segments));
+    const int segments = arcSegments(largestRadius, 2.0f * std::numbers::pi_v<float>, 12, kMaxEllipseSegments);
+    Outline rim;
     for (int s = 0; s < segments; ++s) {
         const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) /
                             static_cast<float>(segments);
         const glm::vec2 unit(std::cos(angle), std::sin(angle));
-        rim.push_back({center + unit * radii, glm::normalize(unit / radii)});
+        rim[static_cast<std::size_t>(s)] = {center + unit * radii, glm::normalize(unit / radii)};
     }
-    addConvexShape(mesh, localToScreen, localRect, rim, color, uv);
+    addConvexShape(mesh, localToScreen, localRect, std::span(rim).first(static_cast<std::size_t>(segments)), color, uv);
 }
 
 void addQuad(UiMesh& mesh, const glm::mat4& localToScreen, const UiRect& localRect,

@@ -32,8 +32,8 @@ public:
         return w;
     }
 
-    std::vector<Line> lines(bool wrap, float maxWidth) {
-        std::vector<Line> result;
+    void lines(bool wrap, float maxWidth, std::vector<Line>& result) {
+        result.clear();
         std::size_t begin = 0;
         while (begin <= text_.size()) {
             std::size_t end = begin, lastSpace = std::string::npos;
@@ -57,7 +57,6 @@ public:
             if (end >= text_.size()) break;
             begin = end + 1;  // past the "\n"
         }
-        return result;
     }
 
 private:
@@ -82,9 +81,12 @@ float verticalFactor(TextAnchor a) {  // 0 = top, 0.5 = middle, 1 = bottom
     }
 }
 
-TextLayout layoutOnce(Font& font, const std::u32string& text, const UiRect& box, const TextSettings& s) {
-    TextLayout layout;
-    if (!(s.fontSize > 0.0f) || !(s.pixelsPerUnit > 0.0f)) return layout;
+void layoutOnce(Font& font, const std::u32string& text, const UiRect& box, const TextSettings& s,
+                std::vector<Line>& lines, TextLayout& layout) {
+    layout.glyphs.clear();
+    layout.size = glm::vec2(0.0f);
+    layout.lineCount = 0;
+    if (!(s.fontSize > 0.0f) || !(s.pixelsPerUnit > 0.0f)) return;
     const int pixelSize = std::clamp(static_cast<int>(std::lround(s.fontSize * s.pixelsPerUnit)), 1,
                                      Font::kMaxPixelSize);
     const float unitsPerPixel = s.fontSize / static_cast<float>(pixelSize);
@@ -92,7 +94,7 @@ TextLayout layoutOnce(Font& font, const std::u32string& text, const UiRect& box,
     const float lineHeight = metrics.lineHeight() * s.lineSpacing;
 
     LineBreaker breaker(font, text, pixelSize);
-    const std::vector<Line> lines = breaker.lines(s.wrap, box.size.x / unitsPerPixel);
+    breaker.lines(s.wrap, box.size.x / unitsPerPixel, lines);
     layout.lineCount = static_cast<int>(lines.size());
     float widest = 0.0f;
     for (const Line& line : lines) widest = std::max(widest, line.width);
@@ -121,18 +123,25 @@ TextLayout layoutOnce(Font& font, const std::u32string& text, const UiRect& box,
             pen += breaker.advance(i);
         }
     }
-    return layout;
 }
 
 }  // namespace
 
 TextLayout layoutText(Font& font, std::string_view text, const UiRect& box, const TextSettings& settings) {
-    const std::u32string codes = decodeUtf8(text);
-    const std::uint64_t generation = font.generation();
-    TextLayout layout = layoutOnce(font, codes, box, settings);
-    // The atlas filled up part way: the earlier glyphs moved, so place them all again.
-    if (font.generation() != generation) layout = layoutOnce(font, codes, box, settings);
+    TextLayout layout;
+    layoutText(font, text, box, settings, layout);
     return layout;
+}
+
+void layoutText(Font& font, std::string_view text, const UiRect& box, const TextSettings& settings, TextLayout& out) {
+    // Working room kept from call to call: a label that changes every frame allocates nothing.
+    thread_local std::u32string codes;
+    thread_local std::vector<Line> lines;
+    decodeUtf8(text, codes);
+    const std::uint64_t generation = font.generation();
+    layoutOnce(font, codes, box, settings, lines, out);
+    // The atlas filled up part way: the earlier glyphs moved, so place them all again.
+    if (font.generation() != generation) layoutOnce(font, codes, box, settings, lines, out);
 }
 
 }  // namespace engine

@@ -41,5 +41,7 @@ struct TextLayout {
 // Lays `text` out inside `box` (local units). Explicit "\n" always breaks; with `wrap`, lines
 // break at spaces, and a word wider than the box breaks between letters.
 TextLayout layoutText(Font& font, std::string_view text, const UiRect& box, const TextSettings& settings);
+// The same into `out`, whose glyph list keeps its room.
+void layoutText(Font& font, std::string_view text, const UiRect& box, const TextSettings& settings, TextLayout& out);
 
 }  // namespace engine

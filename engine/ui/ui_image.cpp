@@ -38,6 +38,14 @@ UiRect UiImage::shapeRect(const UiRect& rect) const {
     return {rect.center() - size * 0.5f, size};
 }
 
+bool UiImage::takeLookChange() {
+    const Look now{sprite.get(), sprite ? sprite->width() : 0, sprite ? sprite->height() : 0,
+                   shape, cornerRadius, preserveAspect};
+    if (now == look_) return false;
+    look_ = now;
+    return true;
+}
+
 void UiImage::populate(UiMesh& mesh, const GraphicDrawContext& context) {
     const glm::vec4 c = drawColor();
     if (c.a <= 0.0f) return;

@@ -31,6 +31,19 @@ public:
     void populate(UiMesh& mesh, const GraphicDrawContext& context) override;
     // The part of the rect the shape covers (smaller than the rect with preserveAspect).
     UiRect shapeRect(const UiRect& rect) const;
+
+protected:
+    bool takeLookChange() override;
+
+private:
+    struct Look {
+        const Texture* sprite = nullptr;
+        int spriteWidth = 0, spriteHeight = 0;  // the shape follows them with preserveAspect
+        ImageShape shape = ImageShape::Rectangle;
+        float cornerRadius = 0.0f;
+        bool preserveAspect = false;
+        friend bool operator==(const Look&, const Look&) = default;
+    } look_;
 };
 
 // Shapes are authored by name: "Rectangle", "RoundedRect", "Circle".

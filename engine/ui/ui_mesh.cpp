@@ -7,6 +7,7 @@ void UiMesh::clear() {
     indices_.clear();
     draws_.clear();
     current_ = {};
+    ++version_;
 }
 
 void UiMesh::setState(const std::shared_ptr<Texture>& texture, bool clipped, const UiRect& clip) {
@@ -29,6 +30,18 @@ void UiMesh::addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     if (draws_.empty()) setState(nullptr, false, {});
     indices_.insert(indices_.end(), {a, b, c});
     draws_.back().indexCount += 3;
+}
+
+void UiMesh::append(const UiMesh& piece) {
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), piece.vertices_.begin(), piece.vertices_.end());
+    for (const UiDraw& draw : piece.draws_) {
+        if (draw.indexCount == 0) continue;
+        setState(draw.texture, draw.clipped, draw.clip);
+        const auto first = piece.indices_.begin() + draw.firstIndex;
+        for (auto it = first; it != first + draw.indexCount; ++it) indices_.push_back(base + *it);
+        draws_.back().indexCount += draw.indexCount;
+    }
 }
 
 }  // namespace engine

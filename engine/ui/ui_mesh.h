@@ -35,6 +35,11 @@ public:
     // Adds a vertex, returning its index.
     std::uint32_t addVertex(const UiVertex& vertex);
     void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    // Adds the triangles of another mesh (one element's own) after these, in its draws' states.
+    void append(const UiMesh& piece);
+
+    // Rises at every clear: a renderer uploads the triangles again only when it has changed.
+    std::uint64_t version() const { return version_; }
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
@@ -45,6 +50,7 @@ private:
     std::vector<std::uint32_t> indices_;
     std::vector<UiDraw> draws_;
     UiDraw current_;
+    std::uint64_t version_ = 1;
 };
 
 }  // namespace engine

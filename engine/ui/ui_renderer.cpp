@@ -30,16 +30,22 @@ private:
         // Our positions have y up from the lower-left; the target's run down from the top-left.
         const glm::vec2 target(static_cast<float>(batch.targetWidth()), static_cast<float>(batch.targetHeight()));
         const glm::vec2 toTarget = target / glm::max(screen, glm::vec2(1.0f));
-        std::vector<Vertex> vertices;
-        vertices.reserve(ui.vertices().size());
-        for (const UiVertex& v : ui.vertices()) {
-            Vertex out;
-            out.position = {v.position.x * toTarget.x, target.y - v.position.y * toTarget.y, 0.0f};
-            out.uv = {v.uv.x, 1.0f - v.uv.y};
-            out.color = v.color;
-            vertices.push_back(out);
+        // An unchanged canvas keeps the triangles already on the device.
+        if (ui.version() != builtVersion_ || toTarget != builtToTarget_ || target != builtTarget_) {
+            vertices_.clear();
+            for (const UiVertex& v : ui.vertices()) {
+                Vertex out;
+                out.position = {v.position.x * toTarget.x, target.y - v.position.y * toTarget.y, 0.0f};
+                out.uv = {v.uv.x, 1.0f - v.uv.y};
+                out.color = v.color;
+                vertices_.push_back(out);
+            }
+            indices_.assign(ui.indices().begin(), ui.indices().end());
+            mesh_.swapGeometry(vertices_, indices_);
+            builtVersion_ = ui.version();
+            builtToTarget_ = toTarget;
+            builtTarget_ = target;
         }
-        mesh_.set(std::move(vertices), ui.indices());
 
         RenderDevice& device = context_.device();
         const std::shared_ptr<Material> material = context_.spriteMaterial();
@@ -74,6 +80,11 @@ private:
     RenderContext& context_;
     Source source_;
     Mesh mesh_;
+    // The buffers the device vertices are made in, traded with the mesh to keep their room.
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::uint64_t builtVersion_ = 0;
+    glm::vec2 builtToTarget_{0.0f}, builtTarget_{0.0f};
     ShaderValues values_;
     int pass_ = 0;
 };

@@ -128,20 +128,39 @@ void UiSystem::onTreeArrived(GameObject& root) {
         if (events->isActiveAndEnabled()) track(*events);
 }
 
-std::vector<Canvas*> UiSystem::rootCanvases() const {
-    std::vector<Canvas*> result;
-    for (const Ref<Canvas>& ref : canvases_) {
-        Canvas* canvas = ref.get();
-        if (canvas && canvas->scene() == &scene_ && canvas->isActiveAndEnabled() && isRootCanvas(canvas->gameObject()))
-            result.push_back(canvas);
+template <class Visit>
+void UiSystem::forEachRootCanvas(Visit&& visit) const {
+    // Picks the next one by (sort order, place in the list) each time rather than sorting a
+    // copy: a handful of canvases, walked several times a frame, with no list to allocate.
+    auto before = [](int orderA, std::size_t indexA, int orderB, std::size_t indexB) {
+        return orderA != orderB ? orderA < orderB : indexA < indexB;
+    };
+    bool any = false;
+    int lastOrder = 0;
+    std::size_t lastIndex = 0;
+    for (;;) {
+        Canvas* next = nullptr;
+        std::size_t nextIndex = 0;
+        for (std::size_t i = 0; i < canvases_.size(); ++i) {
+            Canvas* canvas = canvases_[i].get();
+            if (!canvas || canvas->scene() != &scene_ || !canvas->isActiveAndEnabled() || !isRootCanvas(canvas->gameObject()))
+                continue;
+            if (any && !before(lastOrder, lastIndex, canvas->sortOrder, i)) continue;
+            if (!next || before(canvas->sortOrder, i, next->sortOrder, nextIndex)) {
+                next = canvas;
+                nextIndex = i;
+            }
+        }
+        if (!next) return;
+        any = true;
+        lastOrder = next->sortOrder;
+        lastIndex = nextIndex;
+        visit(*next);
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return result;
 }
 
 void UiSystem::updateLayout() {
-    for (Canvas* canvas : rootCanvases()) layoutCanvas(*canvas);
+    forEachRootCanvas([this](Canvas& canvas) { layoutCanvas(canvas); });
 }
 
 void UiSystem::layoutCanvas(Canvas& canvas) {
@@ -214,10 +233,7 @@ bool UiSystem::screenPointToLocalPoint(const RectTransform& element, glm::vec2 s
 
 void UiSystem::collectElements() {
     elements_.clear();
-    for (Canvas* canvas : rootCanvases()) {
-        GameObject& object = canvas->gameObject();
-        collect(object, glm::mat4(1.0f), *canvas, false, {});
-    }
+    forEachRootCanvas([this](Canvas& canvas) { collect(canvas.gameObject(), glm::mat4(1.0f), canvas, false, {}); });
 }
 
 void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas& canvas, bool clipped, UiRect clip) {
@@ -226,18 +242,18 @@ void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas
     const UiRect rect = object.hasRectTransform() ? rectOf(object.rectTransform<RectTransform>()) : UiRect{};
     glm::mat4 childAdjust = adjust;
     bool control = false;
-    for (Selectable* selectable : object.getComponents<Selectable>()) {
-        selectable->applyLook();
-        control = control || selectable->isActiveAndEnabled();
-        if (selectable->isPressed() && selectable->pressedScale != 1.0f) {
+    object.forEachComponent<Selectable>([&](Selectable& selectable) {
+        selectable.applyLook();
+        control = control || selectable.isActiveAndEnabled();
+        if (selectable.isPressed() && selectable.pressedScale != 1.0f) {
             // Shrinks the control and everything on it around its centre while it is held.
             const glm::vec3 centre(rect.center(), 0.0f);
             const glm::mat4 squeeze = glm::translate(glm::mat4(1.0f), centre) *
-                                      glm::scale(glm::mat4(1.0f), glm::vec3(selectable->pressedScale, selectable->pressedScale, 1.0f)) *
+                                      glm::scale(glm::mat4(1.0f), glm::vec3(selectable.pressedScale, selectable.pressedScale, 1.0f)) *
                                       glm::translate(glm::mat4(1.0f), -centre);
             childAdjust = adjust * world * squeeze * glm::inverse(world);
         }
-    }
+    });
     auto add = [&](Graphic* graphic) {
         Element e;
         e.object = &object;
@@ -253,11 +269,12 @@ void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas
         elements_.push_back(e);
     };
     bool drawn = false;
-    for (Graphic* graphic : object.getComponents<Graphic>())
-        if (graphic->isActiveAndEnabled()) {
-            add(graphic);
+    object.forEachComponent<Graphic>([&](Graphic& graphic) {
+        if (graphic.isActiveAndEnabled()) {
+            add(&graphic);
             drawn = true;
         }
+    });
     // A control without a graphic of its own (a slider made of child images) still takes
     // presses over its whole rect.
     if (control && !drawn && object.hasRectTransform()) add(nullptr);
@@ -454,7 +471,10 @@ Dropdown* UiSystem::openedPopup() const {
 const UiMesh& UiSystem::buildMesh() {
     updateLayout();
     collectElements();
-    mesh_.clear();
+    // Every graphic keeps its own triangles while what it shows stays the same; the canvas mesh
+    // is put together again only when one of them was rebuilt or the drawn graphics changed.
+    bool changed = false;
+    std::size_t drawnCount = 0;
     for (const Element& e : elements_) {
         if (!e.graphic) continue;  // a bare hit area
         GraphicDrawContext context;
@@ -463,9 +483,27 @@ const UiMesh& UiSystem::buildMesh() {
         context.canvasScale = e.canvasScale;
         context.clipped = e.clipped;
         context.clip = e.clip;
-        e.graphic->populate(mesh_, context);
+        if (e.graphic->updatePiece(context)) {
+            changed = true;
+            ++meshStats_.graphicsBuilt;
+        }
+        if (drawnCount >= drawn_.size() || drawn_[drawnCount] != e.graphic) changed = true;
+        ++drawnCount;
     }
-    if (Dropdown* open = openedPopup()) open->populatePopup(mesh_);
+    Dropdown* open = openedPopup();
+    // An open list is drawn anew every frame it shows, and once more when it has closed.
+    if (drawnCount != drawn_.size() || open || popupDrawn_) changed = true;
+    popupDrawn_ = open != nullptr;
+    if (!changed) return mesh_;
+    drawn_.clear();
+    mesh_.clear();
+    for (const Element& e : elements_) {
+        if (!e.graphic) continue;
+        mesh_.append(e.graphic->piece());
+        drawn_.push_back(e.graphic);
+    }
+    if (open) open->populatePopup(mesh_);
+    ++meshStats_.canvasBuilds;
     return mesh_;
 }
 

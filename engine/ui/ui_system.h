@@ -84,6 +84,13 @@ public:
 
     // The triangles of every canvas as things stand now.
     const UiMesh& buildMesh();
+    // How often buildMesh had to build triangles: those of single graphics, and the whole
+    // canvas mesh put together from them (statistics and tests).
+    struct MeshStats {
+        std::uint64_t graphicsBuilt = 0;
+        std::uint64_t canvasBuilds = 0;
+    };
+    const MeshStats& meshStats() const { return meshStats_; }
 
     // A drop-down's open list, drawn above everything; it takes every press while open.
     void openPopup(Dropdown& dropdown);
@@ -116,7 +123,9 @@ private:
     void send(PointerEventKind kind, ObjectId target, const PointerEvent& event) override;
     bool takesEvents(ObjectId target) override;
 
-    std::vector<Canvas*> rootCanvases() const;
+    // Every live root canvas of this scene, lowest sort order first (ties: in the order enabled).
+    template <class Visit>
+    void forEachRootCanvas(Visit&& visit) const;
     UiRect canvasRect(const GameObject& canvasObject) const;
     void layoutCanvas(Canvas& canvas);
     void layoutChildren(GameObject& parent, const UiRect& parentRect);
@@ -134,6 +143,9 @@ private:
     std::unordered_map<ObjectId, glm::vec2, ObjectIdHash> laidOut_;  // position the layout last wrote
     std::vector<Element> elements_;
     UiMesh mesh_;
+    std::vector<const Graphic*> drawn_;  // the graphics in mesh_, in order
+    bool popupDrawn_ = false;
+    MeshStats meshStats_;
     Ref<Dropdown> popup_;
     std::unique_ptr<UiRenderer> renderer_;
     std::vector<Ref<Canvas>> canvases_;             // in the order they were enabled

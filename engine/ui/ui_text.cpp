@@ -48,7 +48,9 @@ std::shared_ptr<Font> UiText::resolvedFont() {
 const TextLayout& UiText::layout(const UiRect& rect, float pixelsPerUnit) {
     std::shared_ptr<Font> face = resolvedFont();
     if (!face) {
-        layout_ = {};
+        layout_.glyphs.clear();
+        layout_.size = glm::vec2(0.0f);
+        layout_.lineCount = 0;
         return layout_;
     }
     TextSettings settings;
@@ -61,10 +63,39 @@ const TextLayout& UiText::layout(const UiRect& rect, float pixelsPerUnit) {
     if (hasLayout_ && key_.font == face.get() && key_.generation == face->generation() && key_.text == text &&
         key_.rect == rect && sameSettings(key_.settings, settings))
         return layout_;
-    layout_ = layoutText(*face, text, rect, settings);
-    key_ = {text, rect, settings, face->generation(), face.get()};
+    layoutText(*face, text, rect, settings, layout_);
+    key_.text = text;  // in place: the string keeps its room
+    key_.rect = rect;
+    key_.settings = settings;
+    key_.generation = face->generation();
+    key_.font = face.get();
     hasLayout_ = true;
     return layout_;
+}
+
+bool UiText::takeLookChange() {
+    const Font* face = resolvedFont().get();
+    // Other texts may have added glyphs to the shared atlas: its texture follows them even
+    // while these triangles stay.
+    if (font_) UiFonts::atlasTexture(*font_);
+    const std::uint64_t generation = face ? face->generation() : 0;
+    const bool same = look_.text == text && look_.font == font && look_.face == face && look_.generation == generation &&
+                      look_.fontSize == fontSize && look_.alignment == alignment && look_.wrap == wrap &&
+                      look_.lineSpacing == lineSpacing && look_.outlineColor == outlineColor &&
+                      look_.outlineWidth == outlineWidth;
+    if (same) return false;
+    // Assigned in place: the strings keep their room.
+    look_.text = text;
+    look_.font = font;
+    look_.face = face;
+    look_.generation = generation;
+    look_.fontSize = fontSize;
+    look_.alignment = alignment;
+    look_.wrap = wrap;
+    look_.lineSpacing = lineSpacing;
+    look_.outlineColor = outlineColor;
+    look_.outlineWidth = outlineWidth;
+    return true;
 }
 
 void UiText::populate(UiMesh& mesh, const GraphicDrawContext& context) {

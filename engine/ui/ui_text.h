@@ -43,7 +43,23 @@ public:
 
     void populate(UiMesh& mesh, const GraphicDrawContext& context) override;
 
+protected:
+    bool takeLookChange() override;
+
 private:
+    // What the triangles were last built from, besides the rect and colour.
+    struct Look {
+        std::string text;
+        std::string font;
+        const Font* face = nullptr;
+        std::uint64_t generation = 0;  // a fresh atlas moves every glyph
+        float fontSize = 0.0f;
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        bool wrap = true;
+        float lineSpacing = 0.0f;
+        glm::vec4 outlineColor{0.0f};
+        float outlineWidth = 0.0f;
+    } look_;
     std::shared_ptr<Font> font_;
     std::string fontName_;
     TextLayout layout_;
