@@ -61,8 +61,8 @@ struct RayWalk : btBroadphaseRayCallback {
     RayWalk(const btVector3& rayFrom, const btVector3& rayTo, RayCallback& closest)
         : from(rayFrom),
           to(rayTo),
-          fromPlace(btQuaternion::getIdentity(), rayFrom),
-          toPlace(btQuaternion::getIdentity(), rayTo),
+          fromPlace(btMatrix3x3::getIdentity(), rayFrom),
+          toPlace(btMatrix3x3::getIdentity(), rayTo),
           result(closest) {
         const btVector3 direction = (rayTo - rayFrom).normalized();
         for (int i = 0; i < 3; ++i) {
