@@ -23,6 +23,9 @@ private:
     const PhysicsSimulation::Impl& owner_;
 };
 
+// Contact manifolds and pair algorithms kept ready, each.
+constexpr int kContactPoolSize = 512;
+
 bool hasBody(const ObjectRecord& record) {
     return record.motion != BodyMotion::Static || static_cast<bool>(record.attachedTo);
 }
@@ -31,7 +34,13 @@ bool hasBody(const ObjectRecord& record) {
 
 PhysicsSimulation::Impl::Impl(const Settings& s) : settings(s) {
     installContactCallback();
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and pair algorithms, 8.8 MB written
+    // through at start; a course has about 50 of each at its busiest. Past the pools Bullet
+    // takes from the heap, so a crowded scene still works.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -8,6 +8,8 @@
 #include "engine/physics/simulation_types.h"
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -103,6 +105,11 @@ public:
     // Nearest hit along a ray, on layers in `layerMask`; triggers only when `hitTriggers`.
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  std::uint32_t layerMask, bool hitTriggers, QueryHit& hit) const;
+    // The nearest hit of each of many rays of one direction and length, from `origins` (empty for
+    // a miss): the same hits as one raycast per origin, for one walk of the broadphase. Returns
+    // the number of rays that hit.
+    int raycastMany(std::span<const glm::vec3> origins, const glm::vec3& direction, float maxDistance,
+                    std::uint32_t layerMask, bool hitTriggers, std::span<std::optional<QueryHit>> hits) const;
     // Nearest hit of a sphere swept along a direction.
     bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                     std::uint32_t layerMask, bool hitTriggers, QueryHit& hit) const;

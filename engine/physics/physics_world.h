@@ -13,6 +13,7 @@
 #include "engine/physics/physics_simulation.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ public:
     void removeJoint(ConfigurableJoint& joint);
     void jointChanged(ConfigurableJoint& joint);
 
+    // Lists the scene queries fill, kept here for their capacity (the queries call no game code
+    // while they use them).
+    std::vector<std::optional<QueryHit>>& rayScratch() { return rayScratch_; }
+    std::vector<QueryHit>& overlapScratch() { return overlapScratch_; }
+
     // A collider registered here and receiving hooks.
     bool live(const Collider* collider) const;
     // The collider behind a shape user pointer of the simulation.
@@ -95,6 +101,8 @@ private:
     std::vector<Rigidbody*> bodiesToBuild_;
     std::vector<Collider*> collidersToBuild_;
     bool building_ = false;
+    std::vector<std::optional<QueryHit>> rayScratch_;
+    std::vector<QueryHit> overlapScratch_;
 };
 
 }  // namespace engine

@@ -105,6 +105,12 @@ struct PairRecord {
 
 class SimulationWorld;
 
+// An object a batch of rays may meet, with its volume in the broadphase's tree.
+struct RayCandidate {
+    btCollisionObject* object = nullptr;
+    btVector3 low, high;
+};
+
 struct PhysicsSimulation::Impl {
     explicit Impl(const Settings& settings);
     ~Impl();
@@ -134,6 +140,8 @@ struct PhysicsSimulation::Impl {
     std::vector<PairEvent> events;
     std::vector<ContactPointData> eventPoints;
     std::uint64_t stepCount = 0;
+    // The candidates of the last batch of rays, kept for their capacity.
+    std::vector<RayCandidate> rayCandidates;
 
     ObjectRecord* find(SimHandle handle) const;
     ObjectRecord* findBody(SimHandle handle) const;  // dynamic or kinematic bodies only

@@ -1,8 +1,12 @@
 #include "engine/physics/simulation_internal.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/physics/ray_shapes.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 namespace engine {
 
@@ -57,8 +61,8 @@ struct RayWalk : btBroadphaseRayCallback {
     RayWalk(const btVector3& rayFrom, const btVector3& rayTo, RayCallback& closest)
         : from(rayFrom),
           to(rayTo),
-          fromPlace(btQuaternion::getIdentity(), rayFrom),
-          toPlace(btQuaternion::getIdentity(), rayTo),
+          fromPlace(btMatrix3x3::getIdentity(), rayFrom),
+          toPlace(btMatrix3x3::getIdentity(), rayTo),
           result(closest) {
         const btVector3 direction = (rayTo - rayFrom).normalized();
         for (int i = 0; i < 3; ++i) {
@@ -117,6 +121,23 @@ struct RayWalk : btBroadphaseRayCallback {
     btVector3 from, to;
     btTransform fromPlace, toPlace;
     RayCallback& result;
+};
+
+// Gathers, in the order a ray's walk of the broadphase would reach them, the objects whose
+// tree volume meets a box: the candidates of every ray inside that box.
+struct CandidateCollector : btBroadphaseAabbCallback {
+    CandidateCollector(std::uint32_t mask, bool triggers, std::vector<RayCandidate>& out)
+        : layerMask(mask), hitTriggers(triggers), candidates(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!anyQueryable(recordOf(object), layerMask, hitTriggers)) return true;
+        const btDbvtVolume& volume = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        candidates.push_back({object, volume.Mins(), volume.Maxs()});
+        return true;
+    }
+    std::uint32_t layerMask;
+    bool hitTriggers;
+    std::vector<RayCandidate>& candidates;
 };
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
@@ -199,6 +220,57 @@ bool PhysicsSimulation::raycast(const glm::vec3& origin, const glm::vec3& direct
     fillHit(*record, callback.shapeIndex, callback.m_hitPointWorld, callback.m_hitNormalWorld,
             callback.m_closestHitFraction * maxDistance, hit);
     return true;
+}
+
+int PhysicsSimulation::raycastMany(std::span<const glm::vec3> origins, const glm::vec3& direction, float maxDistance,
+                                   std::uint32_t layerMask, bool hitTriggers,
+                                   std::span<std::optional<QueryHit>> hits) const {
+    const std::size_t count = std::min(origins.size(), hits.size());
+    for (std::size_t i = 0; i < count; ++i) hits[i].reset();
+    const float length = glm::length(direction);
+    if (count == 0 || !(length > 1e-6f) || !(maxDistance > 0.0f)) return 0;
+    const glm::vec3 reach = direction / length * maxDistance;
+    // One walk of the tree for the box around every ray; each ray then meets only the objects
+    // whose volume it crosses, tested as its own walk would test them, in the same order.
+    btVector3 low = toBt(origins[0]), high = low;
+    for (std::size_t i = 0; i < count; ++i) {
+        const btVector3 from = toBt(origins[i]), to = toBt(origins[i] + reach);
+        low.setMin(from);
+        low.setMin(to);
+        high.setMax(from);
+        high.setMax(to);
+    }
+    std::vector<RayCandidate>& candidates = impl_->rayCandidates;
+    candidates.clear();
+    CandidateCollector collector(layerMask, hitTriggers, candidates);
+    impl_->world->getBroadphase()->aabbTest(low, high, collector);
+    int hitCount = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const btVector3 from = toBt(origins[i]), to = toBt(origins[i] + reach);
+        btVector3 rayLow = from, rayHigh = from;
+        rayLow.setMin(to);
+        rayHigh.setMax(to);
+        RayCallback callback(from, to, layerMask, hitTriggers);
+        RayWalk walk(from, to, callback);
+        for (const RayCandidate& candidate : candidates) {
+            if (candidate.high.x() < rayLow.x() || candidate.low.x() > rayHigh.x() || candidate.high.z() < rayLow.z() ||
+                candidate.low.z() > rayHigh.z() || candidate.high.y() < rayLow.y() || candidate.low.y() > rayHigh.y())
+                continue;
+            const btVector3 bounds[2] = {candidate.low, candidate.high};
+            btScalar entry = 0;
+            if (!btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, entry, 0, walk.m_lambda_max))
+                continue;
+            if (callback.m_closestHitFraction == btScalar(0)) break;
+            walk.test(*candidate.object);
+        }
+        if (!callback.hasHit()) continue;
+        const ObjectRecord* record = recordOf(callback.m_collisionObject);
+        if (!record) continue;
+        fillHit(*record, callback.shapeIndex, callback.m_hitPointWorld, callback.m_hitNormalWorld,
+                callback.m_closestHitFraction * maxDistance, hits[i].emplace());
+        ++hitCount;
+    }
+    return hitCount;
 }
 
 bool PhysicsSimulation::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,

@@ -33,7 +33,9 @@ void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
 #endif
 )";
 
-constexpr GLsizeiptr kInstanceStreamBytes = 8 * 1024 * 1024;
+// Per-instance values stream through one buffer, renewed when full. A frame of the course takes
+// a few hundred kilobytes; each renewal costs a whole new store in a software driver's memory.
+constexpr GLsizeiptr kInstanceStreamBytes = 2 * 1024 * 1024;
 
 }  // namespace
 

@@ -18,16 +18,14 @@ std::shared_ptr<Texture> UiFonts::atlasTexture(Font& font) {
     std::lock_guard lock(mutex);
     Entry& entry = atlases[&font];
     if (!entry.texture) {
-        entry.texture = std::make_shared<Texture>(font.atlasSize(), font.atlasSize(), TextureFormat::Rgba8);
+        entry.texture = std::make_shared<Texture>(font.atlasSize(), font.atlasSize(), TextureFormat::R8);
         entry.texture->setName("ui-font-" + font.name());
         entry.texture->setWrap(TextureWrap::Clamp);
     }
     if (entry.version != font.version()) {
-        // White letters whose alpha is the coverage: the sprite shader's texture x colour tints them.
-        const std::vector<std::uint8_t>& coverage = font.atlasPixels();
-        std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
-        for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-        entry.texture->setPixels(font.atlasSize(), font.atlasSize(), TextureFormat::Rgba8, std::move(rgba));
+        // The coverage as one channel, which the device reads as white letters with that alpha
+        // (the sprite shader's texture x colour tints them): a quarter of the memory of RGBA.
+        entry.texture->setPixels(font.atlasSize(), font.atlasSize(), TextureFormat::R8, font.atlasPixels());
         entry.version = font.version();
     }
     return entry.texture;

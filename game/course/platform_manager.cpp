@@ -19,6 +19,10 @@ namespace game {
 namespace {
 constexpr int kCursorLayer = 9;
 
+bool idOrder(engine::ObjectId a, engine::ObjectId b) {
+    return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+}
+
 // The roots that hold course objects: both roots of the content manager, or the one content root.
 std::vector<engine::Transform*> courseRoots() {
     std::vector<engine::Transform*> roots;
@@ -109,14 +113,16 @@ void PlatformManager::rememberCourseBeforeSegment() {
     entryCourse_ = ContentManager::toCourse(lastPos->position());
     courseBefore_.clear();
     for (engine::Transform* root : courseRoots())
-        for (std::size_t i = 0; i < root->childCount(); ++i) courseBefore_.insert(root->child(i).gameObject().id());
+        for (std::size_t i = 0; i < root->childCount(); ++i) courseBefore_.push_back(root->child(i).gameObject().id());
+    std::sort(courseBefore_.begin(), courseBefore_.end(), idOrder);
 }
 
 void PlatformManager::abandonFailedSegment() {
     for (engine::Transform* root : courseRoots())
         for (std::size_t i = 0; i < root->childCount(); ++i) {
             engine::GameObject& object = root->child(i).gameObject();
-            if (!courseBefore_.contains(object.id()) && ContentManager::isRemovableLayer(object.layer()))
+            if (!std::binary_search(courseBefore_.begin(), courseBefore_.end(), object.id(), idOrder) &&
+                ContentManager::isRemovableLayer(object.layer()))
                 object.destroy();
         }
     if (currentPlat) currentPlat->gameObject().destroy();

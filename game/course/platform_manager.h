@@ -4,7 +4,6 @@
 // build routine one step per physics step; then moves the cursor past it, raises the difficulty
 // and, once per run, drops the best-score sign where the best score lies.
 #include <tuple>
-#include <unordered_set>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -54,7 +53,8 @@ private:
     void abandonFailedSegment();
     bool building_ = false;  // currentPlatR holds a routine with steps left
     glm::vec3 entryCourse_{0.0f};  // the cursor's course position before the segment's entry move
-    std::unordered_set<engine::ObjectId, engine::ObjectIdHash> courseBefore_;
+    // Sorted ids; a list that keeps its capacity, so noting the course allocates nothing.
+    std::vector<engine::ObjectId> courseBefore_;
 };
 
 }  // namespace game

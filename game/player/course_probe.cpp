@@ -32,14 +32,21 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
 CourseProbe::Grid CourseProbe::probe(engine::Scene& scene, const glm::vec3& position) {
+    constexpr std::size_t kRays = static_cast<std::size_t>((kRows + 1) * kColumns);
+    std::array<glm::vec3, kRays> origins;
+    for (int row = 0; row <= kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            origins[at(row * kColumns + column)] =
+                position + glm::vec3((column - kCentre) * kColumnStep, kRayStartAbove, row * kRowStep);
+    // The whole grid in one query: its rays share one walk of the broadphase.
+    std::array<engine::RaycastHit, kRays> hits;
+    engine::Physics::raycastMany(scene, origins, glm::vec3(0.0f, -1.0f, 0.0f), hits, kRayLength, CourseProbe::kGroundMask,
+                                 engine::QueryTriggers::Ignore);
     Grid grid{};
     for (int row = 0; row <= kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            const glm::vec3 origin = position + glm::vec3((column - kCentre) * kColumnStep, kRayStartAbove, row * kRowStep);
-            engine::RaycastHit hit;
-            if (!engine::Physics::raycast(scene, origin, glm::vec3(0.0f, -1.0f, 0.0f), hit, kRayLength, CourseProbe::kGroundMask,
-                                          engine::QueryTriggers::Ignore))
-                continue;
+            const engine::RaycastHit& hit = hits[at(row * kColumns + column)];
+            if (!hit.collider) continue;
             const HazardSense::Reading reading = HazardSense::read(hit, position);
             if (reading == HazardSense::Reading::Wall) {
                 grid[at(row)][at(column)] = {false, hit.point.y, true};

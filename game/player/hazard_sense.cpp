@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -48,8 +49,10 @@ void HazardSense::markMines(engine::Scene& scene, const glm::vec3& ball, CourseP
     const float across = kCentre * CourseProbe::kColumnStep;
     const glm::vec3 middle = ball + glm::vec3(0.0f, -kBallRadius, ahead * 0.5f);
     const float radius = std::sqrt(across * across + ahead * ahead * 0.25f) + kMineReach;
-    for (engine::Collider* volume :
-         engine::Physics::overlapSphere(scene, middle, radius, 1u << kMineLayer, engine::QueryTriggers::Collide)) {
+    // Asked every other step: the list keeps its capacity.
+    thread_local std::vector<engine::Collider*> volumes;
+    engine::Physics::overlapSphere(scene, middle, radius, volumes, 1u << kMineLayer, engine::QueryTriggers::Collide);
+    for (engine::Collider* volume : volumes) {
         const auto* trigger = volume->gameObject().getComponent<MineTrigger>();
         if (!trigger || !trigger->mine || trigger->mine->gameObject().isBeingDestroyed()) continue;
         const glm::vec3 mine = volume->transform().position();

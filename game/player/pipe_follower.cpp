@@ -1,6 +1,7 @@
 #include "game/player/pipe_follower.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/physics/collider.h"
@@ -18,10 +19,17 @@ constexpr float kRayLength = 3.5f;
 constexpr float kSamePipe = 0.15f;    // axis estimates this close belong to one pipe
 constexpr float kStraightOn = 0.35f;  // a pipe further aside one line on has jogged
 
+// Rays across the line ahead, a scan step apart, centred on the ball.
+constexpr int kScanRays = 2 * static_cast<int>(kScanHalfWidth / kScanStep) + 1;
+
+bool onMetal(const engine::RaycastHit& hit, const engine::PhysicsMaterial* metal) {
+    return hit.collider && hit.collider->sharedMaterial().get() == metal;
+}
+
 bool metalAt(engine::Scene& scene, const glm::vec3& from, const engine::PhysicsMaterial* metal, engine::RaycastHit& hit) {
     return engine::Physics::raycast(scene, from, glm::vec3(0.0f, -1.0f, 0.0f), hit, kRayLength, CourseProbe::kGroundMask,
                                     engine::QueryTriggers::Ignore) &&
-           hit.collider && hit.collider->sharedMaterial().get() == metal;
+           onMetal(hit, metal);
 }
 
 std::optional<float> nearest(const std::vector<float>& axes, float x) {
@@ -35,22 +43,36 @@ std::optional<float> nearest(const std::vector<float>& axes, float x) {
 
 PipeFollower::Across PipeFollower::across(engine::Scene& scene, const glm::vec3& position, float ahead,
                                           const engine::PhysicsMaterial* metal) {
+    Across result;
+    across(scene, position, ahead, metal, result);
+    return result;
+}
+
+void PipeFollower::across(engine::Scene& scene, const glm::vec3& position, float ahead,
+                          const engine::PhysicsMaterial* metal, Across& result) {
     // Each hit on a pipe running along z tells where its axis is: the hit less the radius along
     // the surface normal. Hits on a piece running across spread out along the line instead.
-    Across result;
-    std::vector<float> estimates;
-    const int rays = static_cast<int>(kScanHalfWidth / kScanStep);
-    for (int k = -rays; k <= rays; ++k) {
-        engine::RaycastHit hit;
-        const glm::vec3 from = position + glm::vec3(static_cast<float>(k) * kScanStep, kRayAbove, ahead);
-        if (!metalAt(scene, from, metal, hit) || hit.normal.y < 0.5f) continue;
-        estimates.push_back(hit.point.x - kPipeRadius * hit.normal.x);
+    result.axes.clear();
+    result.sideways = false;
+    result.top = Across{}.top;
+    std::array<glm::vec3, kScanRays> origins;
+    for (int k = 0; k < kScanRays; ++k)
+        origins[static_cast<std::size_t>(k)] =
+            position + glm::vec3(static_cast<float>(k - kScanRays / 2) * kScanStep, kRayAbove, ahead);
+    std::array<engine::RaycastHit, kScanRays> hits;
+    engine::Physics::raycastMany(scene, origins, glm::vec3(0.0f, -1.0f, 0.0f), hits, kRayLength, CourseProbe::kGroundMask,
+                                 engine::QueryTriggers::Ignore);
+    std::array<float, kScanRays> estimates;
+    std::size_t count = 0;
+    for (const engine::RaycastHit& hit : hits) {
+        if (!onMetal(hit, metal) || hit.normal.y < 0.5f) continue;
+        estimates[count++] = hit.point.x - kPipeRadius * hit.normal.x;
         result.top = std::max(result.top, hit.point.y);
     }
-    std::sort(estimates.begin(), estimates.end());
-    for (std::size_t begin = 0; begin < estimates.size();) {
+    std::sort(estimates.begin(), estimates.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t begin = 0; begin < count;) {
         std::size_t end = begin + 1;
-        while (end < estimates.size() && estimates[end] - estimates[end - 1] < kSamePipe) ++end;
+        while (end < count && estimates[end] - estimates[end - 1] < kSamePipe) ++end;
         const float spread = estimates[end - 1] - estimates[begin];
         if (spread > 2.0f * kPipeRadius) {
             result.sideways = true;
@@ -61,13 +83,13 @@ PipeFollower::Across PipeFollower::across(engine::Scene& scene, const glm::vec3&
         }
         begin = end;
     }
-    return result;
 }
 
 std::optional<AutopilotIntent> PipeFollower::decide(engine::Scene& scene, const glm::vec3& position,
                                                     const glm::vec3& velocity, const engine::PhysicsMaterial* metal) {
     if (!metal) return std::nullopt;
-    const Across near = across(scene, position, 0.6f, metal);
+    across(scene, position, 0.6f, metal, near_);
+    const Across& near = near_;
     engine::RaycastHit under;
     const bool onMetal = metalAt(scene, position + glm::vec3(0.0f, kRayAbove, 0.0f), metal, under);
     const std::optional<float> onNear = nearest(near.axes, position.x);
@@ -83,7 +105,8 @@ std::optional<AutopilotIntent> PipeFollower::decide(engine::Scene& scene, const 
         followed_.reset();
         return std::nullopt;
     }
-    const Across far = across(scene, position, 1.6f, metal);
+    across(scene, position, 1.6f, metal, far_);
+    const Across& far = far_;
     auto goesOn = [&](float axis) {
         const std::optional<float> onNearToo = nearest(near.axes, axis);
         return onNearToo && std::abs(*onNearToo - axis) < kStraightOn;

@@ -34,6 +34,9 @@ public:
 
     // The pipes found across the line `ahead` units in front of the ball.
     static Across across(engine::Scene& scene, const glm::vec3& position, float ahead, const engine::PhysicsMaterial* metal);
+    // The same into `result`, whose list keeps its capacity from call to call.
+    static void across(engine::Scene& scene, const glm::vec3& position, float ahead, const engine::PhysicsMaterial* metal,
+                       Across& result);
 
     float cruiseSpeed = 3.0f;  // along a straight pipe
     float bendSpeed = 1.2f;    // where no pipe runs straight on
@@ -42,6 +45,7 @@ public:
 
 private:
     std::optional<float> followed_;  // the x of the pipe being followed
+    Across near_, far_;              // the lines probed this step, kept for their capacity
 };
 
 }  // namespace game

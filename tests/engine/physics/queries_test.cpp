@@ -103,10 +103,71 @@ TEST_F(Queries, SweepSeesWhatCodeJustPlaced) {
     EXPECT_EQ(sweep(1u << 10, engine::QueryTriggers::Ignore, nullptr), "Course");
 }
 
+TEST_F(Queries, ManyRaysHitWhatEachRayAloneHits) {
+    // A field under a grid of rays: a turned box, a rolling ball, a body of two boxes, two
+    // overlapping boxes with one top, a trigger; then a piece that code has just moved.
+    box("Turned", {0, 20, 10}, {1, 4, 4}).transform().setRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+    ball("Ball", {2, 20, 11}, 0.7f).setLayer(21);
+    engine::GameObject& pair = scene().createObject("Pair");
+    pair.transform().setPosition({-2, 20, 12});
+    pair.addComponent<engine::Rigidbody>().isKinematic = true;
+    box("Upper", {-2, 21, 12}, {1, 1, 1}, &pair).setLayer(22);
+    box("Lower", {-2.3f, 19, 12}, {1, 1, 1}, &pair).setLayer(23);
+    box("Left", {1, 18, 8}, {2, 1, 2});
+    box("Right", {2, 18, 8}, {2, 1, 2});
+    box("Cloud", {0, 23, 9}, {6, 1, 1}).getComponent<engine::BoxCollider>()->isTrigger = true;
+    step(3);
+    scene().find("Right")->transform().setPosition({2.5f, 18.2f, 8});
+
+    std::vector<glm::vec3> origins;
+    for (float z = 6; z <= 14; z += 0.5f)
+        for (float x = -4; x <= 4; x += 0.25f) origins.push_back({x, 30, z});
+    struct Case { glm::vec3 direction; std::uint32_t mask; engine::QueryTriggers triggers; };
+    const Case cases[] = {{{0, -1, 0}, engine::kAllLayers, engine::QueryTriggers::Ignore},
+                          {{0, -1, 0}, engine::kAllLayers, engine::QueryTriggers::Collide},
+                          {{0.3f, -1, 0.2f}, ~(1u << 22), engine::QueryTriggers::Ignore}};
+    for (const Case& c : cases) {
+        std::vector<engine::RaycastHit> hits(origins.size());
+        const int count = engine::Physics::raycastMany(scene(), origins, c.direction, hits, 40.0f, c.mask, c.triggers);
+        int expectedCount = 0;
+        for (std::size_t i = 0; i < origins.size(); ++i) {
+            engine::RaycastHit alone;
+            const bool found = engine::Physics::raycast(scene(), origins[i], c.direction, alone, 40.0f, c.mask, c.triggers);
+            expectedCount += found ? 1 : 0;
+            ASSERT_EQ(hits[i].collider, found ? alone.collider : nullptr) << i;
+            if (!found) continue;
+            EXPECT_EQ(hits[i].rigidbody, alone.rigidbody);
+            EXPECT_EQ(hits[i].point, alone.point);
+            EXPECT_EQ(hits[i].normal, alone.normal);
+            EXPECT_EQ(hits[i].distance, alone.distance);
+        }
+        EXPECT_EQ(count, expectedCount);
+        EXPECT_GT(count, 20);  // the field is really under the grid
+    }
+    // Moved by code just before: the moved piece is hit where it now is.
+    engine::RaycastHit hit[1];
+    const glm::vec3 above[1] = {{3.3f, 30, 8}};
+    ASSERT_EQ(engine::Physics::raycastMany(scene(), above, {0, -1, 0}, hit, 40.0f), 1);
+    EXPECT_EQ(hit[0].collider->gameObject().name(), "Right");
+    EXPECT_NEAR(hit[0].point.y, 18.7f, 0.01f);
+    // No direction, no length: nothing is hit, and every hit says so.
+    hit[0].collider = scene().find("Left")->getComponent<engine::BoxCollider>();
+    EXPECT_EQ(engine::Physics::raycastMany(scene(), above, {0, 0, 0}, hit, 40.0f), 0);
+    EXPECT_EQ(hit[0].collider, nullptr);
+    EXPECT_EQ(engine::Physics::raycastMany(scene(), above, {0, -1, 0}, hit, 0.0f), 0);
+}
+
 TEST_F(Queries, OverlapSphereFindsTheCollidersItTouches) {
     const auto found = engine::Physics::overlapSphere(scene(), {10, 0, 0}, 1.0f);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0]->gameObject().name(), "Other");
+    // Into a list that already holds something: only this answer is left in it.
+    std::vector<engine::Collider*> reused(found.begin(), found.end());
+    engine::Physics::overlapSphere(scene(), {20, 0, 0}, 1.0f, reused);
+    ASSERT_EQ(reused.size(), 1u);
+    EXPECT_EQ(reused[0]->gameObject().name(), "Course");
+    engine::Physics::overlapSphere(scene(), {0, 50, 0}, 1.0f, reused);
+    EXPECT_TRUE(reused.empty());
 }
 
 }  // namespace
