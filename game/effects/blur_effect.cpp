@@ -52,7 +52,10 @@ void BlurEffect::warmUp() {
     engine::renderCamera(*camera, *context);
     camera->setTargetTexture(nullptr);
     onRenderImage(*targetTexture, *targetTexture);
+    // Stretching the picture over the screen reads a render texture, filtered unlike the
+    // interface's pictures: drawn once with no size, it shows nothing.
     context->setTarget(context->screen());
+    context->drawTexture(engine::Rect{0.0f, 0.0f, 0.0f, 0.0f}, targetTexture);
 }
 
 void BlurEffect::onPreRender() {

@@ -1,10 +1,12 @@
 // Course pieces: flat-shaded, lit by the scene's sky and sun, with the ball's shadow and fog.
-// HIGH_RES adds a fine bump, a highlight and colour grain from the global noise texture
-// "_NoiseBumpTexGlobal", and the ball's glow per pixel. The light at the face's own normal is
+// HIGH_RES adds a fine bump and colour grain from the global noise texture
+// "_NoiseBumpTexGlobal", and the ball's glow per pixel; with GLOSSY also the sun's highlight
+// ("_Gloss"), which only shows on shiny things (on dull ones it would cost every pixel for
+// nothing). The light at the face's own normal is
 // worked out per vertex; a pixel only scales it by what its bumped normal changes (see
 // lightSlope), in brightness. MAIN_TEX samples "_MainTex" (scaled and moved by "_MainTex_ST"); without it the
 // pieces are plain "_Color", which saves a texture read per pixel.
-#pragma keywords HIGH_RES MAIN_TEX
+#pragma keywords HIGH_RES MAIN_TEX GLOSSY
 #pragma instanced vec4 _Color
 #pragma instanced vec4 _MainTex_ST
 #pragma default _Color 1 1 1 1
@@ -28,7 +30,9 @@ out vec2 v_uv;
 #ifdef HIGH_RES
 uniform float _BumpScale;
 out vec3 v_normal;
+#ifdef GLOSSY
 out vec3 v_half;
+#endif
 out vec4 v_light;  // rgb: the light at the face's normal; a: the part of it that turns with the normal
 out vec3 v_tilt;
 flat out float v_across;
@@ -58,7 +62,9 @@ void main() {
     vec3 a = abs(n);
     v_across = a.y > max(a.x, a.z) ? 0.0 : (a.x > a.z ? 1.0 : 2.0);
     v_normal = n;
+#ifdef GLOSSY
     v_half = -_LightDir.xyz + normalize(u_cameraPos.xyz - world.xyz);
+#endif
     v_color = albedo;
     vec3 light = hemisphereAmbient(n) + directLight(n) + flatLight();
     vec3 slope = lightSlope(n);
@@ -97,7 +103,9 @@ in float v_fog;
 #endif
 #ifdef HIGH_RES
 in vec3 v_normal;
+#ifdef GLOSSY
 in vec3 v_half;
+#endif
 in vec4 v_light;
 in vec3 v_tilt;
 flat in float v_across;
@@ -120,6 +128,8 @@ void main() {
     float turned = 1.0 - v_light.a + (v_light.a + dot(bump, v_tilt)) * unit;
     vec3 toBall = _PlayerPos.xyz - v_world.xyz;
     vec3 light = (0.84 + 0.32 * noise.a) * (v_light.rgb * turned + ballGlow(toBall, dot(v_normal, toBall)));
+    vec3 colour = albedo.rgb * light;
+#ifdef GLOSSY
     // The highlight to the 32nd power by squaring: far cheaper than pow on a software rasteriser.
     float spec = max(dot(n, v_half) * unit * inversesqrt(dot(v_half, v_half)), 0.0);
     spec *= spec;
@@ -127,7 +137,8 @@ void main() {
     spec *= spec;
     spec *= spec;
     spec *= spec;
-    vec3 colour = albedo.rgb * light + _LightColor.rgb * (spec * _Gloss);
+    colour += _LightColor.rgb * (spec * _Gloss);
+#endif
     colour = shadowed(colour, v_world.xyz, v_world.w);
 #else
     vec3 colour = shadowed(albedo.rgb, v_world.xyz, v_world.w);
