@@ -4,17 +4,54 @@
 
 namespace engine {
 
+void Random::seed(std::uint32_t seed) {
+    seed_ = seed;
+    seeded_[0] = seed;
+    made_ = 1;
+    drawn_ = 0;
+    started_ = true;
+}
+
+std::uint32_t Random::next() {
+    if (started_) {
+        if (drawn_ < kStartDraws) {
+            const int k = drawn_++;
+            // std::mt19937's seeding, as far as this draw reads.
+            for (; made_ <= k + 397; ++made_) {
+                const std::uint32_t previous = seeded_[static_cast<std::size_t>(made_ - 1)];
+                seeded_[static_cast<std::size_t>(made_)] =
+                    1812433253u * (previous ^ (previous >> 30)) + static_cast<std::uint32_t>(made_);
+            }
+            // Its twist of word k, then its tempering.
+            const std::uint32_t y = (seeded_[static_cast<std::size_t>(k)] & 0x80000000u) |
+                                    (seeded_[static_cast<std::size_t>(k + 1)] & 0x7fffffffu);
+            std::uint32_t z = seeded_[static_cast<std::size_t>(k + 397)] ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u);
+            z ^= z >> 11;
+            z ^= (z << 7) & 0x9d2c5680u;
+            z ^= (z << 15) & 0xefc60000u;
+            z ^= z >> 18;
+            return z;
+        }
+        engine_.seed(seed_);
+        engine_.discard(kStartDraws);
+        started_ = false;
+    }
+    return static_cast<std::uint32_t>(engine_());
+}
+
 int Random::range(int min, int maxExclusive) {
     if (maxExclusive <= min) {
         return min;
     }
-    return std::uniform_int_distribution<int>(min, maxExclusive - 1)(engine_);
+    Bits bits{*this};
+    return std::uniform_int_distribution<int>(min, maxExclusive - 1)(bits);
 }
 
 float Random::range(float min, float maxInclusive) {
     // std::uniform_real_distribution never yields its upper bound; an integer step over
     // [0, kFloatSteps] reaches both ends.
-    const std::uint32_t step = std::uniform_int_distribution<std::uint32_t>(0, kFloatSteps)(engine_);
+    Bits bits{*this};
+    const std::uint32_t step = std::uniform_int_distribution<std::uint32_t>(0, kFloatSteps)(bits);
     return pointBetween(min, maxInclusive, step);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -30,6 +31,38 @@ TEST(Random, IntegerRangeNeverDrawsItsUpperBound) {
     for (int i = 0; i < 100; ++i) {
         const int drawn = random.range(INT_MIN, INT_MAX);
         EXPECT_LT(drawn, INT_MAX);
+    }
+}
+
+TEST(Random, DrawsAreThoseOfTheStandardTwisterBeforeAndAfterItTakesOver) {
+    // Reseeded at varied points, so that the cheap start, its hand-over at the 228th number and
+    // the full generator after it all meet the standard engine behind the same distributions.
+    for (const std::uint32_t seed : {0u, 1u, 5489u, 123456789u, 0xffffffffu}) {
+        SCOPED_TRACE(seed);
+        Random random(seed);
+        std::mt19937 reference(seed);
+        for (int draw = 0; draw < 1200; ++draw) {
+            if (draw == 300 || draw == 301 || draw == 900) {
+                random.seed(seed + static_cast<std::uint32_t>(draw));
+                reference.seed(seed + static_cast<std::uint32_t>(draw));
+            }
+            switch (draw % 4) {
+                case 0: ASSERT_EQ(random.next(), reference()) << draw; break;
+                case 1:
+                    ASSERT_EQ(random.range(-50, 50), std::uniform_int_distribution<int>(-50, 49)(reference)) << draw;
+                    break;
+                case 2:
+                    ASSERT_EQ(random.range(INT_MIN, INT_MAX),
+                              std::uniform_int_distribution<int>(INT_MIN, INT_MAX - 1)(reference))
+                        << draw;
+                    break;
+                default:
+                    ASSERT_EQ(random.range(0.0f, 1.0f),
+                              Random::pointBetween(
+                                  0.0f, 1.0f, std::uniform_int_distribution<std::uint32_t>(0, Random::kFloatSteps)(reference)))
+                        << draw;
+            }
+        }
     }
 }
 
