@@ -11,9 +11,10 @@ namespace {
 std::atomic<bool> countingOn{false};
 // Plain per-thread counter: no atomic traffic on the hot path.
 thread_local std::uint64_t threadAllocations = 0;
+thread_local int notCountedDepth = 0;
 
 void noteAllocation() {
-    if (countingOn.load(std::memory_order_relaxed)) ++threadAllocations;
+    if (countingOn.load(std::memory_order_relaxed) && notCountedDepth == 0) ++threadAllocations;
 }
 
 void* allocate(std::size_t size) {
@@ -46,6 +47,9 @@ namespace engine::allocations {
 void setCounting(bool on) { countingOn.store(on, std::memory_order_relaxed); }
 bool counting() { return countingOn.load(std::memory_order_relaxed); }
 std::uint64_t countOnThisThread() { return threadAllocations; }
+
+NotCounted::NotCounted() { ++notCountedDepth; }
+NotCounted::~NotCounted() { --notCountedDepth; }
 
 }  // namespace engine::allocations
 

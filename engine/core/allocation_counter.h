@@ -12,4 +12,15 @@ bool counting();
 // Allocations made on the calling thread while counting was on, since the thread started.
 std::uint64_t countOnThisThread();
 
+// While one lives, this thread's allocations are not counted: for calls into a library whose
+// own work is not ours to count (a software graphics driver compiles its shaders with a C++
+// compiler on the calling thread, at the first draw with a new state). Nests.
+class NotCounted {
+public:
+    NotCounted();
+    ~NotCounted();
+    NotCounted(const NotCounted&) = delete;
+    NotCounted& operator=(const NotCounted&) = delete;
+};
+
 }  // namespace engine::allocations

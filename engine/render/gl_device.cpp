@@ -11,6 +11,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/allocation_counter.h"
+
 namespace engine {
 
 namespace {
@@ -143,7 +145,10 @@ GLuint compileStage(GLenum kind, const std::string& source, std::string& log) {
     GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
+    {
+        const allocations::NotCounted driverWork;  // the driver's compiler is not our code
+        glCompileShader(shader);
+    }
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
@@ -171,7 +176,10 @@ std::unique_ptr<GlProgram> linkProgram(const Shader& shader, std::uint64_t varia
     program->id = glCreateProgram();
     glAttachShader(program->id, vs);
     glAttachShader(program->id, fs);
-    glLinkProgram(program->id);
+    {
+        const allocations::NotCounted driverWork;
+        glLinkProgram(program->id);
+    }
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
@@ -358,7 +366,10 @@ GlTexture* GlDevice::texture(const Texture& source) {
         } else {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
         }
-        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        if (mips) {
+            const allocations::NotCounted driverWork;  // a software driver may compile a blit for it
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
     }
     // Read from the nearest mip level only: blending two levels doubles the cost of every read on
     // a software rasteriser, and on our soft noise and flat pictures the step between levels
@@ -588,8 +599,14 @@ void GlDevice::draw(const DrawCall& call) {
     bindInstances(*m, *shader, call.instanceData, call.instanceCount);
     const std::uint32_t first = std::min<std::uint32_t>(call.firstIndex, static_cast<std::uint32_t>(m->indexCount));
     const std::uint32_t count = call.indexCount ? std::min<std::uint32_t>(call.indexCount, m->indexCount - first) : m->indexCount - first;
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)), call.instanceCount);
+    {
+        // A software driver compiles a program for each new combination of state at its first
+        // draw: the driver's allocations, not ours.
+        const allocations::NotCounted driverWork;
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)),
+                                call.instanceCount);
+    }
     ++stats_.drawCalls;
     stats_.instances += call.instanceCount;
     stats_.triangles += static_cast<long long>(count / 3) * call.instanceCount;

@@ -55,4 +55,26 @@ TEST(AllocationCounter, CountsEveryFormOfNewOnTheCallingThreadOnlyWhileOn) {
     EXPECT_GE(afterSpawn, beforeThread);
 }
 
+TEST(AllocationCounter, LeavesOutWhatIsMadeWhileANotCountedScopeLives) {
+    using engine::allocations::countOnThisThread;
+    CountingOn on;
+    const auto before = countOnThisThread();
+    {
+        engine::allocations::NotCounted outer;
+        sink = new int(4);
+        delete static_cast<int*>(sink);
+        {
+            engine::allocations::NotCounted inner;
+            sink = new char[8];
+            delete[] static_cast<char*>(sink);
+        }
+        sink = new int(5);  // still inside the outer scope
+        delete static_cast<int*>(sink);
+    }
+    EXPECT_EQ(countOnThisThread(), before);
+    sink = new int(6);
+    delete static_cast<int*>(sink);
+    EXPECT_EQ(countOnThisThread() - before, 1u) << "counted again once every scope has ended";
+}
+
 }  // namespace
