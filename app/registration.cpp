@@ -5,6 +5,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/platform/window.h"
+#include "engine/render/gl_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
 #include "game/register.h"
 
@@ -13,7 +15,9 @@ namespace app {
 void registerComponents() { game::registerAll(); }
 
 void attachPlatform(engine::Engine& engine, engine::Window* window, const LaunchOptions& options) {
-    engine::attachRenderer(engine, options.headless && !options.screenshot ? nullptr : window);
+    engine::RenderContext& render = engine::attachRenderer(engine, options.headless && !options.screenshot ? nullptr : window);
+    // The program draws with one device: what it has uploaded needs no copy on this side.
+    if (auto* gl = dynamic_cast<engine::GlDevice*>(&render.device())) gl->releasePixelsAfterUpload(true);
     const bool wantSound = !options.mute && !options.headless && !options.screenshot;
     engine.setService(std::shared_ptr<engine::AudioSystem>(engine::AudioSystem::create(wantSound)));
 }

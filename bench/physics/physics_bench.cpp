@@ -306,4 +306,28 @@ void BM_RayGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_RayGrid)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
+// The same grid cast as one batch, as the autopilot casts it: one walk of the broadphase.
+void BM_RayGridBatch(benchmark::State& state) {
+    const Layout layout;
+    OurWorld our(layout);
+    for (int n = 0; n < kWarmupSteps; ++n) our.step(n);
+    constexpr int kColumns = 21, kRows = 13;
+    std::vector<glm::vec3> origins;
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) origins.push_back({-5.0f + 0.5f * column, 4.0f, 10.0f + 0.75f * row});
+    std::vector<engine::RaycastHit> found(origins.size());
+    std::int64_t rays = 0, hits = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        hits += engine::Physics::raycastMany(our.scene(), origins, {0, -1, 0}, found, 20.0f, engine::kAllLayers,
+                                             engine::QueryTriggers::Ignore);
+        benchmark::DoNotOptimize(found.data());
+        rays += static_cast<std::int64_t>(origins.size());
+    }
+    const double total = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    if (hits == 0) state.SkipWithError("no ray found the course");
+    std::printf("ray_down_batched_us: %.2f\n", total / static_cast<double>(rays));
+}
+BENCHMARK(BM_RayGridBatch)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

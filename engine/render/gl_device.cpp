@@ -75,6 +75,7 @@ struct GlMesh : GpuResource {
 struct GlTexture : GpuResource {
     GLuint texture = 0, framebuffer = 0, depth = 0;
     int width = 0, height = 0;
+    bool hasImage = false;  // the pixels have been uploaded
     std::shared_ptr<GlToken> token;
     ~GlTexture() override {
         if (!canFree(token)) return;
@@ -106,6 +107,7 @@ struct GlDevice::State {
         std::uint64_t blockVersion = 0, materialVersion = 0, globalsVersion = 0;
     } uniformSource;
     std::unordered_set<std::string> reported;  // compile failures already told
+    bool releasePixels = false;
 };
 
 GlDevice::GlDevice(ShaderDialect dialect) : state_(std::make_unique<State>()) {
@@ -350,6 +352,9 @@ GlTexture* GlDevice::texture(const Texture& source) {
                          t->height);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    } else if (source.pixelsReleased() && t->hasImage) {
+        // Only a setting changed since the upload: the image stays as it is.
+        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     } else {
         // Our pictures are stored top row first; GL wants the bottom row first.
         const int bytesPerPixel = source.format() == TextureFormat::R8 ? 1 : 4;
@@ -370,6 +375,8 @@ GlTexture* GlDevice::texture(const Texture& source) {
             const allocations::NotCounted driverWork;  // a software driver may compile a blit for it
             glGenerateMipmap(GL_TEXTURE_2D);
         }
+        t->hasImage = true;
+        if (state_->releasePixels) source.releasePixels();
     }
     // Read from the nearest mip level only: blending two levels doubles the cost of every read on
     // a software rasteriser, and on our soft noise and flat pictures the step between levels
@@ -382,6 +389,8 @@ GlTexture* GlDevice::texture(const Texture& source) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return t;
 }
+
+void GlDevice::releasePixelsAfterUpload(bool on) { state_->releasePixels = on; }
 
 void GlDevice::forgetState() {
     state_->currentProgram = 0;

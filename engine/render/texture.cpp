@@ -84,7 +84,13 @@ void Texture::setPixels(int width, int height, TextureFormat format, std::vector
     height_ = height;
     format_ = format;
     pixels_ = std::move(pixels);
+    pixelsReleased_ = false;
     touch();
+}
+
+void Texture::releasePixels() const {
+    pixels_ = std::vector<std::uint8_t>();
+    pixelsReleased_ = true;
 }
 
 RenderTexture::RenderTexture(int width, int height, int depthBits)

@@ -45,10 +45,14 @@ public:
     void setWrap(TextureWrap wrap) { wrap_ = wrap; touch(); }
     void setMipmaps(bool on) { mipmaps_ = on; touch(); }
 
-    // Pixel bytes, rows from the top (4 bytes a pixel for Rgba8, 1 for R8).
+    // Pixel bytes, rows from the top (4 bytes a pixel for Rgba8, 1 for R8); empty once released.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     // Replaces the pixels; the device uploads them again at next use.
     void setPixels(int width, int height, TextureFormat format, std::vector<std::uint8_t> pixels);
+    // Lets the pixels go once the one device that draws them holds its own copy: size and format
+    // stay, a change of filter, wrap or mipmaps still reaches the device, setPixels brings new ones.
+    void releasePixels() const;
+    bool pixelsReleased() const { return pixelsReleased_; }
 
     virtual bool isRenderTarget() const { return false; }
     std::uint64_t version() const { return version_; }
@@ -65,7 +69,9 @@ private:
     TextureFilter filter_ = TextureFilter::Linear;
     TextureWrap wrap_ = TextureWrap::Repeat;
     bool mipmaps_ = false;
-    std::vector<std::uint8_t> pixels_;
+    // The pixels are the CPU side of what the device shows: releasing them changes no picture.
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable bool pixelsReleased_ = false;
     std::uint64_t version_ = 1;
     GpuSlot gpu_;
 };

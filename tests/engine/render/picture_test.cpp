@@ -3,6 +3,9 @@
 
 #include "render_fixture.h"
 
+#include "engine/render/gl_device.h"
+#include "engine/render/texture.h"
+
 namespace {
 
 using render_test::OffscreenTest;
@@ -36,6 +39,38 @@ TEST_F(OffscreenTest, ObjectsAppearOnTheSideTheyStandNotMirrored) {
     EXPECT_EQ(shareNear(image, red, 0.1f, 0, 0, kWidth / 2, kHeight), 0.0f);
     EXPECT_GT(shareNear(image, green, 0.1f, 0, 0, kWidth, kHeight / 2), 0.01f) << "+y shows above the centre";
     EXPECT_EQ(shareNear(image, green, 0.1f, 0, kHeight / 2, kWidth, kHeight), 0.0f);
+}
+
+TEST_F(OffscreenTest, ATextureWhosePixelsWentAfterUploadStillShowsAndTakesNewOnes) {
+    // As the program draws: the one device lets uploaded pixels go.
+    auto* gl = dynamic_cast<engine::GlDevice*>(&context->device());
+    ASSERT_NE(gl, nullptr);
+    gl->releasePixelsAfterUpload(true);
+    addCamera().clear = engine::CameraClear::Colour;
+    game->scene().find("Camera")->getComponent<engine::Camera>()->backgroundColor = glm::vec4(0, 0, 0, 1);
+    std::shared_ptr<engine::Texture> picture = engine::Texture::solid(255, 0, 0, 255, "test red");
+    auto material = litMaterial({1, 1, 1, 1});
+    material->setTexture("_MainTex", picture);
+    addShape("box", material, {0, 0, 6}, glm::vec3(3.0f));
+    const glm::vec3 red(1, 0, 0), green(0, 1, 0);
+    auto share = [&](const glm::vec3& colour) { return shareNear(frame(), colour, 0.1f, 0, 0, kWidth, kHeight); };
+
+    EXPECT_GT(share(red), 0.05f);
+    EXPECT_TRUE(picture->pixelsReleased());
+    EXPECT_TRUE(picture->pixels().empty());
+    EXPECT_EQ(picture->width(), 2);
+    // A new setting reaches the device; the picture it holds stays.
+    picture->setFilter(engine::TextureFilter::Nearest);
+    picture->setMipmaps(true);
+    EXPECT_GT(share(red), 0.05f);
+    // New pixels replace it, and go in their turn.
+    std::vector<std::uint8_t> greenPixels(16, 0);
+    for (std::size_t k = 0; k < 16; k += 4) greenPixels[k + 1] = greenPixels[k + 3] = 255;
+    picture->setPixels(2, 2, engine::TextureFormat::Rgba8, greenPixels);
+    EXPECT_FALSE(picture->pixelsReleased());
+    EXPECT_GT(share(green), 0.05f);
+    EXPECT_EQ(share(red), 0.0f);
+    EXPECT_TRUE(picture->pixelsReleased());
 }
 
 }  // namespace
