@@ -128,39 +128,22 @@ void UiSystem::onTreeArrived(GameObject& root) {
         if (events->isActiveAndEnabled()) track(*events);
 }
 
-template <class Visit>
-void UiSystem::forEachRootCanvas(Visit&& visit) const {
-    // Picks the next one by (sort order, place in the list) each time rather than sorting a
-    // copy: a handful of canvases, walked several times a frame, with no list to allocate.
-    auto before = [](int orderA, std::size_t indexA, int orderB, std::size_t indexB) {
-        return orderA != orderB ? orderA < orderB : indexA < indexB;
-    };
-    bool any = false;
-    int lastOrder = 0;
-    std::size_t lastIndex = 0;
-    for (;;) {
-        Canvas* next = nullptr;
-        std::size_t nextIndex = 0;
-        for (std::size_t i = 0; i < canvases_.size(); ++i) {
-            Canvas* canvas = canvases_[i].get();
-            if (!canvas || canvas->scene() != &scene_ || !canvas->isActiveAndEnabled() || !isRootCanvas(canvas->gameObject()))
-                continue;
-            if (any && !before(lastOrder, lastIndex, canvas->sortOrder, i)) continue;
-            if (!next || before(canvas->sortOrder, i, next->sortOrder, nextIndex)) {
-                next = canvas;
-                nextIndex = i;
-            }
-        }
-        if (!next) return;
-        any = true;
-        lastOrder = next->sortOrder;
-        lastIndex = nextIndex;
-        visit(*next);
+const std::vector<Canvas*>& UiSystem::rootCanvases() {
+    rootCanvases_.clear();
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* canvas = ref.get();
+        if (!canvas || canvas->scene() != &scene_ || !canvas->isActiveAndEnabled() || !isRootCanvas(canvas->gameObject()))
+            continue;
+        // After every canvas of the same order: a stable order without a sort's buffer.
+        const auto place = std::upper_bound(rootCanvases_.begin(), rootCanvases_.end(), canvas->sortOrder,
+                                            [](int order, const Canvas* other) { return order < other->sortOrder; });
+        rootCanvases_.insert(place, canvas);
     }
+    return rootCanvases_;
 }
 
 void UiSystem::updateLayout() {
-    forEachRootCanvas([this](Canvas& canvas) { layoutCanvas(canvas); });
+    for (Canvas* canvas : rootCanvases()) layoutCanvas(*canvas);
 }
 
 void UiSystem::layoutCanvas(Canvas& canvas) {
@@ -233,7 +216,7 @@ bool UiSystem::screenPointToLocalPoint(const RectTransform& element, glm::vec2 s
 
 void UiSystem::collectElements() {
     elements_.clear();
-    forEachRootCanvas([this](Canvas& canvas) { collect(canvas.gameObject(), glm::mat4(1.0f), canvas, false, {}); });
+    for (Canvas* canvas : rootCanvases()) collect(canvas->gameObject(), glm::mat4(1.0f), *canvas, false, {});
 }
 
 void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas& canvas, bool clipped, UiRect clip) {

@@ -123,9 +123,9 @@ private:
     void send(PointerEventKind kind, ObjectId target, const PointerEvent& event) override;
     bool takesEvents(ObjectId target) override;
 
-    // Every live root canvas of this scene, lowest sort order first (ties: in the order enabled).
-    template <class Visit>
-    void forEachRootCanvas(Visit&& visit) const;
+    // Every live root canvas of this scene, lowest sort order first (ties: in the order enabled),
+    // in a list kept between frames.
+    const std::vector<Canvas*>& rootCanvases();
     UiRect canvasRect(const GameObject& canvasObject) const;
     void layoutCanvas(Canvas& canvas);
     void layoutChildren(GameObject& parent, const UiRect& parentRect);
@@ -149,6 +149,7 @@ private:
     Ref<Dropdown> popup_;
     std::unique_ptr<UiRenderer> renderer_;
     std::vector<Ref<Canvas>> canvases_;             // in the order they were enabled
+    std::vector<Canvas*> rootCanvases_;
     std::vector<Ref<EventSystem>> eventSystems_;
 };
 
