@@ -16,13 +16,7 @@ void copyTransform(const GameObject& from, GameObject& to) {
     target.setLocalRotation(source.localRotation());
     target.setLocalScale(source.localScale());
     if (from.hasRectTransform()) {
-        const auto& a = from.rectTransform<RectTransform>();
-        auto& b = to.rectTransform<RectTransform>();
-        b.anchorMin = a.anchorMin;
-        b.anchorMax = a.anchorMax;
-        b.pivot = a.pivot;
-        b.anchoredPosition = a.anchoredPosition;
-        b.sizeDelta = a.sizeDelta;
+        copyFields(to.rectTransform<RectTransform>(), from.rectTransform<RectTransform>());
     }
 }
 

@@ -49,9 +49,7 @@ public:
         };
         type.copyFields = [](Component& clone, const Component& original) {
             if constexpr (HasFields<T>) {
-                std::apply([&](const auto&... f) {
-                    ((static_cast<T&>(clone).*(f.member) = static_cast<const T&>(original).*(f.member)), ...);
-                }, T::fields());
+                copyFields(static_cast<T&>(clone), static_cast<const T&>(original));
             } else {
                 (void)clone, (void)original;
             }

@@ -154,6 +154,19 @@ void checkFieldPairs(const T& object, LoadContext& context) {
 template <class T>
 concept HasFields = requires { T::fields(); };
 
+// Copies every listed field of `from` into `to`.
+template <HasFields T>
+void copyFields(T& to, const T& from) {
+    std::apply([&](const auto&... f) { ((to.*(f.member) = from.*(f.member)), ...); }, T::fields());
+}
+
+// Whether `key` names one of T's fields.
+template <HasFields T>
+bool isField(std::string_view key) {
+    return std::apply([&](const auto&... f) { return ((key == f.name) || ...); }, T::fields());
+}
+
+
 
 // Reads every field of `object` named in `json`; other keys are left to the caller.
 template <class T>
@@ -384,9 +397,7 @@ struct FieldCodec<T> {
     static void read(const Json& json, T& value, LoadContext& context) {
         if (!json.is_object()) context.fail("expected an object");
         for (auto it = json.begin(); it != json.end(); ++it) {
-            bool known = false;
-            std::apply([&](const auto&... f) { ((known = known || it.key() == f.name), ...); }, T::fields());
-            if (!known) {
+            if (!isField<T>(it.key())) {
                 LoadContext::Scope scope(context, it.key());
                 context.fail("unknown field '" + it.key() + "'");
             }

@@ -13,7 +13,6 @@ namespace {
 
 const std::set<std::string, std::less<>> kEntryKeys = {"name",  "template", "active",     "layer",    "position", "rotation",
                                                        "scale", "rect",     "components", "children", "overrides"};
-const std::set<std::string, std::less<>> kRectKeys = {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"};
 
 }  // namespace
 
@@ -127,18 +126,11 @@ void ObjectLoader::apply(GameObject& object, const Json& entry, bool isOverride)
 void ObjectLoader::applyRect(GameObject& object, const Json& rect) {
     if (!object.hasRectTransform()) context_.fail("this object has no rect transform (rect is set where it is made)");
     if (!rect.is_object()) context_.fail("expected an object");
-    auto& r = object.rectTransform<RectTransform>();
     for (auto it = rect.begin(); it != rect.end(); ++it) {
         LoadContext::Scope scope(context_, it.key());
-        if (!kRectKeys.count(it.key())) context_.fail("unknown key '" + it.key() + "' of a rect");
-        glm::vec2 v;
-        FieldCodec<glm::vec2>::read(*it, v, context_);
-        if (it.key() == "anchorMin") r.anchorMin = v;
-        else if (it.key() == "anchorMax") r.anchorMax = v;
-        else if (it.key() == "pivot") r.pivot = v;
-        else if (it.key() == "anchoredPosition") r.anchoredPosition = v;
-        else r.sizeDelta = v;
+        if (!isField<RectTransform>(it.key())) context_.fail("unknown key '" + it.key() + "' of a rect");
     }
+    readFields(rect, object.rectTransform<RectTransform>(), context_);
 }
 
 void ObjectLoader::applyComponents(GameObject& object, const Json& components) {

@@ -3,6 +3,7 @@
 // The layout maths lives with the interface layer; this is the authored data.
 #include <glm/glm.hpp>
 
+#include "engine/core/fields.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -14,6 +15,14 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 anchoredPosition{0.0f, 0.0f};
     glm::vec2 sizeDelta{100.0f, 100.0f};
+
+    // The keys of an entry's "rect"; loading and cloning go through this one list.
+    static constexpr auto fields() {
+        return std::tuple{field("anchorMin", &RectTransform::anchorMin), field("anchorMax", &RectTransform::anchorMax),
+                          field("pivot", &RectTransform::pivot),
+                          field("anchoredPosition", &RectTransform::anchoredPosition),
+                          field("sizeDelta", &RectTransform::sizeDelta)};
+    }
 };
 
 }  // namespace engine

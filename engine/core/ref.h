@@ -25,7 +25,9 @@ public:
     ObjectId id() const { return id_; }
     void reset() { id_ = {}; }
 
-    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    // Two refs are equal when they name the same object: refs to two removed objects differ,
+    // and a removed object's ref never equals one to whatever reuses its slot.
+    friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:

@@ -38,7 +38,8 @@ public:
 
     // Adds an object (static shapes, a rigid body or a trigger volume).
     SimHandle createObject(const BodySettings& settings);
-    // Removes an object and its joints; pairs it was part of are appended to `exits` as Exit events.
+    // Removes an object and its joints; pairs it was part of are appended to `exits` as Exit events,
+    // ordered by their shape ids.
     void removeObject(SimHandle object, std::vector<PairEvent>* exits = nullptr);
     // True while the handle names a live object.
     bool alive(SimHandle object) const;
@@ -92,12 +93,14 @@ public:
     void removeJoint(SimHandle joint);
     bool jointAlive(SimHandle joint) const;
 
-    // Ends the pairs of one shape now (its collider is going away): Exit events go to `exits`.
+    // Ends the pairs of one shape now (its collider is going away): Exit events go to `exits`,
+    // ordered by their shape ids.
     void forgetShape(std::uint32_t shapeId, std::vector<PairEvent>* exits);
 
     // One fixed step: kinematic moves, the Bullet step, then the pair reports.
     void step();
-    // Pair reports of the last step, in a stable order.
+    // Pair reports of the last step: enters and stays in the order Bullet's manifolds came, then
+    // the exits ordered by their shape ids (shapeA, then shapeB).
     const std::vector<PairEvent>& events() const;
     // Contact points referred to by events().
     const std::vector<ContactPointData>& eventPoints() const;

@@ -75,6 +75,14 @@ struct BallContact {
     bool drop;
 };
 
+// Exit events are reported by their shape ids (lower id, then higher), not in the pair table's
+// hash order, so that the order does not hang on how the table happened to grow.
+void sortByShapes(std::vector<PairEvent>& events, std::size_t from) {
+    std::sort(events.begin() + static_cast<std::ptrdiff_t>(from), events.end(), [](const PairEvent& x, const PairEvent& y) {
+        return x.shapeA != y.shapeA ? x.shapeA < y.shapeA : x.shapeB < y.shapeB;
+    });
+}
+
 PairEvent pairEvent(const PairRecord& pair, PairPhase phase, std::uint32_t firstPoint) {
     PairEvent event;
     event.phase = phase;
@@ -258,6 +266,7 @@ void PhysicsSimulation::Impl::collectPairs() {
         }
     }
     // Pairs not seen this step have ended.
+    const std::size_t firstExit = events.size();
     for (auto it = pairs.begin(); it != pairs.end();) {
         if (it->second.seenStep == stepCount) {
             ++it;
@@ -266,6 +275,7 @@ void PhysicsSimulation::Impl::collectPairs() {
         events.push_back(pairEvent(it->second, PairPhase::Exit, static_cast<std::uint32_t>(eventPoints.size())));
         it = endPair(it);
     }
+    sortByShapes(events, firstExit);
 }
 
 std::pair<PairRecord*, bool> PhysicsSimulation::Impl::pairRecord(std::uint64_t key) {
@@ -287,6 +297,7 @@ std::unordered_map<std::uint64_t, PairRecord>::iterator PhysicsSimulation::Impl:
 
 void PhysicsSimulation::Impl::endPairsWhere(const std::function<bool(const PairRecord&)>& ends,
                                             std::vector<PairEvent>* exits) {
+    const std::size_t firstExit = exits ? exits->size() : 0;
     for (auto it = pairs.begin(); it != pairs.end();) {
         if (!ends(it->second)) {
             ++it;
@@ -295,6 +306,7 @@ void PhysicsSimulation::Impl::endPairsWhere(const std::function<bool(const PairR
         if (exits) exits->push_back(pairEvent(it->second, PairPhase::Exit, 0));
         it = endPair(it);
     }
+    if (exits) sortByShapes(*exits, firstExit);
 }
 
 }  // namespace engine

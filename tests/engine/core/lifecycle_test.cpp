@@ -102,6 +102,39 @@ TEST_F(Lifecycle, ComponentRemovalLeavesTheObject) {
     EXPECT_EQ(&o.transform().gameObject(), &o);
 }
 
+TEST_F(Lifecycle, StaleRefsStayStaleWhenTheirSlotIsReused) {
+    auto& first = engine.scene().createObject("first");
+    auto& second = engine.scene().createObject("second");
+    engine::Ref<engine::GameObject> firstRef = &first;
+    engine::Ref<engine::GameObject> secondRef = &second;
+    const engine::ObjectId firstId = firstRef.id();
+    first.destroy();
+    second.destroy();
+    engine.runFrame(0.0);
+    ASSERT_FALSE(firstRef);
+    ASSERT_FALSE(secondRef);
+    // Two removed objects are not the same object, and neither is "no object".
+    EXPECT_FALSE(firstRef == secondRef);
+    EXPECT_FALSE(firstRef == engine::Ref<engine::GameObject>());
+    EXPECT_TRUE(firstRef == engine::Ref<engine::GameObject>(firstRef));
+
+    // New objects take the freed slots; the old refs must not wake up as them.
+    std::vector<engine::Ref<engine::GameObject>> fresh;
+    bool reused = false;
+    for (int i = 0; i < 4; ++i) {
+        fresh.emplace_back(&engine.scene().createObject("fresh"));
+        reused = reused || fresh.back().id().index == firstId.index;
+    }
+    ASSERT_TRUE(reused);
+    EXPECT_FALSE(firstRef);
+    EXPECT_FALSE(secondRef);
+    for (const auto& ref : fresh) {
+        EXPECT_TRUE(ref);
+        EXPECT_FALSE(ref == firstRef);
+        EXPECT_FALSE(ref == secondRef);
+    }
+}
+
 TEST_F(Lifecycle, PhysicsStepsFollowScaledTimeCappedPerFrame) {
     auto& o = engine.scene().createObject("o");
     o.addComponent<Recorder>();

@@ -143,6 +143,44 @@ TEST_F(PhysicsTest, RemovingAnObjectEndsItsContactsWithExitReports) {
     EXPECT_LT(o.transform().position().y, 0.0f);  // nothing left to stand on
 }
 
+// Notes the name of the volume whose trigger ended, in one list shared by all volumes.
+struct ExitOrder : engine::Behaviour {
+    std::vector<std::string>* exits = nullptr;
+    void onTriggerExit(engine::Collider&) override { exits->push_back(gameObject().name()); }
+};
+
+TEST_F(PhysicsTest, ExitsOfOneStepComeInTheOrderOfTheirShapes) {
+    // Shape ids follow creation, so the volumes' exits come in the order they were made, both when
+    // the ball leaves them all in one step and when the ball is removed.
+    for (const bool removeBall : {false, true}) {
+        SCOPED_TRACE(removeBall ? "ball removed" : "ball moved away");
+        engine::GameObject& o = ball("Ball", {0, 3, 0});
+        body(o).useGravity = false;
+        std::vector<std::string> exits, expected;
+        std::vector<engine::GameObject*> volumes;
+        for (int i = 0; i < 12; ++i) {
+            engine::GameObject& volume = box("Volume" + std::to_string(i), {0.05f * i, 3, 0}, {2, 2, 2});
+            volume.getComponent<engine::BoxCollider>()->isTrigger = true;
+            volume.addComponent<ExitOrder>().exits = &exits;
+            expected.push_back(volume.name());
+            volumes.push_back(&volume);
+        }
+        step(2);
+        ASSERT_TRUE(exits.empty());
+        if (removeBall) {
+            o.destroy();
+            scene().flushRemovals();
+        } else {
+            body(o).setPosition({0, 30, 0});
+            step();
+        }
+        EXPECT_EQ(exits, expected);
+        if (!removeBall) o.destroy();
+        for (engine::GameObject* volume : volumes) volume->destroy();
+        scene().flushRemovals();
+    }
+}
+
 // Removes the object it touches from inside the report, as a pick-up does.
 struct Remover : engine::Behaviour {
     int reports = 0;
