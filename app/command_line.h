@@ -29,6 +29,8 @@ struct LaunchOptions {
     std::string ads = "normal";              // --ads PROFILE
     bool help = false;
     bool version = false;
+
+    bool operator==(const LaunchOptions&) const = default;
 };
 
 // A bad argument; the message names it.
