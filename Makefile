@@ -1,6 +1,7 @@
 # Two entry points: `make play` and `make test`. Each installs what is missing first.
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
+PACKAGE_BUILD_DIR ?= build-package
 JOBS ?= $(shell nproc)
 
 .PHONY: play test deps build build-test test-release package sanitize bench balance clean
@@ -22,11 +23,18 @@ build-test: deps
 test: build-test
 	@cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# A Debian package of the release build: $(BUILD_DIR)/tumbleway_<version>_<arch>.deb.
+# The Debian packages of a release build, in $(PACKAGE_BUILD_DIR): tumbleway_<version>_<arch>.deb
+# (the program) and tumbleway-data_<version>_all.deb (its content). Built as Debian builds its
+# packages: with the flags of dpkg-buildflags, all hardening on (fortify, stack protector, relro,
+# bind-now); a build folder of its own, so that other builds keep their flags.
 package: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLEWAY_TESTS=OFF -DTUMBLEWAY_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
-	@cd $(BUILD_DIR) && cpack -G DEB
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B $(PACKAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLEWAY_TESTS=OFF -DTUMBLEWAY_BENCH=OFF \
+	  -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	@cmake --build $(PACKAGE_BUILD_DIR) -j $(JOBS)
+	@cd $(PACKAGE_BUILD_DIR) && cpack -G DEB
 
 # The tests again in an optimised (-O3) build, as players compile it: some warnings only show there.
 test-release: deps
@@ -52,4 +60,4 @@ balance: build
 	@/usr/bin/python3 tools/balance/balance.py --program $(BUILD_DIR)/tumbleway --out $(BUILD_DIR)/balance/report.html $(ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) build-release build-asan build-bench
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-release build-asan build-bench

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace app {
 namespace {
@@ -34,22 +35,50 @@ engine::ScreenInsets parseInsets(const std::string& option, const std::string& t
     return {sides[0], sides[1], sides[2], sides[3]};
 }
 
+// --help and --version answer whatever else is on the line, as GNU programs do; after "--" nothing is an option.
+std::optional<std::string> firstAnswerOnlyOption(const std::vector<std::string>& arguments) {
+    for (const std::string& arg : arguments) {
+        if (arg == "--") break;
+        if (arg == "--help" || arg == "-h" || arg == "--version") return arg;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
     LaunchOptions options;
+    if (const auto answer = firstAnswerOnlyOption(arguments)) {
+        options.help = *answer != "--version";
+        options.version = !options.help;
+        return options;
+    }
     bool framesGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& arg = arguments[i];
+        if (arguments[i] == "--") {
+            // The program takes no file or other operand, so nothing may follow.
+            if (i + 1 < arguments.size()) throw CommandLineError("unexpected argument: '" + arguments[i + 1] + "'");
+            break;
+        }
+        // GNU style: "--opt=value" is the same as "--opt value".
+        std::string arg = arguments[i];
+        std::optional<std::string> attached;
+        if (const auto equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos) {
+            attached = arg.substr(equals + 1);
+            arg.resize(equals);
+        }
+        bool valueTaken = false;
         auto value = [&]() -> const std::string& {
+            valueTaken = true;
+            if (attached) return *attached;
             if (i + 1 >= arguments.size()) throw CommandLineError("missing value for " + arg);
+            // A forgotten value must not swallow the next option ("--scene --headless").
+            if (arguments[i + 1].starts_with("--"))
+                throw CommandLineError("missing value for " + arg + " (" + arguments[i + 1] + " is an option; write " + arg +
+                                       "=" + arguments[i + 1] + " if it is the value)");
             return arguments[++i];
         };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--scene") {
+        if (arg == "--scene") {
             options.scene = value();
             if (options.scene->empty()) throw CommandLineError("invalid value for --scene: ''");
         } else if (arg == "--size") {
@@ -104,12 +133,19 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
             options.dpi = parseNumber<float>("--dpi", value(), 40.0f, 2000.0f);
         } else if (arg == "--safe-area") {
             options.safeArea = parseInsets("--safe-area", value());
+        } else if (arg == "--help" || arg == "--version") {
+            // Only reached as "--help=...": refused below for its value.
+        } else if (!arg.starts_with("-")) {
+            throw CommandLineError("unexpected argument: '" + arg + "'");
         } else {
             throw CommandLineError("unknown option: " + arg);
         }
+        if (attached && !valueTaken) throw CommandLineError(arg + " takes no value: " + arguments[i]);
     }
     // Frames only count towards a screenshot; alone they would silently do nothing.
     if (framesGiven && !options.screenshot) throw CommandLineError("--frames needs --screenshot");
+    // A headless run has no window to fill the screen with.
+    if (options.fullscreen && options.headless) throw CommandLineError("--fullscreen cannot go with --headless");
     return options;
 }
 
@@ -117,10 +153,11 @@ std::string usageText() {
     return "usage: tumbleway [options]\n"
            "\n"
            "Roll the ball along an endless course. With no options the main menu opens in a 1280x720 window.\n"
+           "An option's value follows it or is joined to it with '=' (--scene=Desert); '--' ends the options.\n"
            "\n"
            "  --scene NAME        start in that scene instead of the first\n"
            "  --size WxH          window size (default 1280x720)\n"
-           "  --fullscreen        full screen\n"
+           "  --fullscreen        full screen (not with --headless)\n"
            "  --data-dir DIR      where progress and the leaderboard are kept\n"
            "                      (default $XDG_DATA_HOME/tumbleway or ~/.local/share/tumbleway)\n"
            "  --mute              no sound device\n"
@@ -131,7 +168,8 @@ std::string usageText() {
            "  --stats             print one JSON line of figures at exit\n"
            "  --unpaced           draw frames as fast as they come, ignoring v-sync and the\n"
            "                      frame-rate setting (for measuring)\n"
-           "  --screenshot FILE   render offscreen, write a PNG after --frames N (default 60) and exit\n"
+           "  --screenshot FILE   render offscreen, write a PNG after --frames N (default 60) and exit;\n"
+           "                      the folder of FILE must exist\n"
            "  --frames N          frames to render before the screenshot\n"
            "  --seed N            script the clock and the random source from N (0..4294967295):\n"
            "                      the same seed, scene and options give the same run\n"
@@ -143,7 +181,7 @@ std::string usageText() {
            "                      the display's own\n"
            "  --safe-area INSETS  L,T,R,B: keep the interface this many dp from the left, top, right\n"
            "                      and bottom edges, as a phone's cut-outs and rounded corners ask\n"
-           "  --help              this text\n"
+           "  -h, --help          this text\n"
            "  --version           the version\n"
            "\n"
            "Content is read from content/ next to the program, else ../share/tumbleway, or from\n"

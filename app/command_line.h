@@ -34,6 +34,8 @@ struct LaunchOptions {
     std::optional<engine::ScreenInsets> safeArea;  // --safe-area L,T,R,B (dp)
     bool help = false;
     bool version = false;
+
+    bool operator==(const LaunchOptions&) const = default;
 };
 
 // A bad argument; the message names it.

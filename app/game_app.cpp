@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "app/content_location.h"
+#include "app/output_files.h"
 #include "app/quit_signals.h"
 #include "app/registration.h"
 #include "app/run_stats.h"
@@ -70,9 +73,11 @@ int GameApp::run() {
     engine.setService(std::make_shared<engine::Application>(!options_.headless && !options_.screenshot));
     engine.recordStepTimes(options_.stats);
     engine::allocations::setCounting(options_.stats);
+    if (options_.screenshot) requireOutputFolder("--screenshot", *options_.screenshot);
     if (options_.statsFile) {
+        requireOutputFolder("--stats-file", *options_.statsFile);
         runLog.open(*options_.statsFile, std::ios::app);
-        if (!runLog) throw CommandLineError("cannot write --stats-file: " + *options_.statsFile);
+        if (!runLog) throw OutputError("cannot write --stats-file " + *options_.statsFile + ": " + std::strerror(errno));
         stats.runLog = [&runLog](const engine::Json& record) { runLog << record.dump() << '\n' << std::flush; };
     }
     // The scripted clock reads the engine's time: it goes back to the system clock before the engine goes.
@@ -164,7 +169,7 @@ int GameApp::run() {
         if (options_.steps && engine.time().physicsStepCount() >= *options_.steps) break;
         if (options_.seconds && engine.time().time() >= *options_.seconds) break;
         if (options_.screenshot && engine.time().frameCount() >= options_.frames) {
-            if (!saveScreenshot(engine, *window, *options_.screenshot)) return 1;
+            saveScreenshot(engine, *window, *options_.screenshot);
             break;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "app/output_files.h"
 #include "app/scripted_input.h"
 #include "engine/core/content_error.h"
 #include "engine/platform/log_file.h"
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
         return 1;
     } catch (const app::CommandLineError& error) {
         std::fprintf(stderr, "tumbleway: %s (see --help)\n", error.what());
+        return 2;
+    } catch (const app::OutputError& error) {
+        std::fprintf(stderr, "tumbleway: %s\n", error.what());
         return 2;
     } catch (const app::ScriptError& error) {
         std::fprintf(stderr, "tumbleway: %s\n", error.what());

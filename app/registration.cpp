@@ -1,7 +1,6 @@
 #include "app/registration.h"
 
-#include <cstdio>
-
+#include "app/output_files.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/platform/screen_metrics.h"
@@ -26,12 +25,10 @@ void attachPlatform(engine::Engine& engine, engine::Window* window, const Launch
     engine.setService(std::shared_ptr<engine::AudioSystem>(engine::AudioSystem::create(wantSound)));
 }
 
-bool saveScreenshot(engine::Engine& engine, engine::Window& window, const std::string& file) {
+void saveScreenshot(engine::Engine& engine, engine::Window& window, const std::string& file) {
     (void)window;
     std::string error;
-    if (engine::saveScreenshot(engine, file, &error)) return true;
-    std::fprintf(stderr, "tumbleway: cannot write the screenshot %s: %s\n", file.c_str(), error.c_str());
-    return false;
+    if (!engine::saveScreenshot(engine, file, &error)) throw OutputError("cannot write the screenshot " + file + ": " + error);
 }
 
 }  // namespace app

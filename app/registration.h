@@ -15,7 +15,7 @@ namespace app {
 void registerComponents();
 // Gives the engine its platform services (render device, audio) for this launch.
 void attachPlatform(engine::Engine& engine, engine::Window* window, const LaunchOptions& options);
-// Writes the last rendered frame as a PNG; false (with a line on standard error) when it cannot.
-bool saveScreenshot(engine::Engine& engine, engine::Window& window, const std::string& file);
+// Writes the last rendered frame as a PNG; an OutputError when it cannot.
+void saveScreenshot(engine::Engine& engine, engine::Window& window, const std::string& file);
 
 }  // namespace app

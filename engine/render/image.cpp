@@ -22,8 +22,6 @@ bool Image::writePng(const std::filesystem::path& file, std::string* error) cons
         if (error) *error = "nothing to write (empty picture)";
         return false;
     }
-    std::error_code ignored;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     std::vector<unsigned char> png;
     const auto append = [](void* target, void* data, int size) {
         auto* bytes = static_cast<unsigned char*>(data);
@@ -46,6 +44,7 @@ bool Image::writePng(const std::filesystem::path& file, std::string* error) cons
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed) {
         if (error) *error = "cannot write " + file.string() + ": " + std::strerror(written ? errno : writeErrno);
+        std::error_code ignored;
         if (std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
         return false;
     }

@@ -17,7 +17,8 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0; }
     // Colour of a pixel, 0..1 per channel; (0, 0) is the top left.
     glm::vec4 pixel(int x, int y) const;
-    // Writes a PNG; returns false with `error` set when the file cannot be written.
+    // Writes a PNG; returns false with `error` set when the file cannot be written. Its folder
+    // must exist: a mistyped path is reported, not made.
     bool writePng(const std::filesystem::path& file, std::string* error = nullptr) const;
 };
 

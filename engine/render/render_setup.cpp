@@ -73,6 +73,10 @@ std::filesystem::path saveTimestampedScreenshot(Engine& engine, const std::files
     char name[64];
     std::snprintf(name, sizeof name, "tumbleway-%04d%02d%02d-%02d%02d%02d-%03d.png", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
+    // The folder is the program's own (the data folder), so it is made if it has gone; a file
+    // named by the player goes through saveScreenshot, which makes no folder.
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     std::filesystem::path file = folder / name;
     if (!saveScreenshot(engine, file, error)) return {};
     return file;

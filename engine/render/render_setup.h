@@ -22,7 +22,7 @@ RenderContext& attachRenderer(Engine& engine, Window* window);
 // Draws the current state of the engine once more and writes the picture as a PNG.
 bool saveScreenshot(Engine& engine, const std::filesystem::path& file, std::string* error = nullptr);
 // The same into `folder` under a name made from the local date and time
-// (tumbleway-YYYYMMDD-HHMMSS-mmm.png); returns the file or an empty path.
+// (tumbleway-YYYYMMDD-HHMMSS-mmm.png), made if it is missing; returns the file or an empty path.
 std::filesystem::path saveTimestampedScreenshot(Engine& engine, const std::filesystem::path& folder, std::string* error = nullptr);
 
 }  // namespace engine

@@ -7,14 +7,15 @@ namespace {
 app::LaunchOptions parse(std::vector<std::string> arguments) { return app::parseCommandLine(arguments); }
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto o = parse({"--scene", "Meadow", "--size", "1920x1080", "--fullscreen", "--data-dir", "/tmp/x", "--mute",
+    auto o = parse({"--scene", "Meadow", "--size", "1920x1080", "--data-dir", "/tmp/x", "--mute",
                     "--headless", "--steps", "100", "--seconds", "2.5", "--autopilot", "--stats", "--unpaced", "--screenshot",
                     "a.png", "--frames", "5", "--input", "taps.json", "--ads", "flaky", "--gles", "--dpi", "420",
                     "--safe-area", "48,0,32.5,0"});
     EXPECT_EQ(o.scene, "Meadow");
     EXPECT_EQ(o.width, 1920);
     EXPECT_EQ(o.height, 1080);
-    EXPECT_TRUE(o.fullscreen && o.mute && o.headless && o.autopilot && o.stats && o.unpaced);
+    EXPECT_TRUE(o.mute && o.headless && o.autopilot && o.stats && o.unpaced);
+    EXPECT_TRUE(parse({"--fullscreen", "--mute"}).fullscreen);  // a window's option: not with --headless
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_EQ(o.steps, 100);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
@@ -32,6 +33,38 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(defaults.ads, "normal");
     EXPECT_FALSE(defaults.unpaced);
     EXPECT_FALSE(defaults.gles || defaults.dpi || defaults.safeArea) << "the display's own density, no insets";
+}
+
+std::string joined(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const auto& argument : arguments) line += (line.empty() ? "" : " ") + argument;
+    return line;
+}
+
+// Each command line reads as the plain one beside it.
+TEST(CommandLine, ReadsAsPeopleTypeIt) {
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{"--scene=Desert"}, {"--scene", "Desert"}},
+        {{"--size=800x600", "--steps=5", "--mute"}, {"--size", "800x600", "--steps", "5", "--mute"}},
+        {{"--data-dir=a=b"}, {"--data-dir", "a=b"}},              // only the first '=' joins
+        {{"--headless", "--"}, {"--headless"}},
+        {{"--bogus", "--help"}, {"--help"}},                     // help wins over a bad option
+        {{"--scene", "--help"}, {"-h"}},                         // ... and over a missing value
+        {{"--version", "--steps", "ten"}, {"--version"}},
+        {{"--stats", "-h", "--version"}, {"--help"}},            // the first of them answers
+    };
+    for (const auto& [typed, plain] : cases) {
+        try {
+            EXPECT_EQ(parse(typed), parse(plain)) << joined(typed) << " vs " << joined(plain);
+        } catch (const app::CommandLineError& error) {
+            ADD_FAILURE() << joined(typed) << " vs " << joined(plain) << ": " << error.what();
+        }
+    }
+    // Joined, a value may begin as an option does: it cannot be a forgotten one.
+    EXPECT_EQ(parse({"--screenshot=--odd.png"}).screenshot, "--odd.png");
+    EXPECT_TRUE(parse({"--help"}).help);
+    EXPECT_TRUE(parse({"--version"}).version);
+    EXPECT_FALSE(parse({"--version"}).help);
 }
 
 TEST(CommandLine, BadArgumentsAreNamed) {
@@ -54,11 +87,21 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         {{"--safe-area", "48,0,48,0,0"}, "48,0,48,0,0"},
         {{"--safe-area", "48,-1,48,0"}, "-1"},
         {{"--safe-area", "48,,48,0"}, "--safe-area"},
+        {{"--scene", "--headless"}, "--headless"},  // a forgotten value does not swallow the next option
+        {{"--data-dir", "--mute"}, "--mute"},
+        {{"--scene="}, "--scene"},
+        {{"--steps=ten"}, "ten"},
+        {{"--mute=yes"}, "--mute"},
+        {{"--help=me"}, "--help"},
+        {{"--fullscreen", "--headless"}, "--headless"},
+        {{"--", "--help"}, "--help"},  // after "--" nothing is an option
+        {{"--headless", "--", "Meadow"}, "Meadow"},
+        {{"Meadow"}, "Meadow"},
     };
     for (const auto& [arguments, named] : cases) {
         try {
             parse(arguments);
-            ADD_FAILURE() << "accepted " << arguments.front();
+            ADD_FAILURE() << "accepted " << joined(arguments);
         } catch (const app::CommandLineError& error) {
             EXPECT_NE(std::string(error.what()).find(named), std::string::npos) << error.what();
         }

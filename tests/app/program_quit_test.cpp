@@ -143,7 +143,7 @@ TEST(ProgramQuit, AScreenshotThatCannotBeWrittenIsAFailure) {
     const auto data = freshFolder("screenshot");
     RunningProgram program({"--screenshot", "/dev/full", "--frames", "2", "--mute", "--data-dir", data.string()},
                            data / "output.txt");
-    EXPECT_EQ(program.wait(), 1) << program.output();
+    EXPECT_EQ(program.wait(), 2) << program.output();  // as any output the command line names
     EXPECT_NE(program.output().find("cannot write the screenshot /dev/full"), std::string::npos) << program.output();
     std::filesystem::remove_all(data);
 }

@@ -38,6 +38,9 @@ TEST(Program, HeadlessRunPrintsOneStatsLine) {
 
 TEST(Program, ArgumentsAndContentFaultsGiveTheirExitStatus) {
     EXPECT_EQ(runProgram("--help").status, 0);
+    Outcome helpWins = runProgram("--bogus --help");
+    EXPECT_EQ(helpWins.status, 0) << helpWins.output;
+    EXPECT_EQ(helpWins.output.rfind("usage: tumbleway", 0), 0u) << helpWins.output;
     Outcome version = runProgram("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_NE(version.output.find("tumbleway"), std::string::npos);
@@ -52,6 +55,18 @@ TEST(Program, ArgumentsAndContentFaultsGiveTheirExitStatus) {
     EXPECT_EQ(profile.status, 2);
     EXPECT_NE(profile.output.find("often"), std::string::npos) << profile.output;
     EXPECT_NE(profile.output.find("flaky"), std::string::npos) << profile.output;
+
+    // An output the command line names that cannot be written: exit status 2, before anything is
+    // played, and no folder is made on a guess.
+    const auto outputs = freshFolder("outputs");
+    for (const std::string option : {"--screenshot", "--stats-file"}) {
+        const auto missing = outputs / "missing" / "out";
+        Outcome refused = runProgram("--headless --steps 1 " + option + " " + missing.string() + " --data-dir " +
+                                     (outputs / "data").string());
+        EXPECT_EQ(refused.status, 2) << option << ": " << refused.output;
+        EXPECT_NE(refused.output.find((outputs / "missing").string() + " does not exist"), std::string::npos) << refused.output;
+        EXPECT_FALSE(std::filesystem::exists(outputs / "missing")) << option;
+    }
 
     const auto content = freshFolder("content");
     std::ofstream(content / "project.json") << R"({"scenes": ["Start"], "layers": {"40": "Far"}})";
