@@ -4,7 +4,7 @@ TEST_BUILD_DIR ?= build-test
 PACKAGE_BUILD_DIR ?= build-package
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build build-test test-release package sanitize bench balance clean
+.PHONY: play test deps build build-test test-release check-em package sanitize bench balance clean
 
 deps:
 	@scripts/install-deps
@@ -37,10 +37,15 @@ package: deps
 	@cd $(PACKAGE_BUILD_DIR) && cpack -G DEB
 
 # The tests again in an optimised (-O3) build, as players compile it: some warnings only show there.
+# This build runs the background tasks inline on the frame thread, as platforms without threads do.
 test-release: deps
-	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLEWAY_BENCH=OFF >/dev/null
+	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLEWAY_BENCH=OFF -DTUMBLEWAY_INLINE_TASKS=ON >/dev/null
 	@cmake --build build-release -j $(JOBS)
 	@cd build-release && ctest --output-on-failure -j $(JOBS)
+
+# Every translation unit of engine/, game/ and app/ through the browser toolchain's em++ (syntax only).
+check-em: deps
+	@scripts/em-compile-check build-em $(JOBS)
 
 # Address and undefined-behaviour sanitizers over the whole test suite.
 sanitize: deps
@@ -60,4 +65,4 @@ balance: build
 	@/usr/bin/python3 tools/balance/balance.py --program $(BUILD_DIR)/tumbleway --out $(BUILD_DIR)/balance/report.html $(ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-release build-asan build-bench
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-release build-asan build-bench build-em

@@ -26,8 +26,12 @@ version=$(dpkg-deb --field "$data_deb" Version)
 [ "$(dpkg-deb --field "$program_deb" Version)" = "$version" ] || fail "the two packages differ in version"
 [ "$(dpkg-deb --field "$data_deb" Architecture)" = all ] || fail "tumbleway-data is not Architecture: all"
 depends=$(dpkg-deb --field "$program_deb" Depends)
-for needed in "tumbleway-data (= $version)" libsdl2 libopenal1 libbullet libsqlite3 libepoxy libvorbisfile fonts-; do
+for needed in "tumbleway-data (= $version)" libsdl2 libopenal1 libbullet libsqlite3 libepoxy libvorbisfile; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+done
+data_depends=$(dpkg-deb --field "$data_deb" Depends)
+for needed in fonts-quicksand fonts-dejavu-core; do
+  [[ $data_depends == *"$needed"* ]] || fail "tumbleway-data's Depends lacks $needed (its fonts link there): $data_depends"
 done
 for deb in "$program_deb" "$data_deb"; do
   [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "$(basename "$deb") is not in the games section"
@@ -54,6 +58,13 @@ done
 root=$scratch/root
 dpkg -x "$program_deb" "$root"
 dpkg -x "$data_deb" "$root"
+# The fonts are links into Debian's font packages, which resolve on this system.
+for font in Quicksand-Regular.ttf Quicksand-Bold.ttf DejaVuSans.ttf; do
+  link=$root/usr/share/tumbleway/fonts/$font
+  [ -L "$link" ] || fail "$font is not a link to the font package's file"
+  [ -f "$(realpath -m "/usr/share/tumbleway/fonts/$(readlink "$link")")" ] ||
+    fail "$font links to $(readlink "$link"), which is not on this system"
+done
 docs=$root/usr/share/doc/tumbleway
 head -n 1 "$docs/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "the copyright file is not machine-readable"

@@ -204,18 +204,24 @@ TEST_F(AdNetworkTest, ACardThatGoesWithItsSceneCountsAsClosed) {
     EXPECT_FALSE(world.shown("AdRewarded"));
 }
 
-TEST_F(AdNetworkTest, EventsAreDecidedOffTheMainThreadAndDeliveredOnIt) {
+TEST_F(AdNetworkTest, EventsAreDecidedOnTheWorkerAndDeliveredOnTheMainThread) {
     AdNetwork& ads = network("normal");
     auto banner = ads.createBanner("unit", AdPosition::Top);
     std::thread::id deliveredOn;
     banner->onLoaded.addListener([&] { deliveredOn = std::this_thread::get_id(); });
     std::thread::id decidedOn;
-    ads.runtime().scheduleNow([&] { decidedOn = std::this_thread::get_id(); });
+    bool decidedOnWorker = false;
+    ads.runtime().scheduleNow([&] {
+        decidedOn = std::this_thread::get_id();
+        decidedOnWorker = ads.runtime().onWorkerThread();
+    });
     banner->load(AdRequest{});
     world.run(1.2);
     EXPECT_EQ(deliveredOn, std::this_thread::get_id());
-    EXPECT_NE(decidedOn, std::this_thread::get_id());
+    EXPECT_TRUE(decidedOnWorker);
     EXPECT_NE(decidedOn, std::thread::id());
+    // Off the main thread, unless the build runs its tasks inline on the frame thread.
+    EXPECT_EQ(decidedOn == std::this_thread::get_id(), ads.runtime().runsInline());
 }
 
 }  // namespace
