@@ -77,8 +77,9 @@ public:
     // The topmost element that takes pointers under a screen point, or nullptr.
     GameObject* raycast(glm::vec2 screenPoint);
     // The controls that take input and would get a press at their centre now (nothing covers
-    // them), in drawing order.
-    std::vector<TappableElement> tappableElements();
+    // them), in drawing order. The list is kept and refilled by the next call (a menu asks every
+    // frame without allocating).
+    const std::vector<TappableElement>& tappableElements();
     // The sort order of the canvas that the topmost element under a screen point is on, if any.
     std::optional<int> hitCanvasOrder(glm::vec2 screenPoint);
 
@@ -151,6 +152,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;             // in the order they were enabled
     std::vector<Canvas*> rootCanvases_;
     std::vector<Ref<EventSystem>> eventSystems_;
+    std::vector<TappableElement> tappable_, tappableCandidates_;  // tappableElements()'s lists
 };
 
 }  // namespace engine

@@ -88,7 +88,7 @@ void MenuNavigator::onFrame() {
         return;
     }
     const double now = e->time().realtimeSinceStartup();
-    std::vector<TappableElement> tappable = ui->tappableElements();
+    const std::vector<TappableElement>& tappable = ui->tappableElements();
     for (const engine::Touch& touch : input->touches()) {
         if (touch.phase != engine::TouchPhase::Began) continue;
         // A pointer player: no frame, and the focus follows what was pressed (so that going back
@@ -110,7 +110,10 @@ void MenuNavigator::onFrame() {
     for (const Move& m : kMoves)
         if (input->actionPressed(m.action)) move = &m;
 
-    if (!findObject(tappable, focus_.get())) placeFocus(tappable, *input);
+    if (!findObject(tappable, focus_.get())) {
+        placeFocus(tappable, *input);
+        ui->tappableElements();  // refills `tappable`: the new focus may have scrolled its list
+    }
     const bool submit = submit_.pressed(*input, InputAction::Submit, now);
     const TappableElement* current = findObject(tappable, focus_.get());
     if (move && !keyed_) {
@@ -122,12 +125,12 @@ void MenuNavigator::onFrame() {
             slider->setValue(slider->value() + move->direction.x * (slider->maxValue - slider->minValue) * 0.1f);
         } else if (const TappableElement* next = nearestToward(tappable, *current, move->direction)) {
             focusOn(next->object);
-            tappable = ui->tappableElements();
+            ui->tappableElements();  // refills `tappable`: a list may have scrolled
         }
     } else if (submit && current) {
         keyed_ = true;
         activate(*current->object);
-        tappable = ui->tappableElements();
+        ui->tappableElements();  // refills `tappable`: the press may have changed the screen
     }
     showFrame(tappable);
 }

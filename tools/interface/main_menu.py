@@ -58,9 +58,9 @@ def header(title):
 def screen(name, children, active=False, comps=None):
     return node(name, FILL, comps, children=children, active=active)
 
-def hint(s, y=104):
-    # Above the menu banner, which takes the bottom middle of the screen (at most 92 units high
-    # from 4:3 to 21:9 screens).
+def hint(s, y=120):
+    # Above the menu banner, which takes the bottom middle of the screen (92 units high at 4:3
+    # and 21:9, more on squarer windows).
     return label("Hint", at([0.5, 0], [0, y], [1000, 40], [0.5, 0]), s, 28, "#ffffff", "Quicksand-Medium", outline=2)
 
 # ---------------------------------------------------------------- backdrop
@@ -102,7 +102,7 @@ def menu_tile(name, x, caption, sprite, color, argument):
 
 home = screen("Home", [
     label("Title", at([0.5, 1], [0, -118], [1000, 140], [0.5, 1]), "Tumbleway", 120, "#ffffff", outline=6),
-    label("Tagline", at([0.5, 1], [0, -250], [1000, 44], [0.5, 1]), "Roll as far as you can", 34, "#ffffff",
+    label("Tagline", at([0.5, 1], [0, -262], [1000, 44], [0.5, 1]), "Roll as far as you can", 34, "#ffffff",
           "Quicksand-Medium", outline=2),
     # Shown only when progress cannot be saved (the data folder is unusable).
     dict(label("UnsavedNote", at([0.5, 1], [0, -40], [600, 40], [0.5, 1]), "Progress is not being saved", 28,

@@ -13,6 +13,7 @@
 #include "game/player/player_controller_joystick.h"
 #include "game/ui/game_menu_manager.h"
 #include "game/ui/settings_manager.h"
+#include "../screen_rect.h"
 #include "ui_world.h"
 
 namespace {
@@ -35,18 +36,12 @@ protected:
         ASSERT_NE(menus, nullptr);
     }
     engine::UiRect onScreen(const engine::RectTransform& rt, const engine::UiRect& local) const {
-        const glm::vec2 a = engine::localPointToScreenPoint(rt.localToWorldMatrix(), local.min);
-        const glm::vec2 b = engine::localPointToScreenPoint(rt.localToWorldMatrix(), local.max());
-        return {glm::min(a, b), glm::abs(b - a)};
+        return gametest::screenRectOf(rt, local);
     }
     engine::UiRect onScreen(const std::string& path) {
-        ui->updateLayout();
-        auto& rt = world.find("Interface/Canvas/" + path).rectTransform<engine::RectTransform>();
-        return onScreen(rt, ui->rectOf(rt));
+        return gametest::screenRectOf(*ui, world.find("Interface/Canvas/" + path));
     }
-    static bool overlap(const engine::UiRect& a, const engine::UiRect& b) {
-        return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
-    }
+    static bool overlap(const engine::UiRect& a, const engine::UiRect& b) { return gametest::overlap(a, b); }
     glm::vec2 screen() const { return {GetParam().width, GetParam().height}; }
 
     uitest::World world;
