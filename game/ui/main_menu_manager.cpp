@@ -248,10 +248,10 @@ void MainMenuManager::StartGame(const std::string& BGName) {
 }
 
 engine::Routine MainMenuManager::loadAfterShown(std::string sceneName) {
-    // A frame with the loading screen is drawn and shown before the load holds the next one up
-    // (a wait started during input ends in the same frame, so it takes two).
-    co_await engine::nextFrame();
-    co_await engine::nextFrame();
+    // The loading screen stays for a few drawn frames before the load holds the next one up: a
+    // load shorter than a frame or two would otherwise only flash it (a wait started during input
+    // ends in the same frame, hence the one more).
+    for (int frame = 0; frame <= kLoadingFramesShown; ++frame) co_await engine::nextFrame();
     if (engine::Engine* e = engine()) e->loadScene(sceneName);
 }
 

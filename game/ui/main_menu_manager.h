@@ -50,6 +50,8 @@ public:
     static constexpr int MENU_SETTINGS = 3;
     static constexpr int MENU_INFO = 4;
     static constexpr int MENU_LOADING = 5;
+    // Frames the loading screen is drawn before the game scene's load starts.
+    static constexpr int kLoadingFramesShown = 4;
 
     // The live instance.
     static inline engine::Ref<MainMenuManager> Main;

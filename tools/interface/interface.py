@@ -155,11 +155,11 @@ hud = node("HUD", FILL, children=[
     node("JoystickControls", FILL, children=[
         {"template": "UI/Joystick"},
         button("JumpButton", at([1, 0], [-56, 56], [150, 150], [1, 0]),
-               [call("PlayerController_Joystick.Jump", ROOT + "/Controls/Joystick Controls")], "#14244d59", sprite="jump",
+               [call("PlayerController_Joystick.Jump", ROOT + "/Controls/Joystick Controls")], "#14244d80", sprite="jump",
                shape="Circle")]),
     node("TiltControls", FILL, active=False, children=[
         button("JumpButton", at([1, 0], [-56, 56], [150, 150], [1, 0]),
-               [call("PlayerController_Acceleration.Jump", ROOT + "/Controls/Tilt Controls")], "#14244d59", sprite="jump",
+               [call("PlayerController_Acceleration.Jump", ROOT + "/Controls/Tilt Controls")], "#14244d80", sprite="jump",
                shape="Circle")]),
 ])
 

@@ -97,9 +97,13 @@ TEST_P(Layout, TheKnobStandsOutFromItsBaseAtEveryOpacity) {
     for (const float alpha : {0.25f, 1.0f}) {
         scheme->ChangeOpaque(alpha);
         const glm::vec4 base = scheme->joystick->Base->gameObject().getComponent<engine::UiImage>()->color;
-        const glm::vec4 knob = scheme->joystick->Stick->gameObject().getComponent<engine::UiImage>()->color;
+        const glm::vec4 knob = scheme->joystick->Stick->gameObject().find("Face")->getComponent<engine::UiImage>()->color;
         auto luminance = [](const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
         EXPECT_GT(std::abs(luminance(knob) - luminance(base)), 0.4f) << "alpha " << alpha;
+        // The rim round the face is as dark as the base and drawn stronger: it shows on white snow.
+        const glm::vec4 rim = scheme->joystick->Stick->gameObject().getComponent<engine::UiImage>()->color;
+        EXPECT_LT(luminance(rim), 0.3f);
+        EXPECT_GE(rim.a, std::min(1.0f, 1.5f * base.a)) << "alpha " << alpha;
     }
 }
 

@@ -132,8 +132,13 @@ TEST_F(MainMenu, ABackgroundIsBoughtFirstAndStartedByTheNextTap) {
 
     menu->onBGSelect(background("Meadow"));
     EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_LOADING);
-    EXPECT_TRUE(shown(menu->MenuLoading));
-    world.run(0.1, 1.0 / 60.0);
+    // The loading screen is drawn for a few frames before the load.
+    for (int frame = 0; frame < MainMenuManager::kLoadingFramesShown; ++frame) {
+        world.engine->runFrame(1.0 / 60.0);
+        EXPECT_EQ(world.engine->scene().name(), "MainMenu") << frame;
+        EXPECT_TRUE(shown(menu->MenuLoading)) << frame;
+    }
+    world.run(0.05, 1.0 / 60.0);
     EXPECT_EQ(world.engine->scene().name(), "Meadow");
     ASSERT_TRUE(game::Player::Main);
     EXPECT_EQ(game::Player::Main->gameObject().name(), "SKIN_earth");
