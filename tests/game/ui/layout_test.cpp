@@ -10,6 +10,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/game_manager.h"
 #include "game/player/player_controller_joystick.h"
 #include "game/ui/game_menu_manager.h"
 #include "game/ui/settings_manager.h"
@@ -88,6 +89,16 @@ TEST_P(Layout, TheHudLeavesTheMiddleOfTheViewFree) {
     for (const char* element : {"HUD/ScoreSlot", "HUD/BestSlot", "HUD/GemSlot", "HUD/PauseButton"}) {
         SCOPED_TRACE(element);
         EXPECT_FALSE(overlap(onScreen(element), middle));
+    }
+}
+
+TEST_P(Layout, TheBestScoreComesInWithoutCrossingTheScore) {
+    // A run with a best score to beat: the best-score chip plays its entry.
+    game::GameManager::Instance->BestScore = 12.5f;
+    menus->OnGameStart();
+    for (double t = 0.0; t < 1.6; t += 0.02) {
+        world.run(0.02, 0.02);
+        EXPECT_FALSE(overlap(onScreen("HUD/BestSlot"), onScreen("HUD/ScoreSlot"))) << "at " << t << " s";
     }
 }
 
