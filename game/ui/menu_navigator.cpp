@@ -109,6 +109,8 @@ void MenuNavigator::onFrame() {
     const Move* move = nullptr;
     for (const Move& m : kMoves)
         if (input->actionPressed(m.action)) move = &m;
+    // Back from the keyboard or pad: the next screen shows where its focus is.
+    if (input->actionPressed(InputAction::Back)) keyed_ = true;
 
     if (!findObject(tappable, focus_.get())) {
         placeFocus(tappable, *input);
