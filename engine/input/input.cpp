@@ -75,6 +75,7 @@ void Input::beginFrame() {
     touches_.beginFrame();
     keysPressed_.clear();
     buttonsPressed_.clear();
+    wheel_ = glm::vec2(0.0f);
     appEvents_.clear();
 }
 
@@ -114,6 +115,12 @@ void Input::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: handleMouse(event); break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                wheel_ += flip * glm::vec2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y));
+            }
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: handleFinger(event); break;
@@ -146,12 +153,15 @@ void Input::handleEvent(const SDL_Event& event) {
 void Input::handleMouse(const SDL_Event& event) {
     // Touches also arrive as mouse events on some systems; they are taken as fingers instead.
     if (event.type == SDL_MOUSEMOTION) {
-        if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseFinger_) return;
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+        mousePosition_ = toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        if (!mouseFinger_) return;
         touches_.move(*mouseFinger_, toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         return;
     }
     if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
     const glm::vec2 at = toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+    mousePosition_ = at;
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         if (mouseFinger_) return;
         mouseFinger_ = touches_.down(at, true);

@@ -80,6 +80,15 @@ public:
     // What a desktop player steers with: a deflected gamepad stick, else the keys; at most 1 long.
     glm::vec2 steeringStick() const;
     bool hasAccelerometer() const { return sensor_ != nullptr; }
+    // The mouse wheel's turn during this frame (x right, y away from the player) and where the
+    // mouse pointer last was, in screen pixels with y up (whether pressed or not).
+    glm::vec2 wheelDelta() const { return wheel_; }
+    glm::vec2 mousePosition() const { return mousePosition_; }
+    // For tests and tools: a turn of the wheel with the pointer at `position`.
+    void injectWheel(glm::vec2 delta, glm::vec2 position) {
+        wheel_ += delta;
+        mousePosition_ = position;
+    }
 
     bool actionHeld(InputAction action) const;
     // Went down during this frame.
@@ -123,6 +132,8 @@ private:
     glm::ivec2 screenSize_{1280, 720};
     TouchTracker touches_;
     std::optional<int> mouseFinger_;
+    glm::vec2 wheel_{0.0f};
+    glm::vec2 mousePosition_{-1.0f};
     std::map<std::pair<long long, long long>, int> fingerIds_;  // SDL touch device and finger -> id
 
     std::unordered_set<int> keysHeld_, keysPressed_;

@@ -97,15 +97,19 @@ void AdNetwork::openCard(FullScreenAd& ad) {
     cards_.push_back(shown);
 }
 
-bool AdNetwork::back() {
+FullScreenAd* AdNetwork::topCard() const {
     for (auto it = cards_.rbegin(); it != cards_.rend(); ++it) {
         auto ad = it->lock();
-        GameObject* card = ad ? ad->card_.get() : nullptr;
-        if (!card || ad->state() != AdState::Showing) continue;
-        if (const HouseAdCard* runner = card->getComponent<HouseAdCard>(); runner && runner->closable()) ad->closeCard();
-        return true;
+        if (ad && ad->card_ && ad->state() == AdState::Showing) return ad.get();
     }
-    return false;
+    return nullptr;
+}
+
+bool AdNetwork::back() {
+    FullScreenAd* ad = topCard();
+    if (!ad) return false;
+    if (const HouseAdCard* runner = ad->card_->getComponent<HouseAdCard>(); runner && runner->closable()) ad->closeCard();
+    return true;
 }
 
 void AdNetwork::syncBanners() {

@@ -45,6 +45,9 @@ public:
     // The back key: closes the card on the screen once it can be closed (a card still counting
     // down keeps it); false when no card is shown.
     bool back();
+    // A full-screen card is on the screen: its close button holds the focus, so Enter, Space and
+    // the pad's A press it (as back() does) and the arrows have nothing else to move to.
+    bool cardShown() const { return topCard() != nullptr; }
 
     const std::string& profileName() const { return profileName_; }
     const AdProfile& profile() const { return profile_; }
@@ -52,6 +55,8 @@ public:
     SdkRuntime& runtime() { return runtime_; }
 
 private:
+    // The card drawn on top, or nullptr.
+    FullScreenAd* topCard() const;
     friend class AdUnit;
     friend class BannerView;
     friend class FullScreenAd;

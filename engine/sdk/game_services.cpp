@@ -84,13 +84,32 @@ void GameServices::activate() {
     log("active as the social platform");
 }
 
-void GameServices::authenticate(SignInCallback done) {
-    if (!activated_ || authenticating_ || signedIn_) {
-        // Not active: fails; already signed in: succeeds again; already asking: the first asker waits.
-        const SignInStatus status = signedIn_ ? SignInStatus::Success : SignInStatus::Failed;
-        runtime_.scheduleNow([this, done, status] { runtime_.toMainThread([done, status] { if (done) done(status); }); });
+void GameServices::answerSoon(const SignInCallback& done, SignInStatus status) {
+    // Through the stand-in's thread, as a real answer comes: never inside the asker's own call.
+    runtime_.scheduleNow([this, done, status] { runtime_.toMainThread([done, status] { if (done) done(status); }); });
+}
+
+bool GameServices::answeredAtOnce(const SignInCallback& done) {
+    if (activated_ && !authenticating_ && !signedIn_) return false;
+    // Not active: fails; already signed in: succeeds again; already asking: the first asker waits.
+    answerSoon(done, signedIn_ ? SignInStatus::Success : SignInStatus::Failed);
+    return true;
+}
+
+void GameServices::askSignIn(const std::string& why, SignInCallback done) {
+    if (answeredAtOnce(done)) return;
+    if (!interactive_) {
+        log("no window to ask the player in: not signed in");
+        answerSoon(done, SignInStatus::Failed);
         return;
     }
+    authenticating_ = true;
+    pendingSignIn_ = std::move(done);
+    showPrompt(why);
+}
+
+void GameServices::authenticate(SignInCallback done) {
+    if (answeredAtOnce(done)) return;
     authenticating_ = true;
     pendingSignIn_ = std::move(done);
     runtime_.schedule(runtime_.now() + kAnswerSeconds, [this] {
@@ -111,7 +130,7 @@ void GameServices::authenticate(SignInCallback done) {
                 log("no window to ask the player in: not signed in");
                 finishSignIn(SignInStatus::Failed);
             } else if (!choice) {
-                showPrompt();
+                showPrompt(settings_.promptBody);
             } else {
                 log(*choice ? "signed in silently (accepted before)" : "sign-in declined before; no prompt");
                 finishSignIn(*choice ? SignInStatus::Success : SignInStatus::Canceled);
@@ -129,11 +148,11 @@ void GameServices::finishSignIn(SignInStatus status) {
     if (done) done(status);
 }
 
-void GameServices::showPrompt() {
+void GameServices::showPrompt(const std::string& body) {
     if (!engine_) return;
     log("showing the sign-in prompt");
     promptOpen_ = true;
-    prompt_ = &buildSignInPrompt(engine_->scene(), settings_, [this](bool accept) { answerPrompt(accept); });
+    prompt_ = &buildSignInPrompt(engine_->scene(), settings_, body, [this](bool accept) { answerPrompt(accept); });
 }
 
 void GameServices::answerPrompt(bool accept) {

@@ -64,6 +64,9 @@ public:
     // was declined before, else through the prompt (failing when nobody can see it, without
     // remembering anything). `done` gets the status.
     void authenticate(SignInCallback done);
+    // The player asked for something that needs signing in: the prompt again, whatever was
+    // answered before, with `why` as its message (fails at once without a window to ask in).
+    void askSignIn(const std::string& why, SignInCallback done);
     bool isSignedIn() const { return signedIn_; }
     // Sends a value; `done` gets true when it was kept (or was below the kept best).
     void reportScore(std::int64_t value, const std::string& leaderboardId, ReportCallback done);
@@ -87,7 +90,10 @@ private:
     void log(const std::string& line) const;
     // On the stand-in's thread: the store, opened on first use (nullptr when it cannot be).
     LeaderboardStore* store();
-    void showPrompt();
+    void answerSoon(const SignInCallback& done, SignInStatus status);
+    // Answers a sign-in that cannot start now (inactive, signed in, already asking) at once.
+    bool answeredAtOnce(const SignInCallback& done);
+    void showPrompt(const std::string& body);
     void finishSignIn(SignInStatus status);
     void showScreen(const std::string& leaderboardId, const std::vector<LeaderboardEntry>& entries);
 

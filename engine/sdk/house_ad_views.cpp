@@ -22,6 +22,7 @@ const glm::vec4 kDim{0.02f, 0.03f, 0.06f, 0.88f};
 const glm::vec4 kCardColour{0.16f, 0.19f, 0.29f, 1.0f};
 const glm::vec4 kCloseColour{0.85f, 0.28f, 0.3f, 1.0f};
 const glm::vec4 kMuted{0.78f, 0.82f, 0.9f, 1.0f};
+constexpr float kRingWidth = 6.0f;
 
 int secondsLeft(double total, double elapsed) { return static_cast<int>(std::ceil(std::max(0.0, total - elapsed))); }
 
@@ -57,7 +58,13 @@ GameObject& buildAdCard(Scene& scene, std::shared_ptr<FullScreenAd> ad, bool rew
     UiText& status = overlayLabel(card, "Status", "", Placement::at({0.5f, 0.0f}, {0.0f, 60.0f}, {500.0f, 50.0f}),
                                   28.0f, kMuted);
     std::weak_ptr<FullScreenAd> weak = ad;
-    Button& close = overlayButton(card, "Close", "Close", Placement::at({1.0f, 1.0f}, {-20.0f, -36.0f}, {150.0f, 64.0f}),
+    // The close button holds the focus (Enter, Space and the pad's A press it): a ring says so.
+    const Placement closePlace = Placement::at({1.0f, 1.0f}, {-20.0f, -36.0f}, {150.0f, 64.0f});
+    GameObject& ring = overlayBox(card, "CloseFocus",
+                                  Placement::at({1.0f, 1.0f}, closePlace.position + glm::vec2(kRingWidth),
+                                                closePlace.size + glm::vec2(2.0f * kRingWidth)),
+                                  kAccent);
+    Button& close = overlayButton(card, "Close", "Close", closePlace,
                                   kCloseColour, [weak] {
                                       if (auto shown = weak.lock()) shown->closeCard();
                                   });
@@ -68,6 +75,7 @@ GameObject& buildAdCard(Scene& scene, std::shared_ptr<FullScreenAd> ad, bool rew
     runner.rewardSeconds = profile.rewardedSeconds;
     runner.status = &status;
     runner.closeButton = &close.gameObject();
+    runner.closeFocus = &ring;
     runner.onFrame();
     return root;
 }
@@ -86,7 +94,8 @@ void HouseAdCard::onFrame() {
 void HouseAdCard::refresh() {
     auto shown = ad.lock();
     const bool open = closable();
-    if (GameObject* button = closeButton.get(); button && button->activeSelf() != open) button->setActive(open);
+    for (GameObject* shownWithClose : {closeButton.get(), closeFocus.get()})
+        if (shownWithClose && shownWithClose->activeSelf() != open) shownWithClose->setActive(open);
     UiText* label = status.get();
     if (!label) return;
     if (rewarded) {

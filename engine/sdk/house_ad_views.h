@@ -31,6 +31,7 @@ public:
     double rewardSeconds = 0.0;  // seconds of video before the reward
     Ref<UiText> status;
     Ref<GameObject> closeButton;
+    Ref<GameObject> closeFocus;  // the focus ring around the close button
 
     // The close button is shown (the count-down is over).
     bool closable() const { return elapsed_ >= closeDelay; }

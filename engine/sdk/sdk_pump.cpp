@@ -20,6 +20,12 @@ void SdkPump::beginFrame() {
     Input* input = engine.service<Input>();
     if (input && input->actionPressed(InputAction::Back) && ((services && services->back()) || (ads && ads->back())))
         input->takePress(InputAction::Back);
+    if (input && ads && ads->cardShown()) {
+        if (input->actionPressed(InputAction::Submit)) ads->back();
+        for (InputAction taken : {InputAction::Submit, InputAction::NavigateUp, InputAction::NavigateDown,
+                                  InputAction::NavigateLeft, InputAction::NavigateRight})
+            input->takePress(taken);
+    }
 }
 
 void registerSdk() { SceneSystems::add<SdkPump>(); }

@@ -20,13 +20,14 @@ constexpr int kRowsShown = 8;
 
 }  // namespace
 
-GameObject& buildSignInPrompt(Scene& scene, const GameServicesSettings& settings, std::function<void(bool)> answer) {
+GameObject& buildSignInPrompt(Scene& scene, const GameServicesSettings& settings, const std::string& body,
+                             std::function<void(bool)> answer) {
     GameObject& root = overlayCanvas(scene, "SignInPrompt", kServicesCanvasOrder);
     GameObject& backdrop = overlayBox(root, "Backdrop", Placement::fill(), kDim, ImageShape::Rectangle);
     GameObject& panel = overlayBox(backdrop, "Panel", Placement::at({0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 340.0f}), kPanel);
     overlayLabel(panel, "Title", settings.promptTitle, Placement::at({0.5f, 1.0f}, {0.0f, -70.0f}, {640.0f, 60.0f}), 40.0f,
                  kInk);
-    overlayLabel(panel, "Body", settings.promptBody, Placement::at({0.5f, 0.5f}, {0.0f, 10.0f}, {640.0f, 80.0f}), 28.0f,
+    overlayLabel(panel, "Body", body, Placement::at({0.5f, 0.5f}, {0.0f, 10.0f}, {640.0f, 80.0f}), 28.0f,
                  kMutedInk);
     overlayButton(panel, "Decline", settings.promptDecline, Placement::at({0.5f, 0.0f}, {-150.0f, 70.0f}, {240.0f, 72.0f}),
                   kGrey, [answer] { answer(false); });
@@ -40,9 +41,10 @@ GameObject& buildLeaderboardScreen(Scene& scene, const std::string& title,
     GameObject& root = overlayCanvas(scene, "LeaderboardScreen", kServicesCanvasOrder);
     GameObject& backdrop = overlayBox(root, "Backdrop", Placement::fill(), kDim, ImageShape::Rectangle);
     GameObject& panel = overlayBox(backdrop, "Panel", Placement::at({0.5f, 0.5f}, {0.0f, 0.0f}, {820.0f, 620.0f}), kPanel);
-    overlayLabel(panel, "Title", title, Placement::at({0.5f, 1.0f}, {0.0f, -56.0f}, {600.0f, 60.0f}), 44.0f, kInk);
+    // The title keeps to the middle and the close button to the corner, with room between them.
+    overlayLabel(panel, "Title", title, Placement::at({0.5f, 1.0f}, {0.0f, -44.0f}, {440.0f, 60.0f}), 44.0f, kInk);
     Ref<GameObject> self(root);
-    overlayButton(panel, "Close", "Close", Placement::at({1.0f, 1.0f}, {-100.0f, -56.0f}, {150.0f, 60.0f}), kGrey, [self] {
+    overlayButton(panel, "Close", "Close", Placement::at({1.0f, 1.0f}, {-28.0f, -28.0f}, {140.0f, 60.0f}), kGrey, [self] {
         if (GameObject* screen = self.get()) screen->destroy();
     });
     if (rows.empty())

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/ui/pointer_event.h"
 #include "engine/ui/ui_system.h"
 
@@ -49,6 +50,45 @@ void ScrollList::advance(float seconds) {
     apply();
 }
 
+void ScrollList::reveal(const RectTransform& item, float margin) {
+    UiSystem* ui = UiSystem::of(gameObject());
+    if (!ui || !measure()) return;
+    ui->updateLayout();
+    const GameObject* holder = content->gameObject().parent();
+    // The item's horizontal extent in the window's own units, as laid out now.
+    const glm::mat4 toWindow = holder->transform().worldToLocalMatrix() * item.localToWorldMatrix();
+    const UiRect local = ui->rectOf(item);
+    const float a = (toWindow * glm::vec4(local.min, 0.0f, 1.0f)).x;
+    const float b = (toWindow * glm::vec4(local.max(), 0.0f, 1.0f)).x;
+    const UiRect window = ui->rectOf(holder->rectTransform<RectTransform>());
+    const float left = std::min(a, b) - margin, right = std::max(a, b) + margin;
+    float shift = 0.0f;
+    if (right - left > window.size.x || left < window.min.x)
+        shift = window.min.x - left;
+    else if (right > window.max().x)
+        shift = window.max().x - right;
+    if (shift == 0.0f) return;
+    motion_.setOffset(std::clamp(motion_.offset() + shift, motion_.minOffset(), 0.0f));
+    apply();
+    ui->updateLayout();
+}
+
+void ScrollList::scrollByWheel() {
+    Engine* e = engine();
+    const Input* input = e ? e->service<Input>() : nullptr;
+    UiSystem* ui = UiSystem::of(gameObject());
+    if (!input || !ui || motion_.dragging()) return;
+    const glm::vec2 wheel = input->wheelDelta();
+    // A vertical wheel scrolls a sideways list too: most mice have no other.
+    const float notches = wheel.x != 0.0f ? wheel.x : -wheel.y;
+    if (notches == 0.0f) return;
+    bool over = false;
+    for (const GameObject* o = ui->raycast(input->mousePosition()); o && !over; o = o->parent()) over = o == &gameObject();
+    if (!over || !measure()) return;
+    motion_.setOffset(std::clamp(motion_.offset() - notches * wheelStep, motion_.minOffset(), 0.0f));
+    apply();
+}
+
 float ScrollList::toLocal(const PointerEvent& event) const {
     const RectTransform* items = content.get();
     const GameObject* holder = items ? items->gameObject().parent() : nullptr;
@@ -65,6 +105,7 @@ void ScrollList::onDisable() {
 
 void ScrollList::onFrame() {
     // Real time: lists keep gliding in menus shown while the game is paused.
+    scrollByWheel();
     if (Engine* e = engine()) advance(e->time().unscaledDeltaTime());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // ScrollList: a window onto content wider than itself. Dragging moves the content sideways; let
-// go, it glides on and slows down, and springs back when pulled past an end. What lies outside
-// the window is clipped.
+// go, it glides on and slows down, and springs back when pulled past an end. The mouse wheel
+// over the list scrolls it too. What lies outside the window is clipped.
 #include <tuple>
 
 #include "engine/core/fields.h"
@@ -16,11 +16,12 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;     // fraction of speed left after a second of gliding
     float elasticity = 0.1f;             // seconds to spring back inside
+    float wheelStep = 120.0f;            // units one notch of the mouse wheel moves the content
 
     static constexpr auto fields() {
         return std::tuple{field("content", &ScrollList::content), field("inertia", &ScrollList::inertia),
                           field("decelerationRate", &ScrollList::decelerationRate),
-                          field("elasticity", &ScrollList::elasticity)};
+                          field("elasticity", &ScrollList::elasticity), field("wheelStep", &ScrollList::wheelStep)};
     }
 
     // The content's horizontal offset and speed (units per second).
@@ -29,6 +30,9 @@ public:
     bool isDragging() const { return motion_.dragging(); }
     // Moves the content to an offset at once (0: its left edge at the window's left edge).
     void setOffset(float offset);
+    // Scrolls as little as needed, at once, for `item` (an element inside the content) to lie
+    // wholly in the window with `margin` units to spare, as far as the ends allow.
+    void reveal(const RectTransform& item, float margin = 16.0f);
     // Advances the glide by `seconds` of real time (the engine calls this every frame).
     void advance(float seconds);
 
@@ -45,6 +49,8 @@ private:
     bool measure();
     void apply();
     float toLocal(const PointerEvent& event) const;
+    // Turns of the mouse wheel while the pointer is over the list.
+    void scrollByWheel();
     ScrollMotion motion_;
     float restPosition_ = 0.0f;  // content anchored x at offset 0
 };

@@ -12,6 +12,7 @@ public:
     void setViewSize(float size) { viewSize_ = size > 0.0f ? size : 1.0f; }
     void setOffset(float offset);  // jumps there and stops
     float offset() const { return offset_; }
+    float minOffset() const { return minOffset_; }
     float velocity() const { return velocity_; }
     bool dragging() const { return dragging_; }
 

@@ -390,15 +390,15 @@ bool UiSystem::takesPressAt(glm::vec2 screenPoint) {
 
 GameObject* UiSystem::raycast(glm::vec2 screenPoint) { return objectOf(hitTest(screenPoint)); }
 
-std::vector<TappableElement> UiSystem::tappableElements() {
+const std::vector<TappableElement>& UiSystem::tappableElements() {
     updateLayout();
     collectElements();
-    std::vector<TappableElement> candidates;
+    std::vector<TappableElement>& candidates = tappableCandidates_;
+    candidates.clear();
     for (const Element& e : elements_) {
         if (!e.touchTarget) continue;
-        const std::vector<Selectable*> controls = e.object->getComponents<Selectable>();
-        const bool takesInput =
-            std::any_of(controls.begin(), controls.end(), [](const Selectable* s) { return s->isInteractable(); });
+        bool takesInput = false;
+        e.object->forEachComponent<Selectable>([&](Selectable& control) { takesInput = takesInput || control.isInteractable(); });
         if (!takesInput) continue;
         if (std::any_of(candidates.begin(), candidates.end(), [&](const TappableElement& t) { return t.object == e.object; }))
             continue;
@@ -409,10 +409,10 @@ std::vector<TappableElement> UiSystem::tappableElements() {
         if (bounds.size.x <= 0.0f || bounds.size.y <= 0.0f) continue;
         candidates.push_back({e.object, bounds, screenBounds(e.layoutToScreen, touchArea(e))});
     }
-    std::vector<TappableElement> result;
+    tappable_.clear();
     for (const TappableElement& candidate : candidates)
-        if (pressHandler(hitTest(candidate.screenRect.center())) == candidate.object->id()) result.push_back(candidate);
-    return result;
+        if (pressHandler(hitTest(candidate.screenRect.center())) == candidate.object->id()) tappable_.push_back(candidate);
+    return tappable_;
 }
 
 std::vector<DrawnElement> UiSystem::drawnElements() {

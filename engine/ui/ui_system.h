@@ -90,8 +90,9 @@ public:
     // The topmost element that takes pointers under a screen point, or nullptr.
     GameObject* raycast(glm::vec2 screenPoint);
     // The controls that take input and would get a press at their centre now (nothing covers
-    // them), in drawing order.
-    std::vector<TappableElement> tappableElements();
+    // them), in drawing order. The list is kept and refilled by the next call (a menu asks every
+    // frame without allocating).
+    const std::vector<TappableElement>& tappableElements();
     // Every graphic drawn now that shows on the screen, in drawing order.
     std::vector<DrawnElement> drawnElements();
     // The sort order of the canvas that the topmost element under a screen point is on, if any.
@@ -173,6 +174,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;             // in the order they were enabled
     std::vector<Canvas*> rootCanvases_;
     std::vector<Ref<EventSystem>> eventSystems_;
+    std::vector<TappableElement> tappable_, tappableCandidates_;  // tappableElements()'s lists
 };
 
 }  // namespace engine

@@ -26,6 +26,16 @@ void setAlpha(const engine::Ref<engine::RectTransform>& element, float alpha) {
     if (auto* image = element->gameObject().getComponent<engine::UiImage>()) image->color.a = alpha;
 }
 
+// The knob (a dark rim round a white face) is drawn stronger than its base, so that one of its
+// two tones stands out on every course, from white snow to the storm's night.
+constexpr float kKnobOpacityGain = 2.0f;
+
+void setKnobAlpha(const engine::Ref<engine::RectTransform>& knob, float alpha) {
+    if (!knob) return;
+    for (engine::UiImage* image : knob->gameObject().getComponentsInChildren<engine::UiImage>(true))
+        image->color.a = std::clamp(alpha * kKnobOpacityGain, 0.0f, 1.0f);
+}
+
 }  // namespace
 
 void PlayerController_Joystick::Enable() {
@@ -41,7 +51,7 @@ void PlayerController_Joystick::ChangeOpaque(float alpha) {
     if (!gameObject().activeInHierarchy()) return;
     if (Joystick* widget = joystick.get()) {
         setAlpha(widget->Base, alpha);
-        setAlpha(widget->Stick, std::clamp(alpha, 0.0f, 1.0f));
+        setKnobAlpha(widget->Stick, alpha);
     }
     controller_store::writeFloat(*this, kAlphaKey, alpha);
 }

@@ -97,7 +97,10 @@ engine::Routine GameAdManager::watchShownAd(std::uint64_t show) {
         co_return;
     }
     co_await engine::realSeconds(kCloseTimeout - kAppearTimeout);
-    if (show == shows_) openHeldBackPanel();
+    if (show != shows_ || !panelHeldBack_) co_return;
+    // The panel must not open under a card that stays on the screen: the card goes first.
+    if (interstitial) interstitial->closeCard();
+    openHeldBackPanel();
 }
 
 }  // namespace game

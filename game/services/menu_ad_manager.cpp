@@ -33,7 +33,11 @@ void MenuAdManager::RequestBanner() {
     banner.view->load(engine::sdk::AdRequest{});
 }
 
-void MenuAdManager::onBannerLoad() { banner.Show(); }
+void MenuAdManager::onBannerLoad() {
+    // Only where the menus want it: a screen opened before the load (settings, about, loading)
+    // hid it, and the late load must not lay it over that screen's buttons.
+    if (banner.visible) banner.Show();
+}
 
 void MenuAdManager::RequestRewarded() {
     if (rewardedAvailable && rewarded && rewarded->isLoaded()) {

@@ -20,6 +20,10 @@ void logLine(const char* text) {
     std::fflush(stderr);
 }
 
+void logSignIn(engine::sdk::SignInStatus status) {
+    logLine(status == engine::sdk::SignInStatus::Success ? "SUCCESS" : "FAIL");
+}
+
 }  // namespace
 
 std::int64_t SocialManager::floatToLong(float val) {
@@ -48,7 +52,19 @@ void SocialManager::ReportScore(float score) {
 }
 
 void SocialManager::ShowLeaderBoard() {
-    if (engine::sdk::GameServices* services = signedInServices()) services->showLeaderboard(main->leaderboardId_);
+    if (engine::sdk::GameServices* services = signedInServices()) {
+        services->showLeaderboard(main->leaderboardId_);
+        return;
+    }
+    // Not signed in ("Not now" once): no leaderboard, but the player learns why and may sign in.
+    SocialManager* self = main.get();
+    engine::Engine* e = self ? self->engine() : nullptr;
+    auto* services = e ? e->service<engine::sdk::GameServices>() : nullptr;
+    if (!services || !services->activated()) return;
+    services->askSignIn(kSignInForLeaderboard, [](engine::sdk::SignInStatus status) {
+        logSignIn(status);
+        if (status == engine::sdk::SignInStatus::Success) ShowLeaderBoard();
+    });
 }
 
 void SocialManager::onCreate() {
@@ -69,9 +85,7 @@ void SocialManager::onStart() {
     if (!services) return;
     services->setDebugLogging(true);
     services->activate();
-    services->authenticate([](engine::sdk::SignInStatus status) {
-        logLine(status == engine::sdk::SignInStatus::Success ? "SUCCESS" : "FAIL");
-    });
+    services->authenticate(logSignIn);
 }
 
 }  // namespace game

@@ -24,8 +24,11 @@ public:
     static std::int64_t floatToLong(float val);
     // Sends the best score when there is a live instance and the player is signed in.
     static void ReportScore(float score);
-    // Opens the leaderboard screen when there is a live instance and the player is signed in.
+    // Opens the leaderboard screen when there is a live instance and the player is signed in;
+    // signed out, offers the sign-in again, saying that it shows the leaderboard.
     static void ShowLeaderBoard();
+    static constexpr const char* kSignInForLeaderboard =
+        "Sign in to see the leaderboard: your best scores, with their dates.";
 
     void onCreate() override;
     void onStart() override;

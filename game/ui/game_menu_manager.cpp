@@ -151,6 +151,9 @@ void GameMenuManager::GameOver() {
     setShown(CurrentMenu, false);
     setShown(GameOverMenu, true);
     CurrentMenu = GameOverMenu;
+    if (engine::Engine* e = engine())
+        if (const engine::Input* input = e->service<engine::Input>())
+            retryKey_.arm(*input, engine::InputAction::Submit, e->time().realtimeSinceStartup());
     GameManager* game = Game.get();
     if (game) {
         setLabel(gameover_scoreText, floatToString(game->Score, GameManager::SCORE_DEC) + "m");
@@ -248,7 +251,7 @@ void GameMenuManager::handlePauseKeys() {
 void GameMenuManager::handleGameOverKeys(const engine::Input& input) {
     // Only once the panel is up: an interstitial ad may still cover the game over.
     if (!GameOverMenu || !GameOverMenu->activeInHierarchy()) return;
-    const bool retry = input.actionPressed(engine::InputAction::Submit);
+    const bool retry = retryKey_.pressed(input, engine::InputAction::Submit, engine()->time().realtimeSinceStartup());
     const bool leave = !retry && input.actionPressed(engine::InputAction::Back);
     if (!retry && !leave) return;
     // With a control focused by the arrow keys, Enter presses that control (the menu navigator does).

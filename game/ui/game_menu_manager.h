@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui_text.h"
 #include "game/ui/animated_number.h"
+#include "game/ui/fresh_press.h"
 #include "game/ui/ui_animator.h"
 
 namespace game {
@@ -104,10 +105,13 @@ private:
     void endRun();
     // Escape, the back button or losing focus pause a run; Escape again goes back a panel.
     void handlePauseKeys();
-    // On the game-over panel: Enter, Space or the pad's A retry; Escape, back or B leave to the menu.
+    // On the game-over panel: Enter, Space or the pad's A retry (once the panel is seen); Escape,
+    // back or B leave to the menu.
     void handleGameOverKeys(const engine::Input& input);
     void showBanner(bool visible);
     bool runOpen_ = false;
+    // A jump held as the ball fell does not retry the run from the panel it lands on.
+    FreshPress retryKey_;
 };
 
 }  // namespace game

@@ -53,6 +53,7 @@ void MainMenuManager::onCreate() {
     if (engine::RectTransform* content = playerBtnContent.get())
         content->sizeDelta.x = playerButtonInterval * static_cast<float>(playerButtons.size() + 1);
     buildShopList(BGButtons, BGButtonPrefab.get(), BGBtnContent.get(), false);
+    keepSelectedSkinOwned();
     ScheduleAd();
 }
 
@@ -188,6 +189,7 @@ void MainMenuManager::showSkinPurchaseDialog(PurchaseButton& btn) {
         return;
     }
     ShowPurchaseDialog(btn.price, [this, item = &btn] { purchaseSkin(*item); });
+    showPurchasedItem(btn);
 }
 
 void MainMenuManager::purchaseSkin(PurchaseButton& btn) {
@@ -212,6 +214,7 @@ void MainMenuManager::onBGTryPurchase(PurchaseButton& btn) {
         return;
     }
     ShowPurchaseDialog(btn.price, [this, item = &btn] { onBGPurchase(*item); });
+    showPurchasedItem(btn);
 }
 
 void MainMenuManager::onBGPurchase(PurchaseButton& btn) {
@@ -230,6 +233,11 @@ void MainMenuManager::ShowPurchaseDialog(int price, std::function<void()> call) 
     confirm->onClick.addListener(std::move(call));
 }
 
+void MainMenuManager::showPurchasedItem(const PurchaseButton& item) {
+    if (engine::UiText* title = purchaseTitle.get()) title->setText("Buy " + shownName(item.name) + "?");
+    if (engine::UiImage* picture = purchasePicture.get()) picture->sprite = item.icon;
+}
+
 void MainMenuManager::StartGame(const std::string& BGName) {
     engine::Engine* e = engine();
     // A name that is no scene of the list would stop the program at the load: stay in the menu.
@@ -240,10 +248,10 @@ void MainMenuManager::StartGame(const std::string& BGName) {
 }
 
 engine::Routine MainMenuManager::loadAfterShown(std::string sceneName) {
-    // A frame with the loading screen is drawn and shown before the load holds the next one up
-    // (a wait started during input ends in the same frame, so it takes two).
-    co_await engine::nextFrame();
-    co_await engine::nextFrame();
+    // The loading screen stays for a few drawn frames before the load holds the next one up: a
+    // load shorter than a frame or two would otherwise only flash it (a wait started during input
+    // ends in the same frame, hence the one more).
+    for (int frame = 0; frame <= kLoadingFramesShown; ++frame) co_await engine::nextFrame();
     if (engine::Engine* e = engine()) e->loadScene(sceneName);
 }
 
@@ -282,9 +290,20 @@ void MainMenuManager::ClearProgress() {
     if (GameManager* game = GameManager::Instance.get()) game->ClearProgress();
     for (std::vector<PurchaseButton>* list : {&playerButtons, &BGButtons})
         for (std::size_t i = 0; i < list->size(); ++i) storePurchase((*list)[i], i == 0);
+    keepSelectedSkinOwned();
     updatePlayerButtons();
     updateBGButtons();
     UpdateTexts();
+}
+
+void MainMenuManager::keepSelectedSkinOwned() {
+    GameManager* game = GameManager::Instance.get();
+    if (!game || playerButtons.empty()) return;
+    const std::string selected = game->GetSelectedSkinName();
+    for (const PurchaseButton& item : playerButtons)
+        if (item.name == selected && item.purchased) return;
+    // A ball the player does not own (progress cleared, a store from elsewhere): the free one.
+    game->SelectSkin(playerButtons.front().name);
 }
 
 void MainMenuManager::handleBackKey() {

@@ -14,6 +14,7 @@
 #include "engine/core/rect_transform.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/ui/animated_number.h"
 #include "game/ui/ui_animator.h"
@@ -49,6 +50,8 @@ public:
     static constexpr int MENU_SETTINGS = 3;
     static constexpr int MENU_INFO = 4;
     static constexpr int MENU_LOADING = 5;
+    // Frames the loading screen is drawn before the game scene's load starts.
+    static constexpr int kLoadingFramesShown = 4;
 
     // The live instance.
     static inline engine::Ref<MainMenuManager> Main;
@@ -67,6 +70,9 @@ public:
     engine::Ref<engine::GameObject> purchaseDialog;
     engine::Ref<engine::Button> purchaseBtn;
     engine::Ref<engine::UiText> purchasePrice;
+    // The dialog names the item and shows its picture.
+    engine::Ref<engine::UiText> purchaseTitle;
+    engine::Ref<engine::UiImage> purchasePicture;
     // Clearing the progress and quitting each ask first.
     engine::Ref<engine::GameObject> ClearDialog;
     engine::Ref<engine::GameObject> QuitDialog;
@@ -97,7 +103,8 @@ public:
                           field("RewardAdBtnAnim", &M::RewardAdBtnAnim), field("playerButtons", &M::playerButtons),
                           field("BGButtons", &M::BGButtons), field("NoGemDialog", &M::NoGemDialog),
                           field("purchaseDialog", &M::purchaseDialog), field("purchaseBtn", &M::purchaseBtn),
-                          field("purchasePrice", &M::purchasePrice), field("ClearDialog", &M::ClearDialog),
+                          field("purchasePrice", &M::purchasePrice), field("purchaseTitle", &M::purchaseTitle),
+                          field("purchasePicture", &M::purchasePicture), field("ClearDialog", &M::ClearDialog),
                           field("QuitDialog", &M::QuitDialog), field("MenuHome", &M::MenuHome),
                           field("MenuSkin", &M::MenuSkin), field("MenuBG", &M::MenuBG),
                           field("MenuSettings", &M::MenuSettings), field("MenuInfo", &M::MenuInfo),
@@ -170,6 +177,10 @@ private:
     void buildShopList(std::vector<PurchaseButton>& items, const engine::GameObject* prefab,
                        engine::RectTransform* content, bool skins);
     void storePurchase(PurchaseButton& item, bool owned);
+    // Names the item in the open purchase dialog and shows its picture.
+    void showPurchasedItem(const PurchaseButton& item);
+    // Selects the first skin (the free one) when the selected skin is not owned.
+    void keepSelectedSkinOwned();
     engine::Routine loadAfterShown(std::string sceneName);
     int currentMenu_ = MENU_HOME;
 };

@@ -1,6 +1,7 @@
 #include "game/ui/menu_navigator.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
@@ -26,6 +28,15 @@ using engine::TappableElement;
 const TappableElement* findObject(const std::vector<TappableElement>& all, const engine::GameObject* object) {
     for (const TappableElement& t : all)
         if (t.object == object) return &t;
+    return nullptr;
+}
+
+// `holder` when it can be pressed, else the first control inside it that can (a list's first item).
+const TappableElement* firstWithin(const std::vector<TappableElement>& all, const engine::GameObject* holder) {
+    if (!holder) return nullptr;
+    for (const TappableElement& t : all)
+        for (const engine::GameObject* o = t.object; o; o = o->parent())
+            if (o == holder) return &t;
     return nullptr;
 }
 
@@ -72,11 +83,20 @@ void MenuNavigator::onFrame() {
     if (!input || !ui) return;
     if (!panelShown()) {
         focus_ = nullptr;
-        showFrame();
+        openers_.clear();
+        if (focusFrame && focusFrame->activeSelf()) focusFrame->setActive(false);
         return;
     }
-    for (const engine::Touch& touch : input->touches())
-        if (touch.phase == engine::TouchPhase::Began) focus_ = nullptr;
+    const double now = e->time().realtimeSinceStartup();
+    const std::vector<TappableElement>& tappable = ui->tappableElements();
+    for (const engine::Touch& touch : input->touches()) {
+        if (touch.phase != engine::TouchPhase::Began) continue;
+        // A pointer player: no frame, and the focus follows what was pressed (so that going back
+        // returns to it).
+        keyed_ = false;
+        for (const TappableElement& t : tappable)
+            if (t.screenRect.contains(touch.position)) focus_ = t.object;
+    }
 
     struct Move {
         InputAction action;
@@ -89,33 +109,78 @@ void MenuNavigator::onFrame() {
     const Move* move = nullptr;
     for (const Move& m : kMoves)
         if (input->actionPressed(m.action)) move = &m;
-    const bool submit = input->actionPressed(InputAction::Submit);
-    if (!move && !submit && !focus_) {
-        showFrame();
-        return;
-    }
+    // Back from the keyboard or pad: the next screen shows where its focus is.
+    if (input->actionPressed(InputAction::Back)) keyed_ = true;
 
-    const std::vector<TappableElement> tappable = ui->tappableElements();
+    if (!findObject(tappable, focus_.get())) {
+        placeFocus(tappable, *input);
+        ui->tappableElements();  // refills `tappable`: the new focus may have scrolled its list
+    }
+    const bool submit = submit_.pressed(*input, InputAction::Submit, now);
     const TappableElement* current = findObject(tappable, focus_.get());
-    if (!current) focus_ = nullptr;
-    if (move) {
-        engine::Slider* slider = current ? current->object->getComponent<engine::Slider>() : nullptr;
+    if (move && !keyed_) {
+        // The first key press only shows where the focus is.
+        keyed_ = true;
+    } else if (move && current) {
+        engine::Slider* slider = current->object->getComponent<engine::Slider>();
         if (slider && move->direction.y == 0.0f) {
             slider->setValue(slider->value() + move->direction.x * (slider->maxValue - slider->minValue) * 0.1f);
-        } else if (!current) {
-            // The first key press only shows where the focus starts: the top left control.
-            auto first = std::min_element(tappable.begin(), tappable.end(), [](const auto& a, const auto& b) {
-                const glm::vec2 ca = a.screenRect.center(), cb = b.screenRect.center();
-                return ca.y - ca.x * 0.25f > cb.y - cb.x * 0.25f;
-            });
-            if (first != tappable.end()) focus_ = first->object;
         } else if (const TappableElement* next = nearestToward(tappable, *current, move->direction)) {
-            focus_ = next->object;
+            focusOn(next->object);
+            ui->tappableElements();  // refills `tappable`: a list may have scrolled
         }
     } else if (submit && current) {
+        keyed_ = true;
         activate(*current->object);
+        ui->tappableElements();  // refills `tappable`: the press may have changed the screen
     }
-    showFrame();
+    showFrame(tappable);
+}
+
+void MenuNavigator::placeFocus(const std::vector<TappableElement>& tappable, const engine::Input& input) {
+    engine::GameObject* lost = focus_.get();
+    focus_ = nullptr;
+    engine::GameObject* target = nullptr;
+    // Going back: the latest opener that can be pressed again takes the focus.
+    for (auto it = openers_.rbegin(); it != openers_.rend(); ++it) {
+        if (!findObject(tappable, it->get())) continue;
+        target = it->get();
+        openers_.erase(std::prev(it.base()), openers_.end());
+        break;
+    }
+    if (!target) {
+        // Going forward: remember what opened the new screen or dialog, and start at its first control.
+        constexpr std::size_t kMostOpeners = 8;
+        if (lost) {
+            if (openers_.size() == kMostOpeners) openers_.erase(openers_.begin());
+            openers_.emplace_back(lost);
+        }
+        for (const engine::Ref<engine::GameObject>& control : firstControls)
+            if (const TappableElement* first = firstWithin(tappable, control.get())) {
+                target = first->object;
+                break;
+            }
+    }
+    if (!target) {
+        auto topLeft = std::min_element(tappable.begin(), tappable.end(), [](const auto& a, const auto& b) {
+            const glm::vec2 ca = a.screenRect.center(), cb = b.screenRect.center();
+            return ca.y - ca.x * 0.25f > cb.y - cb.x * 0.25f;
+        });
+        if (topLeft != tappable.end()) target = topLeft->object;
+    }
+    if (!target) return;
+    focusOn(target);
+    // A key still held from the press that opened this screen does not press its first control.
+    if (engine::Engine* e = engine()) submit_.arm(input, InputAction::Submit, e->time().realtimeSinceStartup());
+}
+
+void MenuNavigator::focusOn(engine::GameObject* control) {
+    focus_ = control;
+    for (engine::GameObject* o = control ? control->parent() : nullptr; o; o = o->parent())
+        if (auto* list = o->getComponent<engine::ScrollList>()) {
+            list->reveal(control->rectTransform<engine::RectTransform>());
+            return;
+        }
 }
 
 bool MenuNavigator::panelShown() const {
@@ -124,20 +189,13 @@ bool MenuNavigator::panelShown() const {
                        [](const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); });
 }
 
-void MenuNavigator::showFrame() {
+void MenuNavigator::showFrame(const std::vector<TappableElement>& tappable) {
     engine::GameObject* frame = focusFrame.get();
     if (!frame) return;
-    engine::GameObject* target = focus_.get();
     engine::UiSystem* ui = engine::UiSystem::of(gameObject());
-    if (!target || !target->activeInHierarchy() || !ui || !frame->hasRectTransform()) {
+    const TappableElement* shown = findObject(tappable, focus_.get());
+    if (!keyed_ || !shown || !ui || !frame->hasRectTransform()) {
         if (frame->activeSelf()) frame->setActive(false);
-        return;
-    }
-    const std::vector<TappableElement> tappable = ui->tappableElements();
-    const TappableElement* shown = findObject(tappable, target);
-    if (!shown) {
-        focus_ = nullptr;
-        frame->setActive(false);
         return;
     }
     // The frame lies on the canvas, anchored at its lower left corner, in canvas units.

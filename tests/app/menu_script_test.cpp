@@ -80,6 +80,52 @@ TEST_F(MenuScript, ABoughtBackgroundOpensItsWorld) {
     EXPECT_EQ(store.getInt("EarnedGems", -1), 400 - 150);
 }
 
+TEST_F(MenuScript, EnterOnAFreshlyOpenedScreenPressesItsFirstControl) {
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* scene;  // where the program ends
+    };
+    const Case cases[] = {
+        {"home: Play", R"([{"at": 0.5, "key": "Return"}, {"at": 3.0, "quit": true}])", "Meadow"},
+        {"backgrounds: the first one",
+         R"([{"at": 0.5, "tap": "Backgrounds"}, {"at": 1.0, "key": "Return"}, {"at": 3.5, "quit": true}])", "Meadow"},
+        // Back from About the focus is on the button that opened it: Enter opens About again,
+        // where the back button can be tapped.
+        {"back to the opener",
+         R"([{"at": 0.5, "tap": "InfoButton"}, {"at": 1.0, "key": "Escape"}, {"at": 1.5, "key": "Return"},
+             {"at": 2.0, "tap": "BackButton"}, {"at": 2.5, "quit": true}])",
+         "MainMenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome run = play(c.script, "--stats");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(lastLineAsJson(run.output)["scene"], c.scene);
+    }
+}
+
+TEST_F(MenuScript, ClearingProgressLeavesTheFreeSkinForTheNextRun) {
+    engine::PreferenceStore(folder).setInt("EarnedGems", 100);
+    const Outcome run = play(R"([
+        {"at": 0.5, "tap": "Skins"},
+        {"at": 1.0, "tap": "SKIN_moon"},
+        {"at": 1.5, "tap": "Buy"},
+        {"at": 2.0, "tap": "BackButton"},
+        {"at": 2.5, "tap": "SettingsButton"},
+        {"at": 3.0, "tap": "ClearProgressButton"},
+        {"at": 3.5, "tap": "ConfirmButton"},
+        {"at": 4.0, "tap": "BackButton"},
+        {"at": 4.5, "tap": "PlayButton"},
+        {"at": 7.0, "quit": true}])",
+                             "--stats");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(lastLineAsJson(run.output)["ball"], "SKIN_earth");
+    engine::PreferenceStore store(folder);
+    EXPECT_EQ(store.getInt("SKIN_moon", -1), 0);
+    EXPECT_EQ(store.getString("SelectedSkin", ""), "SKIN_earth");
+}
+
 TEST_F(MenuScript, ATapOnWhatIsNotOnScreenStopsWithOneLineListingWhatIs) {
     // The dialog covers the home screen: its buttons can no longer be tapped.
     const Outcome run = play(R"([{"at": 0.2, "key": "Escape"}, {"at": 0.5, "tap": "PlayButton"}])");

@@ -141,7 +141,8 @@ hud = node("HUD", FILL, children=[
                  text=HUD + "/ScoreSlot/Score", startTextColor=[1, 1, 1, 0], endTextColor=[1, 1, 1, 1])], [
         label("Score", FILL, "0.00", 76, "#ffffff", "Quicksand-Bold", "MiddleRight", outline=4)]),
     node("BestSlot", at([1, 1], [-128, -112], [280, 48], [1, 1]), [
-        animator(duration=0.5, startDelay=0.5, AnimatePosition=True, startPosition=[-128, 60, 0], endPosition=[-128, -112, 0],
+        # In from the right edge along its own row: dropping in from above it would cross the score.
+        animator(duration=0.5, startDelay=0.5, AnimatePosition=True, startPosition=[320, -112, 0], endPosition=[-128, -112, 0],
                  image=HUD + "/BestSlot/Best/Pill", startImageColor=[0.08, 0.14, 0.3, 0], endImageColor=[0.08, 0.14, 0.3, 0.55])], [
         node("Best", FILL, [
             # The record falls: the best score pops up big and golden and settles back.
@@ -154,11 +155,11 @@ hud = node("HUD", FILL, children=[
     node("JoystickControls", FILL, children=[
         {"template": "UI/Joystick"},
         button("JumpButton", at([1, 0], [-56, 56], [150, 150], [1, 0]),
-               [call("PlayerController_Joystick.Jump", ROOT + "/Controls/Joystick Controls")], "#14244d59", sprite="jump",
+               [call("PlayerController_Joystick.Jump", ROOT + "/Controls/Joystick Controls")], "#14244d80", sprite="jump",
                shape="Circle")]),
     node("TiltControls", FILL, active=False, children=[
         button("JumpButton", at([1, 0], [-56, 56], [150, 150], [1, 0]),
-               [call("PlayerController_Acceleration.Jump", ROOT + "/Controls/Tilt Controls")], "#14244d59", sprite="jump",
+               [call("PlayerController_Acceleration.Jump", ROOT + "/Controls/Tilt Controls")], "#14244d80", sprite="jump",
                shape="Circle")]),
 ])
 
@@ -333,7 +334,8 @@ interface = {
               "SettingsMenu": TILT, "gameUI": HUD + "/TiltControls"}]},
         # Keys and the gamepad work the panels only: during play the arrows steer and Space jumps.
         {"type": "MenuNavigator", "focusFrame": C + "/FocusFrame",
-         "panels": [C + "/PauseMenu", C + "/SettingsMenu", C + "/GameOverMenu"]},
+         "panels": [C + "/PauseMenu", C + "/SettingsMenu", C + "/GameOverMenu"],
+         "firstControls": [PM + "/ResumeButton", GO + "/RetryButton"]},
     ],
     "children": [
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},

@@ -58,7 +58,9 @@ def header(title):
 def screen(name, children, active=False, comps=None):
     return node(name, FILL, comps, children=children, active=active)
 
-def hint(s, y=40):
+def hint(s, y=120):
+    # Above the menu banner, which takes the bottom middle of the screen (92 units high at 4:3
+    # and 21:9, more on squarer windows).
     return label("Hint", at([0.5, 0], [0, y], [1000, 40], [0.5, 0]), s, 28, "#ffffff", "Quicksand-Medium", outline=2)
 
 # ---------------------------------------------------------------- backdrop
@@ -81,13 +83,26 @@ def counter(name, r, caption, dec, unit, sprite=None, color="#ffffff"):
         {"type": "AnimatedNumber", "dec": dec, "unit": unit, "startDelay": 0.4}]))
     return node(name, r, children=kids)
 
+def reward_button():
+    # "Watch a video, get 30 gems": a play sign, the caption, and the gems it brings. Sized by its
+    # own rect (a stretched rect has no height to take the corners and icons from).
+    w, h = 300, 104
+    return node("RewardButton", at([0.5, 0.5], [0, 0], [w, h]), [
+        image("#ae3ec9", "RoundedRect", h / 2), {"type": "Button", "onClick": [call("MainMenuManager.ShowRewardAd")]}], [
+        node("PlayBadge", at([0, 0.5], [56, 0], [72, 72], [0.5, 0.5]), [image("#ffffff40", "Circle", raycast=False)], [
+            icon("Icon", at([0.5, 0.5], [4, 0], [40, 40]), "play")]),
+        label("Caption", at([0, 0.5], [104, 22], [180, 32], [0, 0.5]), "Watch a video", 24, "#ffffff", "Quicksand-Bold",
+              "MiddleLeft"),
+        label("Amount", at([0, 0.5], [104, -16], [84, 48], [0, 0.5]), "+30", 40, "#ffffff", "Quicksand-Bold", "MiddleLeft"),
+        icon("Gem", at([0, 0.5], [212, -16], [44, 44], [0.5, 0.5]), "gem")])
+
 def menu_tile(name, x, caption, sprite, color, argument):
     return pill_button(name, at([0.5, 0.5], [x, -150], [340, 96], [0.5, 0.5]), "MainMenuManager.changeMenu", argument,
                        color, caption, sprite, 32)
 
 home = screen("Home", [
     label("Title", at([0.5, 1], [0, -118], [1000, 140], [0.5, 1]), "Tumbleway", 120, "#ffffff", outline=6),
-    label("Tagline", at([0.5, 1], [0, -250], [1000, 44], [0.5, 1]), "Roll as far as you can", 34, "#ffffff",
+    label("Tagline", at([0.5, 1], [0, -262], [1000, 44], [0.5, 1]), "Roll as far as you can", 34, "#ffffff",
           "Quicksand-Medium", outline=2),
     # Shown only when progress cannot be saved (the data folder is unusable).
     dict(label("UnsavedNote", at([0.5, 1], [0, -40], [600, 40], [0.5, 1]), "Progress is not being saved", 28,
@@ -97,17 +112,18 @@ home = screen("Home", [
                 BACKGROUNDS[0][0], GREEN, "Play", "play", 56, click=True),
     menu_tile("SkinsButton", -185, "Skins", "ball", ORANGE, 1),
     menu_tile("BackgroundsButton", 185, "Backgrounds", "landscape", BLUE, 2),
+    # A column in the corner: a row along the bottom would run under the banner on narrower screens.
     round_button("SettingsButton", at([0, 0], [28, 28], [88, 88], [0, 0]), "MainMenuManager.changeMenu", 3, PILL,
                  "settings"),
-    round_button("InfoButton", at([0, 0], [132, 28], [88, 88], [0, 0]), "MainMenuManager.changeMenu", 4, PILL, "info"),
-    round_button("LeaderboardButton", at([0, 0], [236, 28], [88, 88], [0, 0]), "MainMenuManager.OpenLeaderboard", None,
+    round_button("InfoButton", at([0, 0], [28, 132], [88, 88], [0, 0]), "MainMenuManager.changeMenu", 4, PILL, "info"),
+    round_button("LeaderboardButton", at([0, 0], [28, 236], [88, 88], [0, 0]), "MainMenuManager.OpenLeaderboard", None,
                  PILL, "trophy", click=True),
     quiet(button("QuitButton", at([1, 0], [-28, 28], [88, 88], [1, 0]), [call("MainMenuManager.AskQuit")], PILL,
                  sprite="quit", shape="Circle")),
     # The rewarded offer waits off screen until the ad placement brings it in.
-    node("RewardOffer", at([1, 0.5], [320, -24], [250, 96], [1, 0.5]), [
-        animator(duration=0.6, AnimatePosition=True, startPosition=[320, -24, 0], endPosition=[-28, -24, 0])], [
-        quiet(button("RewardButton", FILL, [call("MainMenuManager.ShowRewardAd")], "#ae3ec9", "+30", "gem", 40))]),
+    node("RewardOffer", at([1, 0.5], [360, -24], [300, 104], [1, 0.5]), [
+        animator(duration=0.6, AnimatePosition=True, startPosition=[360, -24, 0], endPosition=[-28, -24, 0])], [
+        reward_button()]),
 ], active=True, comps=[{"type": "UnsavedProgressNote", "note": H + "/UnsavedNote"}])
 
 wallet = counter("Wallet", at([1, 1], [-28, -24], [230, 72], [1, 1]), None, 1, "", sprite="gem")
@@ -247,14 +263,16 @@ def dialog_button(name, x, caption, color, method, argument=None, text_color="#f
     return b if click else quiet(b)
 
 PD = C + "/PurchaseDialog/Card"
-purchase = dialog("PurchaseDialog", "Buy this?", "", [
+purchase = dialog("PurchaseDialog", "Buy this?", "", h=440, buttons=[
     # The confirm button's listeners are set by code each time the dialog opens.
     node("BuyButton", at([0.5, 0], [-150, 36], [270, 84], [0.5, 0]), [
         image(GREEN, "RoundedRect", 42), {"type": "Button"}, {"type": "ClickSound"}], [label("Label", FILL, "Buy", 36, "#ffffff")]),
     dialog_button("CancelButton", 150, "Cancel", LIGHT, "MainMenuManager.CloseDialogs", text_color=BLUE),
 ], extra=[
-    icon("Gem", at([0.5, 1], [-70, -150], [70, 70], [0.5, 0.5]), "gem"),
-    node("Price", at([0.5, 1], [-24, -150], [240, 80], [0, 0.5]), [text("0", 64, "#c2255c", "Quicksand-Bold", "MiddleLeft")]),
+    # The item's picture and its price beside it; the title names it (set by code as the dialog opens).
+    node("Picture", at([0.5, 1], [-110, -112], [190, 150], [0.5, 1]), [image("#ffffff", raycast=False, aspect=True)]),
+    icon("Gem", at([0.5, 1], [40, -187], [64, 64], [0.5, 0.5]), "gem"),
+    node("Price", at([0.5, 1], [80, -187], [200, 80], [0, 0.5]), [text("0", 64, "#c2255c", "Quicksand-Bold", "MiddleLeft")]),
 ])
 nogem = dialog("NoGemDialog", "Not enough gems", "Pick up gems on the course: they are banked when a run ends.", [
     dialog_button("OkButton", 0, "OK", BLUE, "MainMenuManager.CloseDialogs")])
@@ -273,7 +291,10 @@ adfailed = dialog("AdFailedMenu", "No video now", "The video could not be loaded
 
 focus = focus_frame()
 
-canvas = node("Canvas", FILL, [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+# Scaled so that the whole 1280x720 layout fits every screen shape: from 4:3 to 21:9 nothing
+# overlaps and the corners stay clear of the banner.
+canvas = node("Canvas", FILL, [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                "expand": True}],
               [backdrop, home, skins, backgrounds, settings, info, wallet, loading,
                purchase, nogem, clear, quitd, adloading, adfailed, focus])
 
@@ -291,6 +312,7 @@ menu = {
          "BGButtons": [item(b) for b in BACKGROUNDS],
          "NoGemDialog": C + "/NoGemDialog", "purchaseDialog": C + "/PurchaseDialog",
          "purchaseBtn": PD + "/BuyButton", "purchasePrice": PD + "/Price",
+         "purchaseTitle": PD + "/Title", "purchasePicture": PD + "/Picture",
          "ClearDialog": C + "/ClearDialog", "QuitDialog": C + "/QuitDialog",
          "MenuHome": H, "MenuSkin": C + "/Skins", "MenuBG": C + "/Backgrounds", "MenuSettings": C + "/Settings",
          "MenuInfo": C + "/Info", "MenuLoading": C + "/Loading",
@@ -305,7 +327,13 @@ menu = {
          "controllerSettings": [
              {"icon": "ui/scheme_joystick", "controller": CONTROLS + "/Joystick Controls", "SettingsMenu": JOY},
              {"icon": "ui/scheme_tilt", "controller": CONTROLS + "/Tilt Controls", "SettingsMenu": TILT}]},
-        {"type": "MenuNavigator", "focusFrame": C + "/FocusFrame"},
+        # Where the focus lands as each dialog or screen opens: a dialog's default answer (the safe
+        # one where the answer loses something), a screen's first control, a shop's first item.
+        {"type": "MenuNavigator", "focusFrame": C + "/FocusFrame",
+         "firstControls": [PD + "/BuyButton", C + "/NoGemDialog/Card/OkButton", C + "/ClearDialog/Card/CancelButton",
+                           C + "/QuitDialog/Card/CancelButton", C + "/AdLoadingMenu/Card/CancelButton",
+                           C + "/AdFailedMenu/Card/RetryButton", H + "/PlayButton", C + "/Skins/List/Content",
+                           C + "/Backgrounds/List/Content", GEN + "/SfxSlider", C + "/Info/Card/SdlLink"]},
     ],
     "children": [
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},

@@ -91,7 +91,7 @@ TEST_F(Controls, AFreshStoreGivesTheDefaultsAndEnableStoresThem) {
     // Applied to the widget: fixed placement, the base a padding away from its corner.
     EXPECT_TRUE(base().gameObject().activeSelf());
     EXPECT_FLOAT_EQ(alphaOf(base()), 0.25f);
-    EXPECT_FLOAT_EQ(alphaOf(stick()), 0.25f);
+    EXPECT_FLOAT_EQ(alphaOf(stick()), 0.5f);  // the knob is drawn stronger than its base
     EXPECT_EQ(base().localPosition(), glm::vec3(350.0f, 350.0f, 0.0f));
 }
 

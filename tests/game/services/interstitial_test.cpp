@@ -8,6 +8,7 @@
 #include "game/player/player.h"
 #include "game/services/game_ad_manager.h"
 #include "game/ui/game_menu_manager.h"
+#include "../key_press.h"
 #include "services_world.h"
 
 using game::GameAdManager;
@@ -80,6 +81,41 @@ TEST_F(Interstitial, TooSoonAfterTheScenesCreationTheCountGoesOnUntilTheTimeHasC
     }
     waitPaused(11.0);
     EXPECT_FALSE(gameOver()) << "the sixth, past 30 s, shows the ad";
+}
+
+TEST_F(Interstitial, TheCardsCloseTakesTheKeysOnceShownAndTheCardGoesWhenThePanelOpensAtTheTimeOut) {
+    GameAdManager::Main->InterstitialAd_GameInterval = 1;
+    waitPaused(31.0);
+    EXPECT_FALSE(gameOver());
+    world.run(0.2);
+    ASSERT_TRUE(world.shown("AdInterstitial/Backdrop/Card"));
+    // Counting down: Enter does nothing yet, and reaches nothing under the card.
+    gametest::pressKey(*world.engine, SDLK_RETURN);
+    world.run(0.2);
+    EXPECT_TRUE(world.shown("AdInterstitial/Backdrop/Card"));
+    EXPECT_FALSE(world.shown("AdInterstitial/Backdrop/Card/Close"));
+    world.run(world.network->profile().interstitialCloseDelay);
+    ASSERT_TRUE(world.shown("AdInterstitial/Backdrop/Card/Close"));
+    EXPECT_TRUE(world.shown("AdInterstitial/Backdrop/Card/CloseFocus")) << "the close shows it has the focus";
+    for (int key : {SDLK_LEFT, SDLK_DOWN}) gametest::pressKey(*world.engine, key);
+    world.run(0.2);
+    EXPECT_TRUE(world.shown("AdInterstitial/Backdrop/Card")) << "the arrows leave the focus on the close";
+    gametest::pressKey(*world.engine, SDLK_RETURN);
+    world.run(0.2);
+    EXPECT_FALSE(world.shown("AdInterstitial"));
+    EXPECT_TRUE(world.shown(kPanel));
+
+    // The next card is left on the screen: at the time-out the panel opens and the card goes.
+    retry();
+    waitPaused(31.0);
+    EXPECT_FALSE(gameOver());
+    world.run(0.2);
+    ASSERT_TRUE(world.shown("AdInterstitial/Backdrop/Card"));
+    world.run(GameAdManager::kCloseTimeout - 1.0, 0.5);
+    EXPECT_FALSE(world.shown(kPanel));
+    world.run(1.5);
+    EXPECT_TRUE(world.shown(kPanel));
+    EXPECT_FALSE(world.shown("AdInterstitial"));
 }
 
 class InterstitialLost : public Interstitial {

@@ -173,4 +173,13 @@ TEST_F(RewardedOffer, TheMenuBannerShowsOnTheHomeScreenOnlyAndGoesWithTheGame) {
     EXPECT_TRUE(MenuAdManager::Main->banner.destroyed);
 }
 
+TEST_F(RewardedOffer, ABannerThatLoadsAfterAScreenHidItStaysHiddenUntilHome) {
+    menu().changeMenu(MainMenuManager::MENU_SETTINGS);
+    world.run(world.network->profile().loadSeconds + 0.2);
+    EXPECT_FALSE(world.shown("AdBanner")) << "not laid over the settings' buttons";
+    menu().changeMenu(MainMenuManager::MENU_HOME);
+    world.run(0.1);
+    EXPECT_TRUE(world.shown("AdBanner/Strip"));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/leaderboard_store.h"
+#include "engine/ui/ui_text.h"
 #include "game/core/game_manager.h"
 #include "game/services/social_manager.h"
 #include "game/ui/main_menu_manager.h"
@@ -49,19 +50,34 @@ protected:
     servicestest::World world;
 };
 
-TEST_F(Social, DecliningTheSignInReportsNothingAndTheButtonDoesNothing) {
+TEST_F(Social, DecliningTheSignInReportsNothingAndTheButtonSaysWhyAndOffersItAgain) {
     ASSERT_TRUE(world.shown(kPrompt));
     testing::internal::CaptureStderr();
     answer("Decline");
     GameManager::Instance->Score = 42.0f;
     GameManager::Instance->UpdateBestScore();
+    EXPECT_FALSE(world.shown(kPrompt));
+    // The trophy: no leaderboard, but the prompt again, saying that signing in shows it.
     game::MainMenuManager::Main->OpenLeaderboard();
     world.run(0.3);
+    ASSERT_TRUE(world.shown(kPrompt));
+    EXPECT_EQ(world.engine->find(std::string(kPrompt) + "Body")->getComponent<engine::UiText>()->text,
+              SocialManager::kSignInForLeaderboard);
+    EXPECT_FALSE(world.shown("LeaderboardScreen"));
+    answer("Decline");
+    EXPECT_FALSE(world.shown("LeaderboardScreen"));
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("FAIL\n"), std::string::npos);
     EXPECT_EQ(log.find("SUCCESS"), std::string::npos);
     EXPECT_TRUE(kept().empty());
-    EXPECT_FALSE(world.shown("LeaderboardScreen"));
+
+    // Asked again and accepted: signed in, the leaderboard opens.
+    game::MainMenuManager::Main->OpenLeaderboard();
+    world.run(0.3);
+    answer("Accept");
+    world.run(0.5);
+    EXPECT_TRUE(world.shown("LeaderboardScreen"));
+    EXPECT_TRUE(engine::LeaderboardStore(world.folder).signInChoice().value_or(false));
 }
 
 TEST_F(Social, SignedInTheBestScoreIsReportedOnEveryUpdateAndListedByTheButton) {

@@ -10,9 +10,11 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/game_manager.h"
 #include "game/player/player_controller_joystick.h"
 #include "game/ui/game_menu_manager.h"
 #include "game/ui/settings_manager.h"
+#include "../screen_rect.h"
 #include "ui_world.h"
 
 namespace {
@@ -35,18 +37,12 @@ protected:
         ASSERT_NE(menus, nullptr);
     }
     engine::UiRect onScreen(const engine::RectTransform& rt, const engine::UiRect& local) const {
-        const glm::vec2 a = engine::localPointToScreenPoint(rt.localToWorldMatrix(), local.min);
-        const glm::vec2 b = engine::localPointToScreenPoint(rt.localToWorldMatrix(), local.max());
-        return {glm::min(a, b), glm::abs(b - a)};
+        return gametest::screenRectOf(rt, local);
     }
     engine::UiRect onScreen(const std::string& path) {
-        ui->updateLayout();
-        auto& rt = world.find("Interface/Canvas/" + path).rectTransform<engine::RectTransform>();
-        return onScreen(rt, ui->rectOf(rt));
+        return gametest::screenRectOf(*ui, world.find("Interface/Canvas/" + path));
     }
-    static bool overlap(const engine::UiRect& a, const engine::UiRect& b) {
-        return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
-    }
+    static bool overlap(const engine::UiRect& a, const engine::UiRect& b) { return gametest::overlap(a, b); }
     glm::vec2 screen() const { return {GetParam().width, GetParam().height}; }
 
     uitest::World world;
@@ -96,15 +92,29 @@ TEST_P(Layout, TheHudLeavesTheMiddleOfTheViewFree) {
     }
 }
 
+TEST_P(Layout, TheBestScoreComesInWithoutCrossingTheScore) {
+    // A run with a best score to beat: the best-score chip plays its entry.
+    game::GameManager::Instance->BestScore = 12.5f;
+    menus->OnGameStart();
+    for (double t = 0.0; t < 1.6; t += 0.02) {
+        world.run(0.02, 0.02);
+        EXPECT_FALSE(overlap(onScreen("HUD/BestSlot"), onScreen("HUD/ScoreSlot"))) << "at " << t << " s";
+    }
+}
+
 TEST_P(Layout, TheKnobStandsOutFromItsBaseAtEveryOpacity) {
     auto* scheme = world.find("Interface/Controls/Joystick Controls").getComponent<game::PlayerController_Joystick>();
     ASSERT_TRUE(scheme && scheme->joystick);
     for (const float alpha : {0.25f, 1.0f}) {
         scheme->ChangeOpaque(alpha);
         const glm::vec4 base = scheme->joystick->Base->gameObject().getComponent<engine::UiImage>()->color;
-        const glm::vec4 knob = scheme->joystick->Stick->gameObject().getComponent<engine::UiImage>()->color;
+        const glm::vec4 knob = scheme->joystick->Stick->gameObject().find("Face")->getComponent<engine::UiImage>()->color;
         auto luminance = [](const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
         EXPECT_GT(std::abs(luminance(knob) - luminance(base)), 0.4f) << "alpha " << alpha;
+        // The rim round the face is as dark as the base and drawn stronger: it shows on white snow.
+        const glm::vec4 rim = scheme->joystick->Stick->gameObject().getComponent<engine::UiImage>()->color;
+        EXPECT_LT(luminance(rim), 0.3f);
+        EXPECT_GE(rim.a, std::min(1.0f, 1.5f * base.a)) << "alpha " << alpha;
     }
 }
 

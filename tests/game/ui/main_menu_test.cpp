@@ -4,12 +4,14 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <set>
 
 #include "engine/core/game_object.h"
 #include "engine/platform/application.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/ui_system.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
@@ -17,6 +19,7 @@
 #include "game/player/player.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/menu_navigator.h"
+#include "../screen_rect.h"
 #include "ui_world.h"
 
 using game::GameManager;
@@ -73,6 +76,10 @@ TEST_F(MainMenu, BuyingASkinNeedsItsPriceAndSelectsItAtOnce) {
     menu->onSkinSelect(moon);
     ASSERT_TRUE(shown(menu->purchaseDialog));
     EXPECT_EQ(menu->purchasePrice->text, "60");
+    // The dialog names what it sells and shows it.
+    EXPECT_EQ(menu->purchaseTitle->text, "Buy Moon?");
+    EXPECT_EQ(menu->purchasePicture->sprite, moon.icon);
+    ASSERT_NE(moon.icon, nullptr);
     confirm();
     EXPECT_FALSE(shown(menu->purchaseDialog));
     EXPECT_EQ(game->EarnedGems, 0);
@@ -93,6 +100,7 @@ TEST_F(MainMenu, TheConfirmButtonBuysOnlyTheItemOfTheLastDialog) {
     ASSERT_TRUE(shown(menu->purchaseDialog));
     menu->CloseDialogs();
     menu->onSkinSelect(glass);
+    EXPECT_EQ(menu->purchaseTitle->text, "Buy Glass?");
     confirm();
     EXPECT_TRUE(glass.purchased);
     EXPECT_FALSE(beach.purchased);
@@ -124,14 +132,19 @@ TEST_F(MainMenu, ABackgroundIsBoughtFirstAndStartedByTheNextTap) {
 
     menu->onBGSelect(background("Meadow"));
     EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_LOADING);
-    EXPECT_TRUE(shown(menu->MenuLoading));
-    world.run(0.1, 1.0 / 60.0);
+    // The loading screen is drawn for a few frames before the load.
+    for (int frame = 0; frame < MainMenuManager::kLoadingFramesShown; ++frame) {
+        world.engine->runFrame(1.0 / 60.0);
+        EXPECT_EQ(world.engine->scene().name(), "MainMenu") << frame;
+        EXPECT_TRUE(shown(menu->MenuLoading)) << frame;
+    }
+    world.run(0.05, 1.0 / 60.0);
     EXPECT_EQ(world.engine->scene().name(), "Meadow");
     ASSERT_TRUE(game::Player::Main);
     EXPECT_EQ(game::Player::Main->gameObject().name(), "SKIN_earth");
 }
 
-TEST_F(MainMenu, ClearingLeavesTheFirstItemOfEachListOwnedAndKeepsTheSkin) {
+TEST_F(MainMenu, ClearingLeavesTheFirstItemOfEachListOwnedAndSelectsTheFreeSkin) {
     world.store->setInt("SKIN_earth", 0);  // even a first item stored as not owned comes back
     world.store->setFloat("BestScore", 42.5f);
     open(900);
@@ -149,10 +162,31 @@ TEST_F(MainMenu, ClearingLeavesTheFirstItemOfEachListOwnedAndKeepsTheSkin) {
         }
     EXPECT_EQ(game->EarnedGems, 0);
     EXPECT_FLOAT_EQ(game->BestScore, 0.0f);
-    EXPECT_EQ(game->GetSelectedSkinName(), "SKIN_chrome");
+    // A selected skin that is no longer owned would roll in the next run: the free one is selected.
+    EXPECT_EQ(game->GetSelectedSkinName(), "SKIN_earth");
+    EXPECT_EQ(world.store->getString("SelectedSkin", ""), "SKIN_earth");
+    EXPECT_TRUE(childShown(skin("SKIN_earth"), "Select"));
+    EXPECT_FALSE(childShown(skin("SKIN_chrome"), "Select"));
     world.run(4.0, 1.0 / 30.0);
     EXPECT_EQ(menu->EarnedGemsText->uiText->text, "0");
     EXPECT_EQ(menu->BestScoreText->uiText->text, "0.00m");
+}
+
+TEST_F(MainMenu, AStoredSkinThatIsNotOwnedGivesWayToTheFreeOneAtStart) {
+    struct Case {
+        const char* selected;
+        int ownedFlag;  // stored under the skin's name; -1: never stored
+        const char* expected;
+    };
+    for (const Case& c : {Case{"SKIN_moon", -1, "SKIN_earth"}, Case{"SKIN_moon", 0, "SKIN_earth"},
+                          Case{"SKIN_moon", 1, "SKIN_moon"}, Case{"SKIN_nothing", -1, "SKIN_earth"}}) {
+        SCOPED_TRACE(std::string(c.selected) + " flag " + std::to_string(c.ownedFlag));
+        world.store->setString("SelectedSkin", c.selected);
+        if (c.ownedFlag >= 0) world.store->setInt(c.selected, c.ownedFlag);
+        open();
+        EXPECT_EQ(game->GetSelectedSkinName(), c.expected);
+        EXPECT_EQ(world.store->getString("SelectedSkin", ""), c.expected);
+    }
 }
 
 TEST_F(MainMenu, ChangeMenuShowsOneScreenAndFallsBackToHome) {
@@ -194,19 +228,95 @@ TEST_F(MainMenu, ArrowsMoveAVisibleFocusAndEnterActivatesIt) {
     open(0);
     auto* navigator = world.find("Menu").getComponent<game::MenuNavigator>();
     ASSERT_NE(navigator, nullptr);
-    EXPECT_EQ(navigator->focused(), nullptr);
-    pressKey(SDLK_DOWN);
+    // The focus waits on Play from the start, unseen until a key is used.
     ASSERT_NE(navigator->focused(), nullptr);
+    EXPECT_EQ(navigator->focused()->name(), "PlayButton");
+    EXPECT_FALSE(navigator->focusFrame->activeSelf());
+    pressKey(SDLK_DOWN);
+    EXPECT_EQ(navigator->focused()->name(), "PlayButton") << "the first key only shows the focus";
     EXPECT_TRUE(navigator->focusFrame->activeSelf());
-    // Down from the top of the home screen reaches the skins or backgrounds row, then the corner buttons.
+    // Down from Play reaches the skins or backgrounds row.
     for (int i = 0; i < 4 && navigator->focused()->name() != "SkinsButton"; ++i)
         pressKey(navigator->focused()->name() == "BackgroundsButton" ? SDLK_LEFT : SDLK_DOWN);
     ASSERT_EQ(navigator->focused()->name(), "SkinsButton");
     pressKey(SDLK_RETURN);
     EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_SKIN);
-    // The focus was on a control that went away with its screen.
+    // The new screen starts at its first item; back home, the focus is where it left.
     world.run(0.05, 1.0 / 60.0);
-    EXPECT_FALSE(navigator->focusFrame->activeSelf());
+    ASSERT_NE(navigator->focused(), nullptr);
+    EXPECT_EQ(navigator->focused()->name(), "SKIN_earth");
+    EXPECT_TRUE(navigator->focusFrame->activeSelf());
+    pressKey(SDLK_ESCAPE);
+    world.run(0.05, 1.0 / 60.0);
+    EXPECT_EQ(navigator->focused()->name(), "SkinsButton");
+}
+
+TEST_F(MainMenu, EveryScreenAndDialogOpensWithTheFocusOnItsFirstControlOrSafeAnswer) {
+    open(100);
+    auto* navigator = world.find("Menu").getComponent<game::MenuNavigator>();
+    ASSERT_NE(navigator, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* focused;  // name and parent's parent's name (a dialog's card lies in the dialog)
+    };
+    const Case cases[] = {
+        {"skins", [&] { menu->changeMenu(MainMenuManager::MENU_SKIN); }, "SKIN_earth"},
+        {"purchase", [&] { menu->onSkinSelect(skin("SKIN_moon")); }, "PurchaseDialog/BuyButton"},
+        {"no gems", [&] { menu->onSkinSelect(skin("SKIN_burning")); }, "NoGemDialog/OkButton"},
+        {"backgrounds", [&] { menu->changeMenu(MainMenuManager::MENU_BG); }, "Meadow"},
+        {"settings", [&] { menu->changeMenu(MainMenuManager::MENU_SETTINGS); }, "SfxSlider"},
+        {"clear", [&] { menu->AskClearProgress(); }, "ClearDialog/CancelButton"},
+        {"about", [&] { menu->changeMenu(MainMenuManager::MENU_INFO); }, "SdlLink"},
+        {"home", [&] { menu->changeMenu(MainMenuManager::MENU_HOME); }, "PlayButton"},
+        {"quit", [&] { menu->AskQuit(); }, "QuitDialog/CancelButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        menu->CloseDialogs();
+        c.open();
+        world.run(0.05, 1.0 / 60.0);
+        engine::GameObject* focus = navigator->focused();
+        ASSERT_NE(focus, nullptr);
+        std::string name = focus->name();
+        if (focus->parent() && focus->parent()->parent() && std::string(c.focused).find('/') != std::string::npos)
+            name = focus->parent()->parent()->name() + "/" + name;
+        EXPECT_EQ(name, c.focused);
+    }
+}
+
+TEST_F(MainMenu, AFocusedCardScrollsWhollyIntoViewAndTheWheelScrollsTheList) {
+    open(0);
+    auto* navigator = world.find("Menu").getComponent<game::MenuNavigator>();
+    menu->changeMenu(MainMenuManager::MENU_BG);
+    world.run(0.05, 1.0 / 60.0);
+    engine::UiSystem& ui = *world.engine->scene().system<engine::UiSystem>();
+    auto screenRect = [&](const engine::GameObject& object) { return gametest::screenRectOf(ui, object); };
+    const engine::GameObject& list = world.find("Menu/Canvas/Backgrounds/List");
+    const engine::UiRect window = screenRect(list);
+    // Every card in turn, the last one (off the list's right edge at first) among them.
+    pressKey(SDLK_RIGHT);
+    for (const PurchaseButton& item : menu->BGButtons) {
+        SCOPED_TRACE(item.name);
+        ASSERT_EQ(navigator->focused(), item.UI.get());
+        const engine::UiRect card = screenRect(*item.UI);
+        EXPECT_GE(card.min.x, window.min.x);
+        EXPECT_LE(card.max().x, window.max().x);
+        pressKey(SDLK_RIGHT);
+        world.run(0.05, 1.0 / 60.0);
+    }
+    // The wheel over the list turns it back towards its start; away from the list it does nothing.
+    auto* scroll = list.getComponent<engine::ScrollList>();
+    const float scrolled = scroll->offset();
+    ASSERT_LT(scrolled, 0.0f);
+    engine::Input& input = engine::Input::of(*world.engine);
+    for (const glm::vec2 at : {glm::vec2(window.center().x, 5.0f), window.center()}) {
+        input.beginFrame();
+        input.injectWheel({0.0f, 1.0f}, at);
+        world.engine->runFrame(1.0 / 60.0);
+        input.beginFrame();
+    }
+    EXPECT_FLOAT_EQ(scroll->offset(), std::min(0.0f, scrolled + scroll->wheelStep));
 }
 
 TEST_F(MainMenu, TheInfoLinksGoToTheDesktopsHandlerAndTheBackgroundListFitsItsButtons) {

@@ -132,6 +132,41 @@ TEST_F(MeadowMenus, KeysWorkThePausePanelButNeverTheHudDuringPlay) {
     EXPECT_FALSE(navigator->focusFrame->activeSelf());
 }
 
+TEST_F(MeadowMenus, AJumpThatLandsOnTheGameOverPanelDoesNotRetryTheRunUnseen) {
+    engine::Input& input = engine::Input::of(*world.engine);
+    // Space goes down in the very frame the ball falls out: the panel opens and must stay.
+    input.beginFrame();
+    input.handleEvent(engine::sdl_events::key(SDL_KEYDOWN, SDLK_SPACE));
+    game::Player::Main->transform().setPosition({0.0f, scene->DieHeight - 5.0f, 0.0f});
+    world.engine->runFrame(0.03);
+    ASSERT_TRUE(shown("GameOverMenu"));
+    world.run(0.1, 1.0 / 60.0);
+    // Enter while that jump is still held: not yet.
+    keyFrame(SDLK_RETURN);
+    EXPECT_EQ(scene->gameState, SceneManager::GAME_OVER);
+    EXPECT_TRUE(shown("GameOverMenu"));
+    // Let go; a press after the panel opened retries.
+    input.beginFrame();
+    input.handleEvent(engine::sdl_events::key(SDL_KEYUP, SDLK_SPACE));
+    world.engine->runFrame(1.0 / 60.0);
+    EXPECT_EQ(scene->gameState, SceneManager::GAME_OVER);
+    keyFrame(SDLK_SPACE);
+    EXPECT_FALSE(shown("GameOverMenu")) << "retried";
+
+    // Held from before the fall, a second key counts once the panel has shown for a moment.
+    input.beginFrame();
+    input.handleEvent(engine::sdl_events::key(SDL_KEYDOWN, SDLK_SPACE));
+    world.engine->runFrame(1.0 / 60.0);
+    fall();
+    world.engine->runFrame(1.0 / 60.0);
+    ASSERT_TRUE(shown("GameOverMenu"));
+    keyFrame(SDLK_RETURN);
+    EXPECT_EQ(scene->gameState, SceneManager::GAME_OVER);
+    world.run(game::FreshPress::kSettleSeconds, 1.0 / 60.0);
+    keyFrame(SDLK_RETURN);
+    EXPECT_FALSE(shown("GameOverMenu")) << "retried";
+}
+
 TEST_F(MeadowMenus, MainMenuFromThePausePanelBanksAndLandsOnTheMainMenu) {
     game->Gems = 3;
     press("HUD/PauseButton");

@@ -18,6 +18,7 @@
 #include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
 #include "game/register.h"
+#include "../key_press.h"
 
 namespace uitest {
 
@@ -66,18 +67,7 @@ public:
         for (double t = 0.0; t < seconds - 1e-9; t += step) engine->runFrame(step);
     }
     // One frame in which `key` (an SDL key code) went down, as the program feeds SDL's key events.
-    void pressKey(int key) {
-        auto* input = engine->service<engine::Input>();
-        input->beginFrame();
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        input->handleEvent(event);
-        engine->runFrame(1.0 / 60.0);
-        input->beginFrame();
-        event.type = SDL_KEYUP;
-        input->handleEvent(event);
-    }
+    void pressKey(int key) { gametest::pressKey(*engine, key); }
     engine::GameObject& find(const std::string& path) const {
         engine::GameObject* o = engine->find(path);
         if (!o) throw std::runtime_error("no object at " + path);
