@@ -7,6 +7,7 @@
 
 #include "engine/platform/store_checkpointer.h"
 #include "engine/platform/store_recovery.h"
+#include "engine/platform/store_snapshot.h"
 #include "engine/platform/store_writer.h"
 
 namespace engine {
@@ -21,6 +22,9 @@ constexpr int kOpenBusyTimeoutMs = 5000;
 // Afterwards the frame thread waits at most this for another connection's lock; a write that
 // would wait longer is finished by the background writer.
 constexpr auto kFrameLockWait = std::chrono::microseconds(500);
+// A transaction (a purchase, tapped once) may wait this long for another connection's lock: far
+// longer than another instance's writes take, short enough not to be felt.
+constexpr auto kTransactionLockWait = std::chrono::milliseconds(250);
 // Log size (pages) that asks for a background checkpoint; SQLite's own default.
 constexpr int kCheckpointPages = 1000;
 
@@ -116,6 +120,17 @@ std::unique_ptr<PreferenceStore> PreferenceStore::unsaved() {
     store->connection_ = store::openConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kOpenBusyTimeoutMs);
     store::execute(store->connection_.get(), kCreateTable);
     store->table_ = std::make_unique<store::StoreTable>(store->connection_.get());
+    return store;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::unsavedCopyOf(const std::filesystem::path& folder) {
+    std::unique_ptr<PreferenceStore> store = unsaved();
+    const std::filesystem::path file = folder / kFileName;
+    std::error_code ignored;
+    if (!std::filesystem::exists(file, ignored)) return store;
+    for (const auto& [key, value] : store::readStoreSnapshot(file))
+        if (const int rc = store->table_->write(key, value); rc != SQLITE_OK)
+            store::fail(store->connection_.get(), rc, "cannot copy the saved progress");
     return store;
 }
 
@@ -253,6 +268,49 @@ std::optional<StoredValue> PreferenceStore::update(std::string_view key,
     faults_.failed("write", key, reason);
     return std::nullopt;
 }
+
+TransactionResult PreferenceStore::transact(const std::function<bool(StoreTransaction&)>& body) {
+    // Queued writes are waiting for the lock and were read through; writing past them would
+    // count them twice or reorder them.
+    if (writer_ && writer_->pendingCount() > 0)
+        return {TransactionOutcome::Busy, "earlier writes are still waiting for another program's lock"};
+    sqlite3* connection = connection_.get();
+    store::setLockWait(connection, kTransactionLockWait);
+    store::execute(connection, "PRAGMA synchronous = FULL");
+    TransactionResult result;
+    std::string keys = "a transaction";  // named by its keys once it has any
+    int rc = store::beginWrite(connection);
+    if (rc == SQLITE_OK) {
+        StoreTransaction transaction(*table_);
+        const bool wanted = body(transaction);
+        if (!transaction.readFailure().empty()) {
+            result = {TransactionOutcome::Failed, transaction.readFailure()};
+        } else if (!wanted) {
+            result.outcome = TransactionOutcome::Declined;
+        } else {
+            for (std::size_t i = 0; i < transaction.writes().size(); ++i)
+                keys = (i == 0 ? "" : keys + ", ") + transaction.writes()[i].first;
+            for (const auto& [key, value] : transaction.writes())
+                if (rc = table_->write(key, value); rc != SQLITE_OK) break;
+            if (rc == SQLITE_OK) rc = store::commit(connection);
+            if (rc == SQLITE_OK) result.outcome = TransactionOutcome::Committed;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        // A failure of the table's own (its fault hook) leaves no message on the connection.
+        const bool connectionSaysWhy = sqlite3_extended_errcode(connection) == rc;
+        result = {store::isBusy(rc) ? TransactionOutcome::Busy : TransactionOutcome::Failed,
+                  connectionSaysWhy ? sqlite3_errmsg(connection) : sqlite3_errstr(rc)};
+    }
+    store::rollback(connection);
+    store::execute(connection, "PRAGMA synchronous = NORMAL");
+    store::setLockWait(connection, kFrameLockWait);
+    if (result.outcome == TransactionOutcome::Committed) faults_.succeeded();
+    if (result.outcome == TransactionOutcome::Failed) faults_.failed("write", keys, result.reason);
+    return result;
+}
+
+void PreferenceStore::setWriteFault(std::function<bool(std::string_view key)> fails) { table_->setWriteFault(std::move(fails)); }
 
 bool PreferenceStore::set(std::string_view key, StoredValue value) {
     return update(key, [value = std::move(value)](const StoredValue&) { return value; }).has_value();

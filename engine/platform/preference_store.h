@@ -13,6 +13,7 @@
 #include "engine/platform/store_fault_report.h"
 #include "engine/platform/store_sqlite.h"
 #include "engine/platform/store_table.h"
+#include "engine/platform/store_transaction.h"
 #include "engine/platform/stored_value.h"
 
 namespace engine {
@@ -46,6 +47,10 @@ public:
     // A store that keeps its values in memory only, for playing when the data folder cannot
     // be written; saving() tells it apart.
     static std::unique_ptr<PreferenceStore> unsaved();
+    // An unsaved store holding what the store file in `folder` holds, for a folder that cannot
+    // be written (read-only, full): the game plays with the saved progress and saves nothing.
+    // No file there gives an empty one; throws PreferenceStoreError when the file cannot be read.
+    static std::unique_ptr<PreferenceStore> unsavedCopyOf(const std::filesystem::path& folder);
     // Finishes writes still waiting for a lock (for a bounded time), then closes the store; the
     // last connection to close folds the log into the file.
     ~PreferenceStore();
@@ -80,6 +85,16 @@ public:
     // argument (it may run again, later, on another thread). Returns the value the key holds
     // now, or nullopt when the write failed (a line went to standard error).
     std::optional<StoredValue> update(std::string_view key, std::function<StoredValue(const StoredValue&)> apply);
+
+    // Runs body in one transaction that holds the write lock, so that what it reads is what it
+    // changes: when body returns true its writes are committed together with full
+    // synchronisation (they survive a power loss, not only a process kill), otherwise, or when
+    // any of them fails, nothing changes. Waits a little for another connection's lock, then
+    // answers Busy; it never goes to the background, since the caller needs the answer now.
+    TransactionResult transact(const std::function<bool(StoreTransaction&)>& body);
+
+    // Tests: writes of the keys for which `fails` returns true fail as an I/O error would.
+    void setWriteFault(std::function<bool(std::string_view key)> fails);
 
     // False for a store that only lives in memory.
     bool saving() const { return saving_; }

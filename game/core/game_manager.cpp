@@ -2,22 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/preference_store.h"
 #include "engine/render/render_context.h"
 #include "game/services/social_manager.h"
+#include "game/core/progress.h"
 #include "game/core/stored_number.h"
 
 namespace game {
 
 namespace {
 constexpr const char* kBestScoreKey = "BestScore";
-constexpr const char* kEarnedGemsKey = "EarnedGems";
+constexpr const char* kEarnedGemsKey = Progress::EARNED_GEMS_KEY;
 constexpr const char* kSelectedSkinKey = "SelectedSkin";
-constexpr int kMaxGems = std::numeric_limits<int>::max();
+constexpr int kMaxGems = Progress::MAX_GEMS;
 
 // Widened so that a huge purchase or reward cannot overflow before the clamp.
 int addClamped(int balance, int num) {
@@ -26,9 +26,6 @@ int addClamped(int balance, int num) {
 
 // A stored value the game cannot use (damaged, infinite) counts as nothing, so that it is
 // replaced instead of sticking for good.
-int storedBalance(const engine::StoredValue& stored) {
-    return static_cast<int>(checkedNumber(stored, 0, kMaxGems).value_or(0.0));
-}
 float storedBest(const engine::StoredValue& stored) {
     return static_cast<float>(checkedNumber(stored, 0, GameManager::MAX_STORED_SCORE).value_or(0.0));
 }
@@ -40,8 +37,7 @@ engine::PreferenceStore* GameManager::store() const {
 }
 
 std::string GameManager::GetSelectedSkinName() const {
-    if (auto* prefs = store()) return prefs->getString(kSelectedSkinKey, DEFAULT_SKIN);
-    return DEFAULT_SKIN;
+    return readStoredText(store(), kSelectedSkinKey, DEFAULT_SKIN);
 }
 
 void GameManager::SelectSkin(const std::string& skinName) {
@@ -64,9 +60,9 @@ void GameManager::AddGem(int num) {
     EarnedGems = addClamped(EarnedGems, num);
     if (auto* prefs = store()) {
         const auto stored = prefs->update(kEarnedGemsKey, [num](const engine::StoredValue& value) -> engine::StoredValue {
-            return std::int64_t{addClamped(storedBalance(value), num)};
+            return std::int64_t{addClamped(Progress::storedBalance(value), num)};
         });
-        if (stored) EarnedGems = storedBalance(*stored);
+        if (stored) EarnedGems = Progress::storedBalance(*stored);
     }
 }
 

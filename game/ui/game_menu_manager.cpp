@@ -151,6 +151,7 @@ void GameMenuManager::GameOver() {
     setShown(CurrentMenu, false);
     setShown(GameOverMenu, true);
     CurrentMenu = GameOverMenu;
+    if (engine::Engine* e = engine()) RunStatistics::counted(*e, "game_over_panels");
     GameManager* game = Game.get();
     if (game) {
         setLabel(gameover_scoreText, floatToString(game->Score, GameManager::SCORE_DEC) + "m");
