@@ -47,6 +47,13 @@ std::shared_ptr<engine::PreferenceStore> openPreferenceStore(const std::optional
         return playWithSavedProgress(folder, problem);
     try {
         return std::make_shared<engine::PreferenceStore>(folder);
+    } catch (const engine::store::SqliteFailure& failure) {
+        if (!engine::store::isBusy(failure.code())) return playWithoutSaving(where, failure.what());
+        std::fprintf(stderr,
+                     "tumbleway: the preference store in %s is locked by another program (%s); playing on from a fresh "
+                     "start, and saving into it once the lock goes (or at the next start)\n",
+                     folder.c_str(), failure.what());
+        return engine::PreferenceStore::waitingForLock(folder);
     } catch (const engine::PreferenceStoreError& error) {
         return playWithoutSaving(where, error.what());
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/platform/store_checkpointer.h"
+#include "engine/platform/store_kept_writes.h"
 #include "engine/platform/store_recovery.h"
 #include "engine/platform/store_snapshot.h"
 #include "engine/platform/store_writer.h"
@@ -134,6 +135,39 @@ std::unique_ptr<PreferenceStore> PreferenceStore::unsavedCopyOf(const std::files
     return store;
 }
 
+std::unique_ptr<PreferenceStore> PreferenceStore::waitingForLock(const std::filesystem::path& folder) {
+    std::unique_ptr<PreferenceStore> store = unsaved();
+    store->saving_ = true;
+    store->waiting_ = true;
+    store->file_ = folder / kFileName;
+    store->writer_ = std::make_unique<store::StoreWriter>(store->file_, store->faults_, store::StoreWriter::ConnectLater{});
+    return store;
+}
+
+bool PreferenceStore::waitingForFile() const { return waiting_ && writer_ && !writer_->connected(); }
+
+void PreferenceStore::mergeKeptWrites() {
+    sqlite3* connection = connection_.get();
+    for (const store::KeptWrites& kept : store::findKeptWrites(file_)) {
+        int rc = store::beginWrite(connection);
+        StoredValue result;
+        for (const StoreUpdate& update : kept.updates)
+            if (rc == SQLITE_OK) rc = table_->apply(update, result);
+        if (rc == SQLITE_OK) rc = store::commit(connection);
+        if (rc != SQLITE_OK) {
+            std::fprintf(stderr, "preference store: cannot add the writes kept in %s yet (%s); trying again at the next start\n",
+                         kept.file.c_str(), sqlite3_errmsg(connection));
+            store::rollback(connection);
+            continue;
+        }
+        // Added: the file goes, or the next start would add its increments twice.
+        std::error_code ignored;
+        std::filesystem::remove(kept.file, ignored);
+        std::fprintf(stderr, "preference store: added %zu writes that an earlier run kept in %s\n", kept.updates.size(),
+                     kept.file.c_str());
+    }
+}
+
 PreferenceStore::~PreferenceStore() {
     // The writer finishes its queue first; then the checkpointer's connection goes, so that the
     // main one closes last and folds the log into the file.
@@ -193,6 +227,7 @@ void PreferenceStore::open(bool mayRecover) {
     store::execute(connection, "PRAGMA synchronous = NORMAL");
     checkpointer_ = std::make_unique<store::StoreCheckpointer>(file_);
     writer_ = std::make_unique<store::StoreWriter>(file_, faults_);
+    mergeKeptWrites();
     nextCheckpointAtPages_ = kCheckpointPages;
     // Replaces SQLite's automatic checkpoint, which would run on this (the frame) thread.
     sqlite3_wal_hook(connection, &PreferenceStore::onLogCommit, this);
@@ -213,7 +248,8 @@ int PreferenceStore::onLogCommit(void* self, sqlite3*, const char*, int logPages
 
 StoredValue PreferenceStore::read(std::string_view key, bool& found) const {
     StoredValue value;
-    const int rc = writer_ ? writer_->readThrough(*table_, key, value, found) : table_->read(key, value, found);
+    // A waiting store's own table has every write already; its queue is only for the file.
+    const int rc = writer_ && !waiting_ ? writer_->readThrough(*table_, key, value, found) : table_->read(key, value, found);
     if (rc != SQLITE_OK) faults_.failed("read", key, sqlite3_errmsg(connection_.get()));
     return value;
 }
@@ -244,9 +280,17 @@ bool PreferenceStore::hasKey(std::string_view key) const {
     return found;
 }
 
-std::optional<StoredValue> PreferenceStore::update(std::string_view key,
-                                                   std::function<StoredValue(const StoredValue&)> apply) {
-    StoreUpdate change{std::string(key), std::move(apply)};
+std::optional<StoredValue> PreferenceStore::update(std::string_view key, StoreMerge merge) {
+    StoreUpdate change{std::string(key), std::move(merge)};
+    if (waiting_) {
+        StoredValue result;
+        if (const int rc = table_->apply(change, result); rc != SQLITE_OK) {
+            faults_.failed("write", key, sqlite3_errmsg(connection_.get()));
+            return std::nullopt;
+        }
+        writer_->enqueue(std::move(change));
+        return result;
+    }
     const auto queue = [&] {
         writer_->enqueue(std::move(change));
         return get(key);
@@ -272,7 +316,7 @@ std::optional<StoredValue> PreferenceStore::update(std::string_view key,
 TransactionResult PreferenceStore::transact(const std::function<bool(StoreTransaction&)>& body) {
     // Queued writes are waiting for the lock and were read through; writing past them would
     // count them twice or reorder them.
-    if (writer_ && writer_->pendingCount() > 0)
+    if (waiting_ || (writer_ && writer_->pendingCount() > 0))
         return {TransactionOutcome::Busy, "earlier writes are still waiting for another program's lock"};
     sqlite3* connection = connection_.get();
     store::setLockWait(connection, kTransactionLockWait);
@@ -313,7 +357,7 @@ TransactionResult PreferenceStore::transact(const std::function<bool(StoreTransa
 void PreferenceStore::setWriteFault(std::function<bool(std::string_view key)> fails) { table_->setWriteFault(std::move(fails)); }
 
 bool PreferenceStore::set(std::string_view key, StoredValue value) {
-    return update(key, [value = std::move(value)](const StoredValue&) { return value; }).has_value();
+    return update(key, StoreMerge::replace(std::move(value))).has_value();
 }
 
 bool PreferenceStore::setInt(std::string_view key, int value) { return set(key, std::int64_t{value}); }

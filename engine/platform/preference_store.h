@@ -51,6 +51,11 @@ public:
     // be written (read-only, full): the game plays with the saved progress and saves nothing.
     // No file there gives an empty one; throws PreferenceStoreError when the file cannot be read.
     static std::unique_ptr<PreferenceStore> unsavedCopyOf(const std::filesystem::path& folder);
+    // A store for a folder whose store file another program keeps locked even against reading:
+    // values live in memory (starting empty) and every write is also queued for the file, written
+    // in the background once the lock goes, or kept beside it at the end for the next start.
+    // Transactions answer Busy, since nothing can be checked against the file.
+    static std::unique_ptr<PreferenceStore> waitingForLock(const std::filesystem::path& folder);
     // Finishes writes still waiting for a lock (for a bounded time), then closes the store; the
     // last connection to close folds the log into the file.
     ~PreferenceStore();
@@ -80,11 +85,10 @@ public:
     // Text may hold any bytes, zero bytes included.
     bool setString(std::string_view key, std::string_view value);
 
-    // Replaces the key's value by apply(stored value) in one transaction, so that what another
-    // store wrote meanwhile is merged, not overwritten; apply must be a pure function of its
-    // argument (it may run again, later, on another thread). Returns the value the key holds
-    // now, or nullopt when the write failed (a line went to standard error).
-    std::optional<StoredValue> update(std::string_view key, std::function<StoredValue(const StoredValue&)> apply);
+    // Replaces the key's value by the merge of it with the stored value, in one transaction, so
+    // that what another store wrote meanwhile is merged, not overwritten. Returns the value the
+    // key holds now, or nullopt when the write failed (a line went to standard error).
+    std::optional<StoredValue> update(std::string_view key, StoreMerge merge);
 
     // Runs body in one transaction that holds the write lock, so that what it reads is what it
     // changes: when body returns true its writes are committed together with full
@@ -98,6 +102,8 @@ public:
 
     // False for a store that only lives in memory.
     bool saving() const { return saving_; }
+    // True for a store made by waitingForLock() whose file has not been reached yet.
+    bool waitingForFile() const;
     // Writes waiting for another connection's lock (diagnostics and tests).
     std::size_t pendingWrites() const;
     // Writes that failed since the store opened.
@@ -110,6 +116,8 @@ public:
 private:
     PreferenceStore() = default;
     void open(bool mayRecover);
+    // Adds the writes kept beside the store by an earlier run that could not save them.
+    void mergeKeptWrites();
     bool set(std::string_view key, StoredValue value);
     // Reads on the main connection, queued writes applied; found tells whether a row exists.
     StoredValue read(std::string_view key, bool& found) const;
@@ -117,6 +125,7 @@ private:
 
     std::filesystem::path file_;
     bool saving_ = true;
+    bool waiting_ = false;  // made by waitingForLock(): the table is in memory
     store::Connection connection_;
     std::unique_ptr<store::StoreTable> table_;
     std::unique_ptr<store::StoreCheckpointer> checkpointer_;

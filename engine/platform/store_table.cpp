@@ -86,7 +86,7 @@ int StoreTable::apply(const StoreUpdate& update, StoredValue& result) {
     bool found = false;
     const int rc = read(update.key, stored, found);
     if (rc != SQLITE_OK) return rc;
-    result = update.apply(stored);
+    result = update.merge.applyTo(stored);
     return write(update.key, result);
 }
 

@@ -5,19 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/store_merge.h"
 #include "engine/platform/store_sqlite.h"
 #include "engine/platform/stored_value.h"
-
-namespace engine {
-
-// A change to one key: its new value, computed from the value stored at the moment the change
-// is written (a plain set ignores it; a merge adds to it or keeps the larger).
-struct StoreUpdate {
-    std::string key;
-    std::function<StoredValue(const StoredValue&)> apply;
-};
-
-}  // namespace engine
 
 namespace engine::store {
 

@@ -19,11 +19,6 @@ constexpr const char* kEarnedGemsKey = Progress::EARNED_GEMS_KEY;
 constexpr const char* kSelectedSkinKey = "SelectedSkin";
 constexpr int kMaxGems = Progress::MAX_GEMS;
 
-// Widened so that a huge purchase or reward cannot overflow before the clamp.
-int addClamped(int balance, int num) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(balance) + num, 0, kMaxGems));
-}
-
 // A stored value the game cannot use (damaged, infinite) counts as nothing, so that it is
 // replaced instead of sticking for good.
 float storedBest(const engine::StoredValue& stored) {
@@ -47,21 +42,18 @@ void GameManager::SelectSkin(const std::string& skinName) {
 void GameManager::UpdateBestScore() {
     BestScore = std::max(BestScore, Score);
     if (auto* prefs = store()) {
-        const float best = BestScore;
-        const auto stored = prefs->update(kBestScoreKey, [best](const engine::StoredValue& value) -> engine::StoredValue {
-            return static_cast<double>(std::max(storedBest(value), best));
-        });
+        const auto stored = prefs->update(kBestScoreKey, engine::StoreMerge::keepLarger(BestScore, 0.0, MAX_STORED_SCORE));
         if (stored) BestScore = storedBest(*stored);
     }
     SocialManager::ReportScore(BestScore);
 }
 
 void GameManager::AddGem(int num) {
-    EarnedGems = addClamped(EarnedGems, num);
+    // The same merge for the balance shown and the one stored, so that neither goes below 0.
+    const engine::StoreMerge banking = engine::StoreMerge::add(num, 0, kMaxGems);
+    EarnedGems = Progress::storedBalance(banking.applyTo(std::int64_t{EarnedGems}));
     if (auto* prefs = store()) {
-        const auto stored = prefs->update(kEarnedGemsKey, [num](const engine::StoredValue& value) -> engine::StoredValue {
-            return std::int64_t{addClamped(Progress::storedBalance(value), num)};
-        });
+        const auto stored = prefs->update(kEarnedGemsKey, banking);
         if (stored) EarnedGems = Progress::storedBalance(*stored);
     }
 }
