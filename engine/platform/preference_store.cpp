@@ -321,6 +321,15 @@ TransactionResult PreferenceStore::transact(const std::function<bool(StoreTransa
     sqlite3* connection = connection_.get();
     store::setLockWait(connection, kTransactionLockWait);
     store::execute(connection, "PRAGMA synchronous = FULL");
+    // However the body ends (an exception included), the connection goes back to plain writes.
+    struct BackToPlainWrites {
+        sqlite3* connection;
+        ~BackToPlainWrites() {
+            store::rollback(connection);
+            sqlite3_exec(connection, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+            store::setLockWait(connection, kFrameLockWait);
+        }
+    } backToPlainWrites{connection};
     TransactionResult result;
     std::string keys = "a transaction";  // named by its keys once it has any
     int rc = store::beginWrite(connection);
@@ -346,9 +355,6 @@ TransactionResult PreferenceStore::transact(const std::function<bool(StoreTransa
         result = {store::isBusy(rc) ? TransactionOutcome::Busy : TransactionOutcome::Failed,
                   connectionSaysWhy ? sqlite3_errmsg(connection) : sqlite3_errstr(rc)};
     }
-    store::rollback(connection);
-    store::execute(connection, "PRAGMA synchronous = NORMAL");
-    store::setLockWait(connection, kFrameLockWait);
     if (result.outcome == TransactionOutcome::Committed) faults_.succeeded();
     if (result.outcome == TransactionOutcome::Failed) faults_.failed("write", keys, result.reason);
     return result;
