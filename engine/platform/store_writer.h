@@ -20,7 +20,7 @@ namespace engine::store {
 // lock. Writes are done in the order they were queued; until one is done, reads through
 // readThrough() see it as if it were, so the game never reads back an older value. Writes
 // still locked out when it closes are kept in a file beside the store, which the next start
-// merges (keptWrites.h).
+// merges (store_kept_writes.h).
 class StoreWriter {
 public:
     // How long the destructor keeps trying to finish queued writes before it gives up on them.

@@ -2,6 +2,7 @@
 // Progress: the rules by which the player's stored progress changes, kept in one place so that
 // every change is one transaction of the preference store, whatever another instance of the game
 // does to the same store at the same moment.
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ struct PurchaseResult {
 class Progress {
 public:
     static constexpr const char* EARNED_GEMS_KEY = "EarnedGems";
-    static constexpr int MAX_GEMS = 2147483647;
+    static constexpr int MAX_GEMS = std::numeric_limits<int>::max();
 
     // The engine's progress service, made on first use; it works on whichever preference store
     // the engine holds at the time of each call.
