@@ -22,16 +22,44 @@ using Json = nlohmann::json;
     throw ScriptError("--input " + file + ": event " + std::to_string(index) + ": " + what);
 }
 
+// Times beyond this (about 30 million years of frames) are no times a script can reach, and a
+// frame number must fit the counter it is compared with.
+constexpr double kLatestTime = 1e15;
+
 double finiteNumber(const Json& value, const std::string& file, std::size_t index, const char* key) {
-    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0)
-        fail(file, index, std::string("\"") + key + "\" must be a number of 0 or more");
+    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0 ||
+        value.get<double>() > kLatestTime)
+        fail(file, index, std::string("\"") + key + "\" must be a number from 0 to 1e15");
     return value.get<double>();
 }
 
+// A coordinate as the input takes it: a number that stays finite as a float.
+bool isFloat(const Json& value) { return value.is_number() && std::isfinite(value.get<float>()); }
+
 glm::vec3 vector3(const Json& value, const std::string& file, std::size_t index) {
-    if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() || !value[2].is_number())
-        fail(file, index, "\"tilt\" must be [x, y, z] or null");
+    if (!value.is_array() || value.size() != 3 || !isFloat(value[0]) || !isFloat(value[1]) || !isFloat(value[2]))
+        fail(file, index, "\"tilt\" must be [x, y, z] of finite numbers, or null");
     return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+}
+
+// The document, or a ScriptError naming the event at fault: a number too large for a double
+// ("at": 1e999) fails while it is read, so the events read so far are counted on the way.
+Json parseDocument(const std::string& text, const std::string& file) {
+    std::size_t eventsStarted = 0;
+    const Json::parser_callback_t countEvents = [&](int depth, Json::parse_event_t event, Json&) {
+        if (depth == 1 && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start ||
+                           event == Json::parse_event_t::value))
+            ++eventsStarted;
+        return true;
+    };
+    try {
+        return Json::parse(text, countEvents);
+    } catch (const Json::parse_error& error) {
+        throw ScriptError("--input " + file + ": not JSON: " + error.what());
+    } catch (const Json::exception& error) {
+        if (eventsStarted == 0) throw ScriptError("--input " + file + ": " + error.what());
+        fail(file, eventsStarted - 1, std::string("a number out of range: ") + error.what());
+    }
 }
 
 int keyCode(const Json& value, const std::string& file, std::size_t index) {
@@ -56,12 +84,7 @@ ScriptedInput ScriptedInput::load(const std::string& file) {
 }
 
 ScriptedInput ScriptedInput::parse(const std::string& text, const std::string& file) {
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw ScriptError("--input " + file + ": not JSON: " + error.what());
-    }
+    const Json json = parseDocument(text, file);
     if (!json.is_array()) throw ScriptError("--input " + file + ": expected a list of events");
     ScriptedInput script;
     script.file_ = file;
@@ -87,7 +110,7 @@ ScriptedInput ScriptedInput::parse(const std::string& text, const std::string& f
                     event.target = value.get<std::string>();
                     break;
                 case Action::TapPoint:
-                    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+                    if (!value.is_array() || value.size() != 2 || !isFloat(value[0]) || !isFloat(value[1]))
                         fail(file, i, "\"tapPoint\" must be [x, y] in pixels from the top left");
                     event.point = {value[0].get<float>(), value[1].get<float>()};
                     break;

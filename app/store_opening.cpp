@@ -15,6 +15,20 @@ std::shared_ptr<engine::PreferenceStore> playWithoutSaving(const std::string& wh
     return engine::PreferenceStore::unsaved();
 }
 
+// A folder that cannot be written may still hold the player's progress: play with it.
+std::shared_ptr<engine::PreferenceStore> playWithSavedProgress(const std::filesystem::path& folder, const std::string& why) {
+    try {
+        std::shared_ptr<engine::PreferenceStore> store = engine::PreferenceStore::unsavedCopyOf(folder);
+        std::fprintf(stderr,
+                     "tumbleway: cannot save progress in %s: %s; playing with the progress saved there, which is not "
+                     "being saved (--data-dir picks another folder)\n",
+                     folder.c_str(), why.c_str());
+        return store;
+    } catch (const engine::PreferenceStoreError& error) {
+        return playWithoutSaving(" in " + folder.string(), why + "; the saved progress cannot be read either (" + error.what() + ")");
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<engine::PreferenceStore> openPreferenceStore(const std::optional<std::string>& dataDir,
@@ -30,9 +44,16 @@ std::shared_ptr<engine::PreferenceStore> openPreferenceStore(const std::optional
     const std::string where = " in " + folder.string();
     // The folder's own reason ("Read-only file system") says more than SQLite's.
     if (const std::string problem = engine::DataFolder::writeProblem(folder); !problem.empty())
-        return playWithoutSaving(where, problem);
+        return playWithSavedProgress(folder, problem);
     try {
         return std::make_shared<engine::PreferenceStore>(folder);
+    } catch (const engine::store::SqliteFailure& failure) {
+        if (!engine::store::isBusy(failure.code())) return playWithoutSaving(where, failure.what());
+        std::fprintf(stderr,
+                     "tumbleway: the preference store in %s is locked by another program (%s); playing on from a fresh "
+                     "start, and saving into it once the lock goes (or at the next start)\n",
+                     folder.c_str(), failure.what());
+        return engine::PreferenceStore::waitingForLock(folder);
     } catch (const engine::PreferenceStoreError& error) {
         return playWithoutSaving(where, error.what());
     }

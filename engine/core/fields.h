@@ -40,8 +40,11 @@ namespace engine {
 // A field may carry its valid range, written once in the table:
 //   field("maxParticles", &P::maxParticles).range(0, 10000)
 //   field("minZNumber", &G::minZNumber).atLeast(1).notAbove("maxZNumber")
+//   field("platformList", &P::platformList).notEmpty()
+//   field("playerButtons", &M::playerButtons).entries(0, 1000)
 // A number outside the range (for vectors and lists: any of their numbers) is a content fault
-// naming the file and JSON path; notAbove is checked once the whole component is read.
+// naming the file and JSON path; notAbove and a list's count of entries (notEmpty: one the
+// component cannot do without, given or not) are checked once the whole component is read.
 template <class Class, class Member>
 struct Field {
     const char* name;
@@ -49,6 +52,8 @@ struct Field {
     double min = -std::numeric_limits<double>::infinity();
     double max = std::numeric_limits<double>::infinity();
     const char* notAboveField = nullptr;
+    std::size_t minEntries = 0;
+    std::size_t maxEntries = std::numeric_limits<std::size_t>::max();
 
     constexpr Field range(double low, double high) const {
         Field f = *this;
@@ -62,6 +67,13 @@ struct Field {
         f.notAboveField = otherField;
         return f;
     }
+    constexpr Field entries(std::size_t low, std::size_t high) const {
+        Field f = *this;
+        f.minEntries = low;
+        f.maxEntries = high;
+        return f;
+    }
+    constexpr Field notEmpty() const { return entries(1, maxEntries); }
 };
 
 template <class Class, class Member>
@@ -138,6 +150,16 @@ void checkFieldPairs(const T& object, LoadContext& context) {
         [&](const auto&... f) {
             (
                 [&] {
+                    if constexpr (requires { (object.*(f.member)).size(); }) {
+                        const std::size_t count = (object.*(f.member)).size();
+                        if (count < f.minEntries || count > f.maxEntries) {
+                            LoadContext::Scope scope(context, f.name);
+                            std::ostringstream message;
+                            message << count << " entries; expected at least " << f.minEntries;
+                            if (f.maxEntries != std::numeric_limits<std::size_t>::max()) message << " and at most " << f.maxEntries;
+                            context.fail(message.str());
+                        }
+                    }
                     if (!f.notAboveField) return;
                     const std::optional<double> low = numberOf(f.name), high = numberOf(f.notAboveField);
                     if (low && high && *low > *high) {

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// A round collider thinner than this is a fault of its content: Bullet gives a sphere of radius 0
+// no contacts, and the object would fall through everything.
+inline constexpr double kMinColliderRadius = 0.001;
+
 class BoxCollider : public Collider {
 public:
     glm::vec3 size{1.0f};  // edge lengths in the object's frame
@@ -21,7 +25,7 @@ public:
     float radius = 0.5f;
     static constexpr auto fields() {
         return std::tuple{field("isTrigger", &SphereCollider::isTrigger), field("material", &SphereCollider::material),
-                          field("center", &SphereCollider::center), field("radius", &SphereCollider::radius).atLeast(0)};
+                          field("center", &SphereCollider::center), field("radius", &SphereCollider::radius).atLeast(kMinColliderRadius)};
     }
     void describe(ShapeSettings& shape, const glm::vec3& scale) const override;
 };
@@ -34,7 +38,7 @@ public:
     static constexpr auto fields() {
         return std::tuple{field("isTrigger", &CapsuleCollider::isTrigger),
                           field("material", &CapsuleCollider::material), field("center", &CapsuleCollider::center),
-                          field("radius", &CapsuleCollider::radius).atLeast(0), field("height", &CapsuleCollider::height).atLeast(0),
+                          field("radius", &CapsuleCollider::radius).atLeast(kMinColliderRadius), field("height", &CapsuleCollider::height).atLeast(0),
                           field("direction", &CapsuleCollider::direction).range(0, 2)};
     }
     void describe(ShapeSettings& shape, const glm::vec3& scale) const override;

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "engine/platform/store_checkpointer.h"
+#include "engine/platform/store_kept_writes.h"
 #include "engine/platform/store_recovery.h"
+#include "engine/platform/store_snapshot.h"
 #include "engine/platform/store_writer.h"
 
 namespace engine {
@@ -21,6 +23,9 @@ constexpr int kOpenBusyTimeoutMs = 5000;
 // Afterwards the frame thread waits at most this for another connection's lock; a write that
 // would wait longer is finished by the background writer.
 constexpr auto kFrameLockWait = std::chrono::microseconds(500);
+// A transaction (a purchase, tapped once) may wait this long for another connection's lock: far
+// longer than another instance's writes take, short enough not to be felt.
+constexpr auto kTransactionLockWait = std::chrono::milliseconds(250);
 // Log size (pages) that asks for a background checkpoint; SQLite's own default.
 constexpr int kCheckpointPages = 1000;
 
@@ -119,6 +124,50 @@ std::unique_ptr<PreferenceStore> PreferenceStore::unsaved() {
     return store;
 }
 
+std::unique_ptr<PreferenceStore> PreferenceStore::unsavedCopyOf(const std::filesystem::path& folder) {
+    std::unique_ptr<PreferenceStore> store = unsaved();
+    const std::filesystem::path file = folder / kFileName;
+    std::error_code ignored;
+    if (!std::filesystem::exists(file, ignored)) return store;
+    for (const auto& [key, value] : store::readStoreSnapshot(file))
+        if (const int rc = store->table_->write(key, value); rc != SQLITE_OK)
+            store::fail(store->connection_.get(), rc, "cannot copy the saved progress");
+    return store;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::waitingForLock(const std::filesystem::path& folder) {
+    std::unique_ptr<PreferenceStore> store = unsaved();
+    store->saving_ = true;
+    store->waiting_ = true;
+    store->file_ = folder / kFileName;
+    store->writer_ = std::make_unique<store::StoreWriter>(store->file_, store->faults_, store::StoreWriter::ConnectLater{});
+    return store;
+}
+
+bool PreferenceStore::waitingForFile() const { return waiting_ && writer_ && !writer_->connected(); }
+
+void PreferenceStore::mergeKeptWrites() {
+    sqlite3* connection = connection_.get();
+    for (const store::KeptWrites& kept : store::findKeptWrites(file_)) {
+        int rc = store::beginWrite(connection);
+        StoredValue result;
+        for (const StoreUpdate& update : kept.updates)
+            if (rc == SQLITE_OK) rc = table_->apply(update, result);
+        if (rc == SQLITE_OK) rc = store::commit(connection);
+        if (rc != SQLITE_OK) {
+            std::fprintf(stderr, "preference store: cannot add the writes kept in %s yet (%s); trying again at the next start\n",
+                         kept.file.c_str(), sqlite3_errmsg(connection));
+            store::rollback(connection);
+            continue;
+        }
+        // Added: the file goes, or the next start would add its increments twice.
+        std::error_code ignored;
+        std::filesystem::remove(kept.file, ignored);
+        std::fprintf(stderr, "preference store: added %zu writes that an earlier run kept in %s\n", kept.updates.size(),
+                     kept.file.c_str());
+    }
+}
+
 PreferenceStore::~PreferenceStore() {
     // The writer finishes its queue first; then the checkpointer's connection goes, so that the
     // main one closes last and folds the log into the file.
@@ -178,6 +227,7 @@ void PreferenceStore::open(bool mayRecover) {
     store::execute(connection, "PRAGMA synchronous = NORMAL");
     checkpointer_ = std::make_unique<store::StoreCheckpointer>(file_);
     writer_ = std::make_unique<store::StoreWriter>(file_, faults_);
+    mergeKeptWrites();
     nextCheckpointAtPages_ = kCheckpointPages;
     // Replaces SQLite's automatic checkpoint, which would run on this (the frame) thread.
     sqlite3_wal_hook(connection, &PreferenceStore::onLogCommit, this);
@@ -198,7 +248,8 @@ int PreferenceStore::onLogCommit(void* self, sqlite3*, const char*, int logPages
 
 StoredValue PreferenceStore::read(std::string_view key, bool& found) const {
     StoredValue value;
-    const int rc = writer_ ? writer_->readThrough(*table_, key, value, found) : table_->read(key, value, found);
+    // A waiting store's own table has every write already; its queue is only for the file.
+    const int rc = writer_ && !waiting_ ? writer_->readThrough(*table_, key, value, found) : table_->read(key, value, found);
     if (rc != SQLITE_OK) faults_.failed("read", key, sqlite3_errmsg(connection_.get()));
     return value;
 }
@@ -229,9 +280,17 @@ bool PreferenceStore::hasKey(std::string_view key) const {
     return found;
 }
 
-std::optional<StoredValue> PreferenceStore::update(std::string_view key,
-                                                   std::function<StoredValue(const StoredValue&)> apply) {
-    StoreUpdate change{std::string(key), std::move(apply)};
+std::optional<StoredValue> PreferenceStore::update(std::string_view key, StoreMerge merge) {
+    StoreUpdate change{std::string(key), std::move(merge)};
+    if (waiting_) {
+        StoredValue result;
+        if (const int rc = table_->apply(change, result); rc != SQLITE_OK) {
+            faults_.failed("write", key, sqlite3_errmsg(connection_.get()));
+            return std::nullopt;
+        }
+        writer_->enqueue(std::move(change));
+        return result;
+    }
     const auto queue = [&] {
         writer_->enqueue(std::move(change));
         return get(key);
@@ -254,8 +313,57 @@ std::optional<StoredValue> PreferenceStore::update(std::string_view key,
     return std::nullopt;
 }
 
+TransactionResult PreferenceStore::transact(const std::function<bool(StoreTransaction&)>& body) {
+    // Queued writes are waiting for the lock and were read through; writing past them would
+    // count them twice or reorder them.
+    if (waiting_ || (writer_ && writer_->pendingCount() > 0))
+        return {TransactionOutcome::Busy, "earlier writes are still waiting for another program's lock"};
+    sqlite3* connection = connection_.get();
+    store::setLockWait(connection, kTransactionLockWait);
+    store::execute(connection, "PRAGMA synchronous = FULL");
+    // However the body ends (an exception included), the connection goes back to plain writes.
+    struct BackToPlainWrites {
+        sqlite3* connection;
+        ~BackToPlainWrites() {
+            store::rollback(connection);
+            sqlite3_exec(connection, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+            store::setLockWait(connection, kFrameLockWait);
+        }
+    } backToPlainWrites{connection};
+    TransactionResult result;
+    std::string keys = "a transaction";  // named by its keys once it has any
+    int rc = store::beginWrite(connection);
+    if (rc == SQLITE_OK) {
+        StoreTransaction transaction(*table_);
+        const bool wanted = body(transaction);
+        if (!transaction.readFailure().empty()) {
+            result = {TransactionOutcome::Failed, transaction.readFailure()};
+        } else if (!wanted) {
+            result.outcome = TransactionOutcome::Declined;
+        } else {
+            for (std::size_t i = 0; i < transaction.writes().size(); ++i)
+                keys = (i == 0 ? "" : keys + ", ") + transaction.writes()[i].first;
+            for (const auto& [key, value] : transaction.writes())
+                if (rc = table_->write(key, value); rc != SQLITE_OK) break;
+            if (rc == SQLITE_OK) rc = store::commit(connection);
+            if (rc == SQLITE_OK) result.outcome = TransactionOutcome::Committed;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        // A failure of the table's own (its fault hook) leaves no message on the connection.
+        const bool connectionSaysWhy = sqlite3_extended_errcode(connection) == rc;
+        result = {store::isBusy(rc) ? TransactionOutcome::Busy : TransactionOutcome::Failed,
+                  connectionSaysWhy ? sqlite3_errmsg(connection) : sqlite3_errstr(rc)};
+    }
+    if (result.outcome == TransactionOutcome::Committed) faults_.succeeded();
+    if (result.outcome == TransactionOutcome::Failed) faults_.failed("write", keys, result.reason);
+    return result;
+}
+
+void PreferenceStore::setWriteFault(std::function<bool(std::string_view key)> fails) { table_->setWriteFault(std::move(fails)); }
+
 bool PreferenceStore::set(std::string_view key, StoredValue value) {
-    return update(key, [value = std::move(value)](const StoredValue&) { return value; }).has_value();
+    return update(key, StoreMerge::replace(std::move(value))).has_value();
 }
 
 bool PreferenceStore::setInt(std::string_view key, int value) { return set(key, std::int64_t{value}); }

@@ -13,6 +13,7 @@
 #include "engine/platform/store_fault_report.h"
 #include "engine/platform/store_sqlite.h"
 #include "engine/platform/store_table.h"
+#include "engine/platform/store_transaction.h"
 #include "engine/platform/stored_value.h"
 
 namespace engine {
@@ -46,6 +47,15 @@ public:
     // A store that keeps its values in memory only, for playing when the data folder cannot
     // be written; saving() tells it apart.
     static std::unique_ptr<PreferenceStore> unsaved();
+    // An unsaved store holding what the store file in `folder` holds, for a folder that cannot
+    // be written (read-only, full): the game plays with the saved progress and saves nothing.
+    // No file there gives an empty one; throws PreferenceStoreError when the file cannot be read.
+    static std::unique_ptr<PreferenceStore> unsavedCopyOf(const std::filesystem::path& folder);
+    // A store for a folder whose store file another program keeps locked even against reading:
+    // values live in memory (starting empty) and every write is also queued for the file, written
+    // in the background once the lock goes, or kept beside it at the end for the next start.
+    // Transactions answer Busy, since nothing can be checked against the file.
+    static std::unique_ptr<PreferenceStore> waitingForLock(const std::filesystem::path& folder);
     // Finishes writes still waiting for a lock (for a bounded time), then closes the store; the
     // last connection to close folds the log into the file.
     ~PreferenceStore();
@@ -75,14 +85,25 @@ public:
     // Text may hold any bytes, zero bytes included.
     bool setString(std::string_view key, std::string_view value);
 
-    // Replaces the key's value by apply(stored value) in one transaction, so that what another
-    // store wrote meanwhile is merged, not overwritten; apply must be a pure function of its
-    // argument (it may run again, later, on another thread). Returns the value the key holds
-    // now, or nullopt when the write failed (a line went to standard error).
-    std::optional<StoredValue> update(std::string_view key, std::function<StoredValue(const StoredValue&)> apply);
+    // Replaces the key's value by the merge of it with the stored value, in one transaction, so
+    // that what another store wrote meanwhile is merged, not overwritten. Returns the value the
+    // key holds now, or nullopt when the write failed (a line went to standard error).
+    std::optional<StoredValue> update(std::string_view key, StoreMerge merge);
+
+    // Runs body in one transaction that holds the write lock, so that what it reads is what it
+    // changes: when body returns true its writes are committed together with full
+    // synchronisation (they survive a power loss, not only a process kill), otherwise, or when
+    // any of them fails, nothing changes. Waits a little for another connection's lock, then
+    // answers Busy; it never goes to the background, since the caller needs the answer now.
+    TransactionResult transact(const std::function<bool(StoreTransaction&)>& body);
+
+    // Tests: writes of the keys for which `fails` returns true fail as an I/O error would.
+    void setWriteFault(std::function<bool(std::string_view key)> fails);
 
     // False for a store that only lives in memory.
     bool saving() const { return saving_; }
+    // True for a store made by waitingForLock() whose file has not been reached yet.
+    bool waitingForFile() const;
     // Writes waiting for another connection's lock (diagnostics and tests).
     std::size_t pendingWrites() const;
     // Writes that failed since the store opened.
@@ -95,6 +116,8 @@ public:
 private:
     PreferenceStore() = default;
     void open(bool mayRecover);
+    // Adds the writes kept beside the store by an earlier run that could not save them.
+    void mergeKeptWrites();
     bool set(std::string_view key, StoredValue value);
     // Reads on the main connection, queued writes applied; found tells whether a row exists.
     StoredValue read(std::string_view key, bool& found) const;
@@ -102,6 +125,7 @@ private:
 
     std::filesystem::path file_;
     bool saving_ = true;
+    bool waiting_ = false;  // made by waitingForLock(): the table is in memory
     store::Connection connection_;
     std::unique_ptr<store::StoreTable> table_;
     std::unique_ptr<store::StoreCheckpointer> checkpointer_;

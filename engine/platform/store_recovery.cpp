@@ -30,6 +30,8 @@ fs::path withSuffix(const fs::path& file, const std::string& suffix) {
     return result;
 }
 
+}  // namespace
+
 std::string utcStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm parts{};
@@ -38,6 +40,8 @@ std::string utcStamp() {
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
     return text;
 }
+
+namespace {
 
 bool anyExists(const fs::path& file) {
     std::error_code ignored;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 namespace engine::store {
 
@@ -27,6 +28,9 @@ private:
 // "<file>.damaged-<UTC time>" (plus "-2", "-3", ... if taken) and returns the new name of the
 // main file. Nothing is deleted. Throws PreferenceStoreError when a rename fails.
 std::filesystem::path moveDamagedStoreAside(const std::filesystem::path& storeFile);
+
+// The time now as "20270103T004512Z", for names of files kept beside the store.
+std::string utcStamp();
 
 // Removes a store file that an open which failed at once (a full disk) left empty, with its
 // companions; a file holding anything is kept. Only for a file that did not exist before.

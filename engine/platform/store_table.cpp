@@ -26,23 +26,32 @@ int bindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
     if (const auto* integer = std::get_if<std::int64_t>(&value)) return sqlite3_bind_int64(statement, index, *integer);
     if (const auto* real = std::get_if<double>(&value)) return sqlite3_bind_double(statement, index, *real);
     if (const auto* text = std::get_if<std::string>(&value)) return bindText(statement, index, *text);
+    if (const auto* blob = std::get_if<StoredBlob>(&value)) {
+        if (blob->bytes.size() > static_cast<std::size_t>(INT_MAX)) return SQLITE_TOOBIG;
+        return sqlite3_bind_blob(statement, index, blob->bytes.data(), static_cast<int>(blob->bytes.size()), SQLITE_STATIC);
+    }
     return sqlite3_bind_null(statement, index);
 }
 
-StoredValue columnValue(sqlite3_stmt* row) {
-    switch (sqlite3_column_type(row, 0)) {
-        case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(row, 0));
-        case SQLITE_FLOAT: return sqlite3_column_double(row, 0);
+}  // namespace
+
+StoredValue columnValue(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(row, column));
+        case SQLITE_FLOAT: return sqlite3_column_double(row, column);
         case SQLITE_TEXT: {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, 0));
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, column));
             return bytes != nullptr ? std::string(bytes, size) : std::string();
+        }
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, column));
+            return StoredBlob{bytes != nullptr ? std::string(bytes, size) : std::string()};
         }
         default: return std::monostate{};
     }
 }
-
-}  // namespace
 
 StoreTable::StoreTable(sqlite3* connection)
     : connection_(connection), select_(prepare(connection, kSelectValue)), upsert_(prepare(connection, kUpsertValue)) {}
@@ -55,7 +64,7 @@ int StoreTable::read(std::string_view key, StoredValue& value, bool& found) cons
     int rc = bindText(statement, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) {
-        value = columnValue(statement);
+        value = columnValue(statement, 0);
         found = true;
         return SQLITE_OK;
     }
@@ -63,6 +72,7 @@ int StoreTable::read(std::string_view key, StoredValue& value, bool& found) cons
 }
 
 int StoreTable::write(std::string_view key, const StoredValue& value) {
+    if (writeFault_ && writeFault_(key)) return SQLITE_IOERR_WRITE;
     sqlite3_stmt* statement = upsert_.get();
     StatementUse use(statement);
     int rc = bindText(statement, 1, key);
@@ -76,7 +86,7 @@ int StoreTable::apply(const StoreUpdate& update, StoredValue& result) {
     bool found = false;
     const int rc = read(update.key, stored, found);
     if (rc != SQLITE_OK) return rc;
-    result = update.apply(stored);
+    result = update.merge.applyTo(stored);
     return write(update.key, result);
 }
 

@@ -5,19 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/store_merge.h"
 #include "engine/platform/store_sqlite.h"
 #include "engine/platform/stored_value.h"
-
-namespace engine {
-
-// A change to one key: its new value, computed from the value stored at the moment the change
-// is written (a plain set ignores it; a merge adds to it or keeps the larger).
-struct StoreUpdate {
-    std::string key;
-    std::function<StoredValue(const StoredValue&)> apply;
-};
-
-}  // namespace engine
 
 namespace engine::store {
 
@@ -37,12 +27,18 @@ public:
     // Reads the key, applies the update and writes the result into `result`; meant to run
     // inside a transaction that holds the write lock, so that nothing comes in between.
     int apply(const StoreUpdate& update, StoredValue& result);
+    // Tests: a write of a key for which `fails` returns true fails as an I/O error would.
+    void setWriteFault(std::function<bool(std::string_view key)> fails) { writeFault_ = std::move(fails); }
 
 private:
     sqlite3* connection_;
+    std::function<bool(std::string_view key)> writeFault_;
     Statement select_;
     Statement upsert_;
 };
+
+// The value in a result column, with its own storage class.
+StoredValue columnValue(sqlite3_stmt* row, int column);
 
 // Runs BEGIN IMMEDIATE, COMMIT or ROLLBACK; the SQLite code.
 int beginWrite(sqlite3* connection);

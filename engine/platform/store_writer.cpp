@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/platform/store_kept_writes.h"
+
 namespace engine::store {
 
 namespace {
@@ -15,10 +17,16 @@ constexpr auto kRetryPause = std::chrono::milliseconds(5);
 }  // namespace
 
 StoreWriter::StoreWriter(const std::filesystem::path& file, StoreFaultReport& faults)
-    : connection_(openConnection(file, SQLITE_OPEN_READWRITE, kBusyTimeoutMs)),
-      table_(connection_.get()),
+    : file_(file),
+      connection_(openConnection(file, SQLITE_OPEN_READWRITE, kBusyTimeoutMs)),
+      table_(std::make_unique<StoreTable>(connection_.get())),
       faults_(faults) {
     setLockWait(connection_.get(), std::chrono::milliseconds(kBusyTimeoutMs));
+    worker_ = TaskWorker::create();
+}
+
+StoreWriter::StoreWriter(const std::filesystem::path& file, StoreFaultReport& faults, ConnectLater)
+    : file_(file), faults_(faults) {
     worker_ = TaskWorker::create();
 }
 
@@ -32,9 +40,44 @@ StoreWriter::~StoreWriter() {
         std::this_thread::sleep_for(kRetryPause);
         lock.lock();
     }
-    if (!queue_.empty()) {
-        std::fprintf(stderr, "preference store: %zu writes could not be saved: the store stayed locked by another program\n",
-                     queue_.size());
+    if (!queue_.empty()) keepUnwritten();
+}
+
+void StoreWriter::keepUnwritten() {
+    const char* why = connectFailed_ ? "the store could not be opened" : "the store stayed locked by another program";
+    try {
+        const std::filesystem::path kept = keepWrites(file_, {queue_.begin(), queue_.end()});
+        std::fprintf(stderr, "preference store: %zu writes could not be saved: %s; kept them in %s, the next start adds them\n",
+                     queue_.size(), why, kept.c_str());
+    } catch (const PreferenceStoreError& error) {
+        std::fprintf(stderr, "preference store: %zu writes could not be saved: %s, and cannot be kept either: %s\n",
+                     queue_.size(), why, error.what());
+    }
+}
+
+bool StoreWriter::connected() const {
+    std::lock_guard lock(mutex_);
+    return table_ != nullptr;
+}
+
+bool StoreWriter::connect() {
+    if (table_) return true;
+    if (connectFailed_) return false;
+    try {
+        Connection connection = openConnection(file_, SQLITE_OPEN_READWRITE, kBusyTimeoutMs);
+        setLockWait(connection.get(), std::chrono::milliseconds(kBusyTimeoutMs));
+        // Reads the layout: fails while the other program's lock keeps even readers out.
+        auto table = std::make_unique<StoreTable>(connection.get());
+        std::lock_guard guard(mutex_);
+        connection_ = std::move(connection);
+        table_ = std::move(table);
+        return true;
+    } catch (const SqliteFailure& failure) {
+        if (isBusy(failure.code())) return false;
+        // Not a lock: the writes go to a file for the next start, which repairs the store first.
+        connectFailed_ = true;
+        faults_.failed("open", file_.string(), failure.what());
+        return false;
     }
 }
 
@@ -56,7 +99,7 @@ int StoreWriter::readThrough(const StoreTable& table, std::string_view key, Stor
     const int rc = table.read(key, value, found);
     for (const StoreUpdate& update : queue_) {
         if (update.key != key) continue;
-        value = update.apply(value);
+        value = update.merge.applyTo(value);
         found = true;
     }
     return rc;
@@ -78,12 +121,16 @@ bool StoreWriter::writeQueued(std::unique_lock<std::mutex>& lock) {
     // when others are appended, so they stay put while the lock is released.
     const std::size_t count = queue_.size();
     lock.unlock();
+    if (!connect()) {
+        lock.lock();
+        return false;
+    }
     sqlite3* connection = connection_.get();
     int rc = beginWrite(connection);
     std::size_t failedAt = 0;
     StoredValue result;
     for (; rc == SQLITE_OK && failedAt < count; ++failedAt) {
-        rc = table_.apply(queue_[failedAt], result);
+        rc = table_->apply(queue_[failedAt], result);
         if (rc != SQLITE_OK) break;
     }
     lock.lock();

@@ -19,7 +19,9 @@ namespace engine::store {
 // Finishes, on a task worker of its own with its own connection, the writes that could not be done
 // at once because another connection (usually another instance of the game) held the write
 // lock. Writes are done in the order they were queued; until one is done, reads through
-// readThrough() see it as if it were, so the game never reads back an older value.
+// readThrough() see it as if it were, so the game never reads back an older value. Writes
+// still locked out when it closes are kept in a file beside the store, which the next start
+// merges (store_kept_writes.h).
 class StoreWriter {
 public:
     // How long the destructor keeps trying to finish queued writes before it gives up on them.
@@ -27,7 +29,12 @@ public:
 
     // Opens a connection to an existing store file; throws SqliteFailure.
     StoreWriter(const std::filesystem::path& file, StoreFaultReport& faults);
-    // Stops the worker, then finishes the queue here (for at most kShutdownWait).
+    // A writer for a store that another program keeps locked even against reading: it connects
+    // on its worker once the lock goes, retrying until then.
+    struct ConnectLater {};
+    StoreWriter(const std::filesystem::path& file, StoreFaultReport& faults, ConnectLater);
+    // Stops the worker, then finishes the queue here (for at most kShutdownWait) and keeps what
+    // is left in a file.
     ~StoreWriter();
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
@@ -36,6 +43,8 @@ public:
     void enqueue(StoreUpdate update);
     // Writes still queued.
     std::size_t pendingCount() const;
+    // False until a writer made with ConnectLater has its connection.
+    bool connected() const;
     // table.read() (a read of the main connection) with the queued updates of `key` applied,
     // under the queue's lock, so that a write finishing meanwhile is counted exactly once.
     int readThrough(const StoreTable& table, std::string_view key, StoredValue& value, bool& found) const;
@@ -46,9 +55,14 @@ private:
     void writeJob();
     // One attempt at writing the queue; false when the lock was busy.
     bool writeQueued(std::unique_lock<std::mutex>& lock);
+    // Opens the connection when it is not yet open; false while the store stays locked.
+    bool connect();
+    void keepUnwritten();
 
+    std::filesystem::path file_;
     Connection connection_;
-    StoreTable table_;
+    std::unique_ptr<StoreTable> table_;
+    bool connectFailed_ = false;  // the store could not be opened for another reason than a lock
     StoreFaultReport& faults_;
     mutable std::mutex mutex_;
     std::deque<StoreUpdate> queue_;

@@ -1,6 +1,7 @@
 #include "engine/render/render_assets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -115,7 +116,13 @@ std::shared_ptr<Material> parseMaterial(std::string_view text, const std::string
         } else if (key == "keywords") {
             if (!value.is_array()) fail(file, path, "expected a list of keyword names");
             for (std::size_t i = 0; i < value.size(); ++i) {
-                if (!value[i].is_string()) fail(file, path + "/" + std::to_string(i), "expected a text");
+                const std::string itemPath = path + "/" + std::to_string(i);
+                if (!value[i].is_string()) fail(file, itemPath, "expected a text");
+                // A keyword the shader has no variant for would be ignored without a word.
+                const std::vector<ShaderValueId>& known = s->keywords();
+                if (std::find(known.begin(), known.end(), shaderValueId(value[i].get<std::string>())) == known.end())
+                    fail(file, itemPath, "unknown keyword '" + value[i].get<std::string>() + "' (shader " +
+                                             doc["shader"].get<std::string>() + " has " + s->variantName(~std::uint64_t{0}) + ")");
                 material->enableKeyword(value[i].get<std::string>());
             }
         } else if (key == "blend") {
@@ -200,7 +207,17 @@ std::shared_ptr<Mesh> loadMeshFile(std::string_view name, const ContentFinder& f
             if (!doc[key].is_number()) fail(file, std::string("/") + key, "expected a number");
             return doc[key].get<float>();
         };
-        auto count = [&](const char* key, int fallback) { return static_cast<int>(number(key, static_cast<float>(fallback))); };
+        // Counts of generated pieces, bounded: a mesh's size grows with them (squared for some
+        // shapes), and a wrong digit must be a content fault, not gigabytes.
+        auto count = [&](const char* key, int fallback, int low, int high) {
+            if (!doc.contains(key)) return fallback;
+            const json& value = doc[key];
+            if (!value.is_number() || value.get<double>() != std::trunc(value.get<double>()) || value.get<double>() < low ||
+                value.get<double>() > high)
+                fail(file, std::string("/") + key, "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+            return value.get<int>();
+        };
+        constexpr int kMaxRound = 256;  // segments around, steps along a bend
         auto size = [&](glm::vec3 fallback) {
             if (!doc.contains("size")) return fallback;
             glm::vec4 v = vectorOf(doc["size"], file, "/size");
@@ -208,22 +225,22 @@ std::shared_ptr<Mesh> loadMeshFile(std::string_view name, const ContentFinder& f
         };
         if (shape == "box") m = shapes::box(size(glm::vec3(1.0f)));
         else if (shape == "chamfered_box") m = shapes::chamferedBox(size(glm::vec3(1.0f)), number("chamfer", 0.05f));
-        else if (shape == "sphere") m = shapes::sphere(number("radius", 0.5f), count("subdivisions", 2), number("smooth", 0.0f) != 0.0f);
-        else if (shape == "cylinder") m = shapes::cylinder(number("radius", 0.5f), number("height", 1.0f), count("segments", 12));
-        else if (shape == "pipe_straight") m = shapes::pipeStraight(number("radius", 0.5f), number("length", 1.0f), count("segments", 12));
+        else if (shape == "sphere") m = shapes::sphere(number("radius", 0.5f), count("subdivisions", 2, 0, 4), number("smooth", 0.0f) != 0.0f);
+        else if (shape == "cylinder") m = shapes::cylinder(number("radius", 0.5f), number("height", 1.0f), count("segments", 12, 3, kMaxRound));
+        else if (shape == "pipe_straight") m = shapes::pipeStraight(number("radius", 0.5f), number("length", 1.0f), count("segments", 12, 3, kMaxRound));
         else if (shape == "pipe_turn")
-            m = shapes::pipeTurn(number("radius", 0.5f), number("bendRadius", 2.0f), count("segments", 12), count("steps", 8));
+            m = shapes::pipeTurn(number("radius", 0.5f), number("bendRadius", 2.0f), count("segments", 12, 3, kMaxRound), count("steps", 8, 1, kMaxRound));
         else if (shape == "road_straight")
             m = shapes::roadStraight(number("width", 1.0f), number("length", 1.0f), number("curbHeight", 0.15f), number("curbWidth", 0.1f),
                                      number("thickness", 0.2f));
         else if (shape == "road_turn")
             m = shapes::roadTurn(number("width", 1.0f), number("bendRadius", 2.0f), number("curbHeight", 0.15f), number("curbWidth", 0.1f),
-                                 number("thickness", 0.2f), count("steps", 8));
-        else if (shape == "gem") m = shapes::gem(count("sides", 6));
+                                 number("thickness", 0.2f), count("steps", 8, 1, kMaxRound));
+        else if (shape == "gem") m = shapes::gem(count("sides", 6, 3, kMaxRound));
         else if (shape == "belt_loop")
-            m = shapes::beltLoop(number("width", 1.0f), number("length", 4.0f), number("radius", 0.2f), count("steps", 6));
+            m = shapes::beltLoop(number("width", 1.0f), number("length", 4.0f), number("radius", 0.2f), count("steps", 6, 1, kMaxRound));
         else if (shape == "hills")
-            m = shapes::periodicHills(std::clamp(count("cells", 8), 1, 64), number("cellSize", 10.0f), std::clamp(count("steps", 4), 1, 16),
+            m = shapes::periodicHills(count("cells", 8, 1, 64), number("cellSize", 10.0f), count("steps", 4, 1, 16),
                                       number("height", 1.0f));
         else fail(file, "/shape", "'" + shape + "' is not a known shape");
         m->setName(std::string(name));

@@ -2,33 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/preference_store.h"
 #include "engine/render/render_context.h"
 #include "game/services/social_manager.h"
+#include "game/core/progress.h"
 #include "game/core/stored_number.h"
 
 namespace game {
 
 namespace {
 constexpr const char* kBestScoreKey = "BestScore";
-constexpr const char* kEarnedGemsKey = "EarnedGems";
+constexpr const char* kEarnedGemsKey = Progress::EARNED_GEMS_KEY;
 constexpr const char* kSelectedSkinKey = "SelectedSkin";
-constexpr int kMaxGems = std::numeric_limits<int>::max();
-
-// Widened so that a huge purchase or reward cannot overflow before the clamp.
-int addClamped(int balance, int num) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(balance) + num, 0, kMaxGems));
-}
+constexpr int kMaxGems = Progress::MAX_GEMS;
 
 // A stored value the game cannot use (damaged, infinite) counts as nothing, so that it is
 // replaced instead of sticking for good.
-int storedBalance(const engine::StoredValue& stored) {
-    return static_cast<int>(checkedNumber(stored, 0, kMaxGems).value_or(0.0));
-}
 float storedBest(const engine::StoredValue& stored) {
     return static_cast<float>(checkedNumber(stored, 0, GameManager::MAX_STORED_SCORE).value_or(0.0));
 }
@@ -40,8 +32,7 @@ engine::PreferenceStore* GameManager::store() const {
 }
 
 std::string GameManager::GetSelectedSkinName() const {
-    if (auto* prefs = store()) return prefs->getString(kSelectedSkinKey, DEFAULT_SKIN);
-    return DEFAULT_SKIN;
+    return readStoredText(store(), kSelectedSkinKey, DEFAULT_SKIN);
 }
 
 void GameManager::SelectSkin(const std::string& skinName) {
@@ -51,22 +42,19 @@ void GameManager::SelectSkin(const std::string& skinName) {
 void GameManager::UpdateBestScore() {
     BestScore = std::max(BestScore, Score);
     if (auto* prefs = store()) {
-        const float best = BestScore;
-        const auto stored = prefs->update(kBestScoreKey, [best](const engine::StoredValue& value) -> engine::StoredValue {
-            return static_cast<double>(std::max(storedBest(value), best));
-        });
+        const auto stored = prefs->update(kBestScoreKey, engine::StoreMerge::keepLarger(BestScore, 0.0, MAX_STORED_SCORE));
         if (stored) BestScore = storedBest(*stored);
     }
     SocialManager::ReportScore(BestScore);
 }
 
 void GameManager::AddGem(int num) {
-    EarnedGems = addClamped(EarnedGems, num);
+    // The same merge for the balance shown and the one stored, so that neither goes below 0.
+    const engine::StoreMerge banking = engine::StoreMerge::add(num, 0, kMaxGems);
+    EarnedGems = Progress::storedBalance(banking.applyTo(std::int64_t{EarnedGems}));
     if (auto* prefs = store()) {
-        const auto stored = prefs->update(kEarnedGemsKey, [num](const engine::StoredValue& value) -> engine::StoredValue {
-            return std::int64_t{addClamped(storedBalance(value), num)};
-        });
-        if (stored) EarnedGems = storedBalance(*stored);
+        const auto stored = prefs->update(kEarnedGemsKey, banking);
+        if (stored) EarnedGems = Progress::storedBalance(*stored);
     }
 }
 

@@ -97,6 +97,13 @@ void RunStatistics::ballFell(engine::Engine& engine, float difficulty) {
     stats.fall_ = std::move(fall);
 }
 
+void RunStatistics::counted(engine::Engine& engine, const char* figure) {
+    auto* report = engine.service<engine::StatsReport>();
+    if (!report) return;
+    of(engine).publish(engine);
+    report->figures[figure] = report->figures.value(figure, 0LL) + 1;
+}
+
 void RunStatistics::runEnded(engine::Engine& engine, float score, int gems) {
     RunStatistics& stats = of(engine);
     stats.scores_.push_back(score);
@@ -134,7 +141,8 @@ void RunStatistics::publish(engine::Engine& engine) const {
     // Every figure is present from the first segment on, so a run without a game over still reports.
     for (const char* table : {"segments_by_type", "segments_by_template", "deaths_by_segment", "seconds_by_segment"})
         if (!figures.contains(table)) figures[table] = engine::Json::object();
-    if (!figures.contains("segments_built")) figures["segments_built"] = 0LL;
+    for (const char* count : {"segments_built", "game_overs", "game_over_panels", "ad_cards_shown", "ad_cards_closed"})
+        if (!figures.contains(count)) figures[count] = 0LL;
     figures["runs"] = static_cast<long long>(scores_.size());
     figures["gems_total"] = gemsTotal_;
     float best = 0.0f;

@@ -29,6 +29,9 @@ public:
     static void ballStepped(engine::Engine& engine, float ballZ, bool touching);
     // The ball fell below the death height at this game difficulty.
     static void ballFell(engine::Engine& engine, float difficulty);
+    // One more of the game-over moments counted in the report: "game_overs", "game_over_panels"
+    // (the panel opened), "ad_cards_shown", "ad_cards_closed" (by the autopilot).
+    static void counted(engine::Engine& engine, const char* figure);
     // A run's gems were banked: counts the run, its score and its gems.
     static void runEnded(engine::Engine& engine, float score, int gems);
 

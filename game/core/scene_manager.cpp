@@ -145,6 +145,7 @@ void SceneManager::onDestroy() {
 void SceneManager::GameOver() {
     if (GameCamera::Main) GameCamera::Main->EnableFilter(true);
     gameState = GAME_OVER;
+    RunStatistics::counted(*engine(), "game_overs");
     if (Game) RunStatistics::ballFell(*engine(), Game->GameDifficulty);
     // With an interstitial on screen the ad placement opens the menu when the ad closes.
     if (!adsShowGameOverAd()) menusGameOver();

@@ -44,4 +44,10 @@ void scriptRunFromSeed(engine::Engine& engine, std::uint32_t seed) {
     });
 }
 
+std::uint32_t standInSeed(std::uint32_t seed) {
+    // Apart from the clock's sequence, which starts from the seed itself.
+    std::uint64_t state = std::uint64_t{seed} ^ 0x5EED5EED5EED5EEDull;
+    return static_cast<std::uint32_t>(splitMix(state) >> 32);
+}
+
 }  // namespace game

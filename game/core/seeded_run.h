@@ -14,4 +14,9 @@ namespace game {
 // restarts from `seed`. Main thread only; the clock keeps a reference to `engine`.
 void scriptRunFromSeed(engine::Engine& engine, std::uint32_t seed);
 
+// The seed of the service stand-ins' own draws (an ad's fill, failures, lost shows) in a run
+// scripted from `seed`: derived from it, unlike the course's draws, so that the same seed
+// replays them as well.
+std::uint32_t standInSeed(std::uint32_t seed);
+
 }  // namespace game

@@ -33,7 +33,7 @@ public:
     static constexpr auto fields() {
         using engine::field;
         using P = PlatformManager;
-        return std::tuple{field("bestScorePrefab", &P::bestScorePrefab), field("platformList", &P::platformList),
+        return std::tuple{field("bestScorePrefab", &P::bestScorePrefab), field("platformList", &P::platformList).notEmpty(),
                           field("generateDistance", &P::generateDistance).range(0, 1000), field("startPos", &P::startPos)};
     }
 

@@ -8,8 +8,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/input/input.h"
+#include "engine/sdk/house_ad_views.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/run_statistics.h"
 #include "game/core/scene_manager.h"
 #include "game/player/course_probe.h"
 #include "game/player/pipe_follower.h"
@@ -24,8 +26,6 @@ namespace {
 
 // Seconds of real time between a game over and the press on Retry.
 constexpr double kRetryDelay = 1.0;
-// After this long without a visible Retry button the autopilot presses it directly.
-constexpr double kRetryGiveUp = 4.0;
 // The pointer the autopilot presses interface buttons with (fingers use the lowest free ids).
 constexpr int kButtonPointer = 29;
 
@@ -43,6 +43,8 @@ private:
     void letGo();
     void pressRetry();
     engine::Button* findRetryButton() const;
+    // Closes an ad card once its close button shows, as a player would; true while a card is up.
+    bool closeAdCard();
     bool click(engine::Button& button);
 
     CourseProbe probe_;
@@ -52,6 +54,7 @@ private:
     engine::Ref<Joystick> heldJoystick_;
     mutable engine::Ref<PlayerController> activeScheme_;
     std::optional<double> gameOverSince_;
+    engine::Ref<engine::sdk::HouseAdCard> closing_;  // the card whose close button was pressed
     int jumpCooldown_ = 0;
 };
 
@@ -96,7 +99,7 @@ void Autopilot::onFrame() {
     if (!scene) return;
     if (scene->gameState == SceneManager::GAME_OVER) {
         letGo();
-        pressRetry();
+        if (!closeAdCard()) pressRetry();
         return;
     }
     gameOverSince_.reset();
@@ -150,16 +153,26 @@ void Autopilot::pressRetry() {
     if (!gameOverSince_) gameOverSince_ = now;
     const double waited = now - *gameOverSince_;
     if (waited < kRetryDelay) return;
+    // Only from the panel, as a player can: the game opens it whatever the ad does (at once when
+    // the ad fails, after a while when it never shows), and a retry under a card would leave the
+    // card over the next run, taking the joystick's touches.
     engine::Button* retry = findRetryButton();
-    if (retry && click(*retry)) {
-        gameOverSince_.reset();
-        return;
+    if (retry && click(*retry)) gameOverSince_.reset();
+}
+
+bool Autopilot::closeAdCard() {
+    bool cardUp = false;
+    for (engine::sdk::HouseAdCard* card : engine()->scene().findAll<engine::sdk::HouseAdCard>()) {
+        if (!card->isActiveAndEnabled()) continue;
+        cardUp = true;
+        engine::GameObject* close = card->closeButton.get();
+        engine::Button* button = close && close->activeInHierarchy() ? close->getComponent<engine::Button>() : nullptr;
+        // One press per card: it goes only once the network has answered the close.
+        if (closing_.get() == card || !card->closable() || !button || !click(*button)) continue;
+        closing_ = card;
+        game::RunStatistics::counted(*engine(), "ad_cards_closed");
     }
-    if (waited < kRetryGiveUp) return;
-    // The panel never came up where a finger could reach it: retry as the button would.
-    if (retry) retry->press();
-    else if (SceneManager* scene = SceneManager::Main.get()) scene->Retry();
-    gameOverSince_.reset();
+    return cardUp;
 }
 
 engine::Button* Autopilot::findRetryButton() const {

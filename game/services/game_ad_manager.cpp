@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/sdk/ad_network.h"
+#include "game/core/run_statistics.h"
 #include "game/core/scene_manager.h"
 #include "game/services/accounts.h"
 #include "game/ui/game_menu_manager.h"
@@ -45,7 +46,10 @@ void GameAdManager::RequestInterstitial() {
             if (GameAdManager* manager = self.get()) manager->onInterstitialClosed();
         });
         interstitial->onOpening.addListener([self] {
-            if (GameAdManager* manager = self.get()) manager->adAppeared_ = true;
+            if (GameAdManager* manager = self.get()) {
+                manager->adAppeared_ = true;
+                RunStatistics::counted(*manager->engine(), "ad_cards_shown");
+            }
         });
         // Not handled by a plain placement, but a player must never be left without the panel.
         interstitial->onFailedToShow.addListener([self](engine::sdk::AdError) {

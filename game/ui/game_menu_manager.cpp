@@ -154,6 +154,7 @@ void GameMenuManager::GameOver() {
     if (engine::Engine* e = engine())
         if (const engine::Input* input = e->service<engine::Input>())
             retryKey_.arm(*input, engine::InputAction::Submit, e->time().realtimeSinceStartup());
+    if (engine::Engine* e = engine()) RunStatistics::counted(*e, "game_over_panels");
     GameManager* game = Game.get();
     if (game) {
         setLabel(gameover_scoreText, floatToString(game->Score, GameManager::SCORE_DEC) + "m");

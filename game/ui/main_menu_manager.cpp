@@ -1,6 +1,7 @@
 #include "game/ui/main_menu_manager.h"
 
 #include <cctype>
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@
 #include "engine/ui/ui_image.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/progress.h"
+#include "game/core/stored_number.h"
 
 namespace game {
 
@@ -75,7 +78,7 @@ void MainMenuManager::buildShopList(std::vector<PurchaseButton>& items, const en
     const engine::PreferenceStore* store = e ? e->service<engine::PreferenceStore>() : nullptr;
     for (std::size_t index = 0; index < items.size(); ++index) {
         PurchaseButton& item = items[index];
-        item.purchased = (store ? store->getInt(item.name, item.purchased ? 1 : 0) : (item.purchased ? 1 : 0)) > 0;
+        item.purchased = readStoredInt(store, item.name, item.purchased ? 1 : 0, INT_MIN, INT_MAX) > 0;
         if (!prefab || !e) continue;
         engine::GameObject& clone = e->instantiate(*prefab, content);
         // Named after its item, so that scripts and tests find the button by the item's name.
@@ -192,10 +195,22 @@ void MainMenuManager::showSkinPurchaseDialog(PurchaseButton& btn) {
     showPurchasedItem(btn);
 }
 
+bool MainMenuManager::buy(PurchaseButton& item) {
+    engine::Engine* e = engine();
+    if (!e) return false;
+    const PurchaseResult result = Progress::of(*e).purchase(item.name, item.price);
+    GameManager* game = GameManager::Instance.get();
+    if (game && result.balance) game->EarnedGems = *result.balance;
+    UpdateTexts();
+    if (result.outcome == PurchaseOutcome::NotEnoughGems) setShown(NoGemDialog, true);
+    // Owned either way: bought now, or by another instance meanwhile.
+    const bool owned = result.outcome == PurchaseOutcome::Bought || result.outcome == PurchaseOutcome::AlreadyOwned;
+    if (owned) item.purchased = true;
+    return owned;
+}
+
 void MainMenuManager::purchaseSkin(PurchaseButton& btn) {
-    storePurchase(btn, true);
-    updatePlayerButtons();
-    AddGem(-btn.price);
+    if (!buy(btn)) return;
     if (GameManager* game = GameManager::Instance.get()) game->SelectSkin(btn.name);
     updatePlayerButtons();
 }
@@ -218,9 +233,8 @@ void MainMenuManager::onBGTryPurchase(PurchaseButton& btn) {
 }
 
 void MainMenuManager::onBGPurchase(PurchaseButton& btn) {
-    storePurchase(btn, true);
+    buy(btn);
     updateBGButtons();
-    AddGem(-btn.price);
 }
 
 void MainMenuManager::ShowPurchaseDialog(int price, std::function<void()> call) {

@@ -35,12 +35,15 @@ struct PurchaseButton {
     static constexpr auto fields() {
         using engine::field;
         return std::tuple{field("name", &PurchaseButton::name), field("icon", &PurchaseButton::icon),
-                          field("price", &PurchaseButton::price), field("purchased", &PurchaseButton::purchased)};
+                          field("price", &PurchaseButton::price).atLeast(0), field("purchased", &PurchaseButton::purchased)};
     }
 };
 
 class MainMenuManager : public engine::Behaviour {
 public:
+    // A shop list longer than this is a content fault: every entry is a button laid out each
+    // frame, and no player scrolls through more.
+    static constexpr std::size_t MAX_SHOP_ITEMS = 1000;
     // Gems granted for a watched rewarded ad.
     static constexpr int REWARD = 30;
     // The screens by their changeMenu number.
@@ -100,8 +103,8 @@ public:
         return std::tuple{field("playerButtonInterval", &M::playerButtonInterval),
                           field("BGButtonInterval", &M::BGButtonInterval),
                           field("AdIntervalInMinutes", &M::AdIntervalInMinutes),
-                          field("RewardAdBtnAnim", &M::RewardAdBtnAnim), field("playerButtons", &M::playerButtons),
-                          field("BGButtons", &M::BGButtons), field("NoGemDialog", &M::NoGemDialog),
+                          field("RewardAdBtnAnim", &M::RewardAdBtnAnim), field("playerButtons", &M::playerButtons).entries(0, MAX_SHOP_ITEMS),
+                          field("BGButtons", &M::BGButtons).entries(0, MAX_SHOP_ITEMS), field("NoGemDialog", &M::NoGemDialog),
                           field("purchaseDialog", &M::purchaseDialog), field("purchaseBtn", &M::purchaseBtn),
                           field("purchasePrice", &M::purchasePrice), field("purchaseTitle", &M::purchaseTitle),
                           field("purchasePicture", &M::purchasePicture), field("ClearDialog", &M::ClearDialog),
@@ -181,6 +184,9 @@ private:
     void showPurchasedItem(const PurchaseButton& item);
     // Selects the first skin (the free one) when the selected skin is not owned.
     void keepSelectedSkinOwned();
+    // Buys the item through the progress rules and shows the stored balance; true when it is
+    // owned now.
+    bool buy(PurchaseButton& item);
     engine::Routine loadAfterShown(std::string sceneName);
     int currentMenu_ = MENU_HOME;
 };

@@ -1,6 +1,6 @@
 // The main menu's side of the ad placement and the leaderboard: the rewarded-ad offer's schedule
 // on the local clock, the offer's buttons, the rewarded ad's events, the menu banner.
-#include <charconv>
+#include <optional>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/preference_store.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/stored_number.h"
 #include "game/services/menu_ad_manager.h"
 #include "game/services/social_manager.h"
 #include "game/ui/main_menu_manager.h"
@@ -18,14 +19,6 @@ namespace game {
 namespace {
 
 constexpr const char* kLastAdTimeKey = "LastAdTime";
-
-// The stored minute count; a text that is not a whole number counts as never (-1).
-std::int64_t parseMinutes(const std::string& text) {
-    std::int64_t value = -1;
-    const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && ptr == end && !text.empty() ? value : -1;
-}
 
 void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->setActive(shown);
@@ -48,12 +41,14 @@ void storeCurrentMinute(engine::PreferenceStore* store) {
 
 void MainMenuManager::ScheduleAd() {
     engine::PreferenceStore* store = storeOf(*this);
-    std::int64_t last = parseMinutes(store ? store->getString(kLastAdTimeKey, "-1") : "-1");
     const std::int64_t now = engine::Clock::application().minutesSinceEpoch();
-    if (last < 0) {
-        storeCurrentMinute(store);
-        last = now;
-    }
+    // A minute in the future (a clock set back, an edited store) would hold the offer back for
+    // good: it counts as now, as do a value that is no minute count and none at all, and the
+    // offer's wait starts again from now.
+    const std::optional<double> stored =
+        readStoredNumber(store, kLastAdTimeKey, 0.0, static_cast<double>(now), static_cast<double>(now));
+    std::int64_t last = stored ? static_cast<std::int64_t>(*stored) : now;
+    if (!stored) storeCurrentMinute(store);
     // In doubles: a stored count near the 64-bit limit must not overflow.
     const double minutes = static_cast<double>(last) + AdIntervalInMinutes - static_cast<double>(now);
     startRoutine(requestAdAfter(static_cast<float>(std::max(minutes * 60.0, 0.3))));

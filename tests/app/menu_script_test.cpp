@@ -1,6 +1,7 @@
 // The real program driven through --input on the real scenes: the shop and the way into a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -147,6 +148,21 @@ TEST_F(MenuScript, ABrokenScriptIsNamedBeforeAnythingRuns) {
         const Outcome run = play(script);
         EXPECT_EQ(run.status, 2) << script;
         EXPECT_NE(run.output.find("--input"), std::string::npos) << script << ": " << run.output;
+    }
+    // Numbers past what a double or the input takes are faults of that event, named with the file.
+    struct OutOfRange {
+        const char* script;
+        const char* says;
+    };
+    for (const OutOfRange& c : {OutOfRange{R"([{"at": 1, "tap": "Play"}, {"at": 1e999, "tap": "Play"}])", "event 1:"},
+                                OutOfRange{R"([{"at": 0.5, "tilt": [0, 1e309, 0]}])", "event 0:"},
+                                OutOfRange{R"([{"at": 0.5, "tilt": null}, {"at": 1, "tilt": [0, 1e39, 0]}])", "event 1:"},
+                                OutOfRange{R"([{"frame": 1e300, "key": "Escape"}])", "event 0:"},
+                                OutOfRange{R"([{"at": 1, "tapPoint": [1e40, 3]}])", "event 0:"}}) {
+        const Outcome run = play(c.script);
+        EXPECT_EQ(run.status, 2) << c.script;
+        EXPECT_NE(run.output.find("script.json: " + std::string(c.says)), std::string::npos) << c.script << ": " << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     }
     const Outcome missing = runProgram("--headless --input " + (folder / "none.json").string());
     EXPECT_EQ(missing.status, 2);

@@ -45,9 +45,7 @@ private:
 };
 
 // Adds to an int, as the game banks gems.
-std::function<StoredValue(const StoredValue&)> adding(int amount) {
-    return [amount](const StoredValue& stored) -> StoredValue { return std::int64_t{storedInt(stored).value_or(0) + amount}; };
-}
+StoreMerge adding(int amount) { return StoreMerge::add(amount, 0, 1e9); }
 
 bool waitFor(const std::function<bool()>& done) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);

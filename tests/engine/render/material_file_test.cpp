@@ -1,5 +1,9 @@
 // Material files: what they may say, and how a broken one is reported (file and JSON path).
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,7 @@ TEST(MaterialFile, BrokenFilesNameTheFileAndThePath) {
         {R"({"shader": "course/lit", "blend": "glow"})", "/blend"},
         {R"({"shader": "course/lit", "queue": 2.5})", "/queue"},
         {R"({"shader": "course/lit", "colour": [1, 1, 1]})", "/colour"},
+        {R"({"shader": "course/lit", "keywords": ["HIGH_RES", "SHINY"]})", "/keywords/1"},
         {R"({"shader": "course/lit",)", ""},
     };
     for (const Case& c : cases) {
@@ -84,6 +89,36 @@ TEST(MeshFile, BuiltInNamesAndUnknownOnes) {
     EXPECT_EQ(assets.mesh("box"), assets.mesh("box"));
     EXPECT_THROW(assets.mesh("no_such_mesh"), engine::ContentError);
     EXPECT_THROW(assets.texture("no_such_texture"), engine::ContentError);
+}
+
+TEST(MeshFile, GeneratedShapesHaveSaneCounts) {
+    const auto folder = std::filesystem::temp_directory_path() / ("tw-meshes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "meshes");
+    const engine::ContentFinder finder = [&](std::string_view relative) -> std::optional<std::filesystem::path> {
+        return folder / relative;
+    };
+    struct Case {
+        const char* json;
+        const char* path;  // nullptr: it loads
+    };
+    for (const Case& c : {Case{R"({"shape": "pipe_straight", "segments": 10000000})", "/segments"},
+                          Case{R"({"shape": "pipe_turn", "steps": 1e300})", "/steps"},
+                          Case{R"({"shape": "cylinder", "segments": 2})", "/segments"},
+                          Case{R"({"shape": "gem", "sides": 6.5})", "/sides"},
+                          Case{R"({"shape": "sphere", "subdivisions": 9})", "/subdivisions"},
+                          Case{R"({"shape": "hills", "cells": 0})", "/cells"},
+                          Case{R"({"shape": "belt_loop", "steps": 256})", nullptr}}) {
+        std::ofstream(folder / "meshes/odd.json") << c.json;
+        try {
+            const auto mesh = engine::loadMeshFile("odd", finder);
+            EXPECT_EQ(c.path, nullptr) << c.json << " loaded";
+            EXPECT_GT(mesh->triangleCount(), 0u);
+        } catch (const engine::ContentError& e) {
+            ASSERT_NE(c.path, nullptr) << c.json << ": " << e.what();
+            EXPECT_EQ(e.jsonPath(), c.path) << c.json << " -> " << e.what();
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Authored numbers outside their valid ranges are content faults, checked on the real templates.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core_world.h"
 #include "engine/core/content_error.h"
 #include "engine/core/load_context.h"
@@ -13,6 +15,16 @@ struct RangeCase {
     const char* path;
     const char* words;
 };
+
+// A shop far longer than a player could scroll through: each entry costs a button laid out every frame.
+const std::string& tooManyShopItems() {
+    static const std::string entry = [] {
+        std::string items;
+        for (int i = 0; i < 1001; ++i) items += std::string(i ? "," : "") + R"({"name":"SKIN_)" + std::to_string(i) + R"(","price":1})";
+        return R"({"name":"Shop","components":[{"type":"MainMenuManager","playerButtons":[)" + items + "]}]}";
+    }();
+    return entry;
+}
 
 class ContentRanges : public ::testing::TestWithParam<RangeCase> {};
 
@@ -49,6 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{R"({"name":"Sparks","components":[{"type":"ParticleSystem","bursts":[{"time":0,"count":-5}]}]})",
                   "/components/0/bursts/0/count", "outside"},
         RangeCase{R"({"name":"Voice","components":[{"type":"AudioSource","minDistance":9,"maxDistance":2}]})",
-                  "/components/0", "minDistance (9) is above maxDistance (2)"}));
+                  "/components/0", "minDistance (9) is above maxDistance (2)"},
+        RangeCase{R"({"name":"Course","components":[{"type":"PlatformManager","platformList":[]}]})",
+                  "/components/0/platformList", "0 entries; expected at least 1"},
+        RangeCase{R"({"name":"Course","components":[{"type":"PlatformManager"}]})", "/components/0/platformList",
+                  "0 entries; expected at least 1"},
+        RangeCase{R"({"template":"Course/Tile","components":[{"type":"SphereCollider","radius":0}]})",
+                  "/components/0/radius", "value 0 outside 0.001"},
+        RangeCase{R"({"name":"Shop","components":[{"type":"MainMenuManager","BGButtons":[{"name":"Meadow","price":-100}]}]})",
+                  "/components/0/BGButtons/0/price", "value -100 outside 0"},
+        RangeCase{tooManyShopItems().c_str(), "/components/0/playerButtons", "1001 entries; expected at least 0 and at most 1000"}));
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "core_world.h"
 #include "engine/render/shader_globals.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_manager.h"
+#include "game/player/player.h"
 
 using game::GameManager;
 
@@ -133,6 +135,30 @@ TEST(ProgressStore, ShaderClockStandsStillWhilePausedAndWraps) {
     EXPECT_EQ(globals.getFloat("_GlobalTime", -1.0f), gm.ShaderTime);
     EXPECT_LT(GameManager::frac(0.99999994f), 1.0f);
     EXPECT_EQ(GameManager::frac(-1.25f), -0.25f);
+}
+
+}  // namespace
+
+namespace {
+
+// A data folder that cannot be written: the game plays with what was saved there.
+TEST(ProgressStore, AnUnwritableFolderStillGivesTheSavedProgress) {
+    const auto folder = coretest::freshFolder();
+    {
+        engine::PreferenceStore saved(folder);
+        saved.setString("SelectedSkin", "SKIN_glass");
+        saved.setInt("SKIN_glass", 1);
+        saved.setInt("EarnedGems", 42);
+        saved.setFloat("BestScore", 31.5f);
+    }
+    coretest::World world;
+    world.engine->setService(std::shared_ptr<engine::PreferenceStore>(engine::PreferenceStore::unsavedCopyOf(folder)));
+    world.loadMeadow();
+    EXPECT_EQ(game::SceneManager::Main->player->gameObject().name(), "SKIN_glass");
+    EXPECT_EQ(GameManager::Instance->EarnedGems, 42);
+    EXPECT_EQ(GameManager::Instance->BestScore, 31.5f);
+    EXPECT_FALSE(world.engine->service<engine::PreferenceStore>()->saving());
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Progress under odd stored values and under two instances sharing one data folder.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "core_world.h"
@@ -58,6 +60,42 @@ TEST(StoredValues, AnUnusableValueGetsOneLineNamingTheKey) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
     EXPECT_NE(text.find("\"CalibrationY\" holds -inf"), std::string::npos) << text;
     EXPECT_EQ(text.find("Absent"), std::string::npos) << text;
+}
+
+// Writes a blob as another program could; the game itself never writes one.
+void writeBlob(const engine::PreferenceStore& store, const char* key) {
+    engine::store::Connection other = engine::store::openConnection(store.file(), SQLITE_OPEN_READWRITE, 1000);
+    const std::string sql = std::string("INSERT OR REPLACE INTO prefs(key, value) VALUES('") + key + "', x'00ff10')";
+    engine::store::execute(other.get(), sql.c_str());
+}
+
+TEST(StoredValues, EveryKindOfOddValueGetsOneLineNamingTheKey) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::PreferenceStore&)> write;
+        std::function<void(engine::PreferenceStore&)> read;
+        const char* line;
+    };
+    const auto readGems = [](auto& s) { EXPECT_EQ(game::readStoredInt(&s, "EarnedGems", 0, 0, 100), 0); };
+    const auto readSkin = [](auto& s) { EXPECT_EQ(game::readStoredText(&s, "SelectedSkin", "SKIN_earth"), "SKIN_earth"); };
+    const Case cases[] = {
+        {"blob number", [](auto& s) { writeBlob(s, "EarnedGems"); }, readGems, "\"EarnedGems\" holds a blob of 3 bytes"},
+        {"text number", [](auto& s) { s.setString("EarnedGems", "many"); }, readGems, "\"EarnedGems\" holds the text \"many\""},
+        {"out of range", [](auto& s) { s.setString("EarnedGems", "9223372036854775807"); }, readGems,
+         "\"EarnedGems\" holds the text \"9223372036854775807\", not a number from 0 to 100; using 0"},
+        {"blob text", [](auto& s) { writeBlob(s, "SelectedSkin"); }, readSkin, "\"SelectedSkin\" holds a blob of 3 bytes"},
+        {"number text", [](auto& s) { s.setInt("SelectedSkin", 4); }, readSkin, "\"SelectedSkin\" holds 4, not a text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        coretest::World world;
+        c.write(*world.store);
+        testing::internal::CaptureStderr();
+        c.read(*world.store);
+        const std::string text = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_NE(text.find(c.line), std::string::npos) << text;
+    }
 }
 
 TEST(StoredValues, HugeScoresFormatWithoutOverflow) {

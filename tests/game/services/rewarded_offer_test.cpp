@@ -75,8 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleCase{"Past45Minutes", k45Ago.c_str(), 0.25 / 60.0, 0.35 / 60.0, nullptr},
         // 10 minutes ago: the remaining 20.
         ScheduleCase{"Past10Minutes", k10Ago.c_str(), 19.9, 20.1, nullptr},
-        // The clock was set back: a stored minute 60 ahead waits 90 minutes.
-        ScheduleCase{"Ahead60Minutes", k60Ahead.c_str(), 89.9, 90.1, nullptr},
+        // The clock was set back, or the store edited: a minute in the future counts as now,
+        // however far ahead, instead of holding the offer back for good.
+        ScheduleCase{"Ahead60Minutes", k60Ahead.c_str(), 29.9, 30.1, kNoon.c_str()},
+        ScheduleCase{"FarAhead", "99999999999", 29.9, 30.1, kNoon.c_str()},
+        ScheduleCase{"Largest64BitValue", "9223372036854775807", 29.9, 30.1, kNoon.c_str()},
         // A stored text that is not a number counts as never instead of stopping the menu.
         ScheduleCase{"NotANumber", "soon", 29.9, 30.1, kNoon.c_str()}),
     [](const ::testing::TestParamInfo<ScheduleCase>& info) { return std::string(info.param.name); });
