@@ -4,13 +4,18 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "engine/core/task_worker.h"
 
 namespace engine::testing {
 
@@ -95,6 +100,17 @@ inline std::vector<std::string> entryNames(const std::filesystem::path& folder) 
         names.push_back(entry.path().filename().string());
     }
     return names;
+}
+
+// Waits up to 20 s for `done`, handing queued work over as a frame would where it runs without
+// threads.
+inline bool waitFor(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+        handOverInlineTasks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
 }
 
 }  // namespace engine::testing

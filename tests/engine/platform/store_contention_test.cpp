@@ -24,6 +24,7 @@ namespace {
 
 using testing::StderrCapture;
 using testing::TempFolder;
+using testing::waitFor;
 
 // Another program's connection holding the store's write lock until release().
 class HeldWriteLock {
@@ -46,15 +47,6 @@ private:
 
 // Adds to an int, as the game banks gems.
 StoreMerge adding(int amount) { return StoreMerge::add(amount, 0, 1e9); }
-
-bool waitFor(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < giveUp) {
-        handOverInlineTasks();  // where the writes are done without threads, as a frame would
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-}
 
 TEST(StoreContention, AWriteDuringAnotherProgramsLockIsQueuedReadBackAndLaterSaved) {
     TempFolder folder;

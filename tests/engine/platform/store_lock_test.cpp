@@ -19,6 +19,7 @@ namespace {
 
 using testing::StderrCapture;
 using testing::TempFolder;
+using testing::waitFor;
 
 // The sqlite3 shell's "BEGIN EXCLUSIVE", optionally in exclusive locking mode (which keeps even
 // readers out), held until release().
@@ -36,12 +37,6 @@ public:
 private:
     store::Connection connection_;
 };
-
-bool waitFor(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return done();
-}
 
 void bank(PreferenceStore& store) {
     for (int gems : {5, 7, 28}) store.update("EarnedGems", StoreMerge::add(gems, 0, 1e9));
