@@ -31,6 +31,8 @@ bool hasDisplay() {
 
 const char* const Window::kNoDisplay = "no display: set DISPLAY, or use --headless";
 
+bool Window::hasCurrentGlContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
 std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string* error) {
     if (options.offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Without a display and no driver chosen on purpose, SDL's tries would only print noise.

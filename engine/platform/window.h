@@ -37,6 +37,8 @@ public:
     static const char* const kNoDisplay;
     // Opens the window and makes its GL context current; nullptr with `error` when it cannot.
     static std::unique_ptr<Window> create(const WindowOptions& options, std::string* error = nullptr);
+    // Whether this thread has a GL context current (GL objects may only be freed then).
+    static bool hasCurrentGlContext();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -1,6 +1,5 @@
 #include "engine/render/gl_device.h"
 
-#include <SDL.h>
 #if defined(__EMSCRIPTEN__)
 #include <GLES3/gl3.h>  // WebGL 2: the browser gives the functions, no loader is needed
 #else
@@ -16,6 +15,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/allocation_counter.h"
+#include "engine/platform/window.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ struct GlToken {
 
 // GL objects can only be freed while their context is still current; a window closed before
 // the engine leaves nothing to free them in.
-bool canFree(const std::shared_ptr<GlToken>& token) { return token && token->alive && SDL_GL_GetCurrentContext() != nullptr; }
+bool canFree(const std::shared_ptr<GlToken>& token) { return token && token->alive && Window::hasCurrentGlContext(); }
 
 const char* kErrorShader = R"(
 #ifdef VERTEX
