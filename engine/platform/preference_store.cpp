@@ -149,10 +149,18 @@ bool PreferenceStore::waitingForFile() const { return waiting_ && writer_ && !wr
 void PreferenceStore::mergeKeptWrites() {
     sqlite3* connection = connection_.get();
     for (const store::KeptWrites& kept : store::findKeptWrites(file_)) {
+        // The file's name is stored with its writes in one transaction: should the program end
+        // before the file is gone, the next start finds the name and does not add them twice.
+        const std::string addedKey = "KeptWritesAdded " + kept.file.filename().string();
         int rc = store::beginWrite(connection);
         StoredValue result;
-        for (const StoreUpdate& update : kept.updates)
-            if (rc == SQLITE_OK) rc = table_->apply(update, result);
+        bool found = false;
+        if (rc == SQLITE_OK) rc = table_->read(addedKey, result, found);
+        if (!found) {
+            for (const StoreUpdate& update : kept.updates)
+                if (rc == SQLITE_OK) rc = table_->apply(update, result);
+            if (rc == SQLITE_OK) rc = table_->apply({addedKey, StoreMerge::replace(std::int64_t{1})}, result);
+        }
         if (rc == SQLITE_OK) rc = store::commit(connection);
         if (rc != SQLITE_OK) {
             std::fprintf(stderr, "preference store: cannot add the writes kept in %s yet (%s); trying again at the next start\n",
@@ -160,11 +168,11 @@ void PreferenceStore::mergeKeptWrites() {
             store::rollback(connection);
             continue;
         }
-        // Added: the file goes, or the next start would add its increments twice.
         std::error_code ignored;
         std::filesystem::remove(kept.file, ignored);
-        std::fprintf(stderr, "preference store: added %zu writes that an earlier run kept in %s\n", kept.updates.size(),
-                     kept.file.c_str());
+        if (!found)
+            std::fprintf(stderr, "preference store: added %zu writes that an earlier run kept in %s\n", kept.updates.size(),
+                         kept.file.c_str());
     }
 }
 

@@ -88,13 +88,23 @@ TEST(LockedStore, WritesStillLockedAtTheEndAreAddedOnceByTheNextStart) {
         EXPECT_NE(text.find("the next start adds them"), std::string::npos) << text;
     }
     EXPECT_EQ(keptFiles(folder.path()), 1u);
+    std::filesystem::path keptFile;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        if (entry.path().filename().string().find(".kept-") != std::string::npos) keptFile = entry.path();
+    const std::filesystem::path copy = folder.path() / "kept-copy";
+    std::filesystem::copy_file(keptFile, copy);
     {
         PreferenceStore next(folder.path());
         expectBanked(next);
     }
     EXPECT_EQ(keptFiles(folder.path()), 0u);
-    PreferenceStore again(folder.path());
-    expectBanked(again);
+    // As if the program had ended after adding the writes but before the file went.
+    std::filesystem::rename(copy, keptFile);
+    {
+        PreferenceStore again(folder.path());
+        expectBanked(again);
+    }
+    EXPECT_EQ(keptFiles(folder.path()), 0u);
 }
 
 TEST(LockedStore, AStoreLockedAtStartIsWrittenOnceTheLockGoes) {
