@@ -66,7 +66,10 @@ engine::Image screenshotOfRun(const std::string& scene, int frames, int minSteps
     const program_test::Outcome run =
         program_test::runProgram("--scene " + scene + " --autopilot --seed 1 --size 320x200 --stats --frames " +
                                  std::to_string(frames) + " --screenshot " + picture.string() + " --data-dir " +
-                                 (folder / "data").string() + " " + extra);
+                                 (folder / "data").string() + " " + extra,
+                                 // In a sanitizer build, LeakSanitizer's exit-time scan of these GL-heavy runs
+                                 // can crash its own tracer; the driver's memory is not ours to check anyway.
+                                 "ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_GE(program_test::lastLineAsJson(run.output).value("steps", 0), minSteps) << run.output;
     std::string error;
