@@ -39,12 +39,14 @@ public:
     void releasePixelsAfterUpload(bool on);
     // "GL version / renderer" of the context, for logs.
     std::string description() const override;
+    int programStates() const override;
 
 private:
     GlProgram* program(const Shader& shader, std::uint64_t variant);
     GlMesh* mesh(const Mesh& mesh);
     GlTexture* texture(const Texture& texture);
     void applyModes(const RenderModes& modes);
+    void countProgramState(unsigned program, const RenderModes& modes);
     void setUniforms(GlProgram& program, const ValueLookup& values);
     void bindInstances(GlMesh& mesh, const Shader& shader, const float* data, int count);
 
