@@ -38,6 +38,27 @@ void addAllocationFigures(nlohmann::json& out, const char* name, const std::vect
     out[std::string(name) + "_max"] = largest;
 }
 
+// The steps that built course and those that did not, apart: the mean and largest count of each,
+// and the allocations of the building steps per segment built.
+void addBuildSplit(nlohmann::json& out, const std::vector<std::uint32_t>& counts, const std::vector<std::uint8_t>& built,
+                   std::size_t warmUp) {
+    std::uint64_t total[2] = {0, 0}, steps[2] = {0, 0};
+    std::uint32_t largest[2] = {0, 0};
+    for (std::size_t i = warmUp; i < counts.size() && i < built.size(); ++i) {
+        const int kind = built[i] ? 1 : 0;
+        total[kind] += counts[i];
+        ++steps[kind];
+        largest[kind] = std::max(largest[kind], counts[i]);
+    }
+    const char* names[2] = {"allocs_per_idle_step", "allocs_per_build_step"};
+    for (int kind = 0; kind < 2; ++kind) {
+        if (steps[kind] == 0) continue;
+        out[names[kind]] = std::round(static_cast<double>(total[kind]) / static_cast<double>(steps[kind]) * 100.0) / 100.0;
+        out[std::string(names[kind]) + "_max"] = largest[kind];
+    }
+    out["build_allocs_total"] = total[1];
+}
+
 }  // namespace
 
 void RunStats::sampleFrame(const engine::Engine& engine) {
@@ -115,10 +136,16 @@ nlohmann::json RunStats::report(const engine::Engine& engine, const nlohmann::js
     }
     if (engine::allocations::counting()) {
         addAllocationFigures(out, "allocs_per_step", engine.stepAllocations(), kWarmUpSteps);
+        addBuildSplit(out, engine.stepAllocations(), engine.stepBuilt(), kWarmUpSteps);
         addAllocationFigures(out, "allocs_per_frame", frameAllocations_, kWarmUpFrames);
     }
     if (gameFigures.is_object())
         for (auto it = gameFigures.begin(); it != gameFigures.end(); ++it) out[it.key()] = it.value();
+    if (out.contains("build_allocs_total")) {
+        const long long segments = out.value("segments_built", 0LL);
+        if (segments > 0) out["allocs_per_segment"] = std::round(out["build_allocs_total"].get<double>() / static_cast<double>(segments));
+        out.erase("build_allocs_total");
+    }
     return out;
 }
 

@@ -160,8 +160,12 @@ def main():
         headless = run(options.program, ["--headless", "--autopilot", "--steps", str(options.steps), "--scene", scene] + common)
         table.check(f"{scene}, step_us_p99, headless autopilot ({options.steps:,} steps)", headless["step_us_p99"], 250, "lower")
         table.check(f"{scene}, rss_peak_kb, headless autopilot", headless["rss_peak_kb"], 51200, "lower")
-        table.note(f"{scene}, allocs_per_step with the autopilot (mean / in steps that build nothing)",
-                   f"{headless.get('allocs_per_step', 0)} / {headless.get('allocs_per_idle_step', '-')}")
+        table.note(f"{scene}, allocs_per_step with the autopilot: all / building / not building (max)",
+                   f"{headless.get('allocs_per_step', 0)} / {headless.get('allocs_per_build_step', '-')} / "
+                   f"{headless.get('allocs_per_idle_step', '-')} ({headless.get('allocs_per_idle_step_max', '-')})")
+        table.check(f"{scene}, allocs_per_idle_step, steps that build nothing", headless.get("allocs_per_idle_step", 0), 0,
+                    "lower")
+        table.note(f"{scene}, allocations per segment built", headless.get("allocs_per_segment", "-"))
         table.note(f"{scene}, score_best / segments_built / gems_total", f"{headless.get('score_best')} / {headless.get('segments_built')} / "
                                                         f"{headless.get('gems_total')}")
     physics_ratio(table, options)

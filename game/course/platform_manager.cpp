@@ -83,6 +83,7 @@ void PlatformManager::onPhysicsStep() {
         building_ = false;
     }
     if (!building_) return;
+    eng.noteStepBuilds();
     try {
         if (currentPlatR.step()) return;
     } catch (const engine::ContentError&) {
