@@ -1,8 +1,10 @@
 #include "game/course/still_pieces.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_context.h"
 #include "engine/render/static_batch.h"
 #include "game/course/game_platform.h"
 #include "game/course/grid_tile_tint.h"
@@ -33,6 +35,9 @@ bool isStillPiece(const engine::GameObject& piece) {
 }
 
 void mergeStillPieces(GamePlatform& segment, const std::vector<engine::GameObject*>& pieces) {
+    // Without a GPU nothing is drawn: merging would only cost time and memory.
+    const engine::RenderContext* render = segment.engine() ? segment.engine()->service<engine::RenderContext>() : nullptr;
+    if (!render || render->isNull()) return;
     std::vector<engine::MeshRenderer*> renderers;
     for (engine::GameObject* piece : pieces)
         if (piece && !piece->isBeingDestroyed() && isStillPiece(*piece)) collectRenderers(*piece, renderers);

@@ -15,7 +15,8 @@ class GamePlatform;
 // True when nothing in the piece's tree can move it or change how it looks.
 bool isStillPiece(const engine::GameObject& piece);
 
-// Merges the renderers of the still ones among `pieces` into a batch on `segment`'s object.
+// Merges the renderers of the still ones among `pieces` into a batch on `segment`'s object
+// (not on the null device of headless runs, which draws nothing).
 void mergeStillPieces(GamePlatform& segment, const std::vector<engine::GameObject*>& pieces);
 
 }  // namespace game

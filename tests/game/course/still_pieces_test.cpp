@@ -2,10 +2,12 @@
 // background living and going with the course.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "course_world.h"
 #include "engine/core/scene.h"
+#include "engine/platform/window.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_context.h"
 #include "engine/render/static_batch.h"
@@ -46,7 +48,18 @@ Drawn drawn(engine::Engine& engine) {
 }
 
 TEST(StillPieces, FinishedSegmentsOfEveryBackgroundAreMergedAndGoWithTheCourse) {
+    std::unique_ptr<engine::Window> window;  // made first, so that it outlives the world's GL objects
     coretest::World world;
+    // Drawn by the GPU: merging is for drawing.
+    engine::WindowOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.offscreen = true;
+    options.hidden = true;
+    std::string error;
+    window = engine::Window::create(options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    engine::attachRenderer(*world.engine, window.get());
     for (const char* scene : {"Meadow", "Desert", "Winter", "Storm"}) {
         world.engine->loadSceneNow(scene);
         for (int frame = 0; frame < 300; ++frame) world.engine->runFrame(1.0 / 60.0);
@@ -65,6 +78,14 @@ TEST(StillPieces, FinishedSegmentsOfEveryBackgroundAreMergedAndGoWithTheCourse) 
         EXPECT_EQ(cleared.merged, 0u) << scene;
         EXPECT_LT(cleared.listed, built.listed) << scene;
     }
+}
+
+TEST(StillPieces, HeadlessRunsMergeNothing) {
+    coretest::World world;
+    world.engine->loadSceneNow("Meadow");
+    for (int frame = 0; frame < 300; ++frame) world.engine->runFrame(1.0 / 60.0);
+    EXPECT_GT(world.engine->scene().findAll<engine::MeshRenderer>().size(), 50u);
+    EXPECT_EQ(drawn(*world.engine).batches, 0u);
 }
 
 }  // namespace
