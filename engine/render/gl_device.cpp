@@ -310,6 +310,7 @@ GlMesh* GlDevice::mesh(const Mesh& source) {
         m->uploadedVersion = source.version();
         ++stats_.meshUploads;
         if (!source.dynamic()) ++stats_.staticMeshUploads;
+        if (state_->releasePixels && source.verticesReleasable()) source.releaseVertices();
     }
     return m;
 }

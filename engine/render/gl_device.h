@@ -34,8 +34,9 @@ public:
     // Another user of the same GL context has changed its state (a benchmark's bare GL loop):
     // the next draw sets program, modes and values afresh.
     void forgetState();
-    // Textures let their pixels go once uploaded. Only for a device that is the one to draw them
-    // in the process (the game's window): another device could not upload them again.
+    // Textures let their pixels go once uploaded, and releasable meshes their vertices. Only for
+    // a device that is the one to draw them in the process (the game's window): another device
+    // could not upload them again.
     void releasePixelsAfterUpload(bool on);
     // "GL version / renderer" of the context, for logs.
     std::string description() const override;

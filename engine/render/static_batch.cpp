@@ -89,6 +89,7 @@ void StaticBatch::merge(const std::vector<MeshRenderer*>& renderers) {
     }
     for (Gathering& g : gatherings) {
         g.part.mesh = std::make_shared<Mesh>(std::move(g.vertices), std::move(g.indices), "merged " + g.part.material->name());
+        g.part.mesh->setVerticesReleasable(true);
         g.part.centre = (g.part.mesh->boundsMin() + g.part.mesh->boundsMax()) * 0.5f;
         g.part.radius = glm::length(g.part.mesh->boundsMax() - g.part.mesh->boundsMin()) * 0.5f;
         parts_.push_back(std::move(g.part));
