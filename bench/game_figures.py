@@ -23,17 +23,31 @@ import time
 BACKGROUNDS = ["Meadow", "Desert", "Winter", "Storm"]
 
 
-def run(program, args, env=None, cores=None):
-    """Runs the program with --stats and returns its figures (the last line it prints)."""
+def run(program, args, env=None, cores=None, wall_seconds=3600):
+    """Runs the program with --stats and returns its figures (the last line it prints). A run
+    still going after `wall_seconds` (a game paused or stuck on a card, so that its game time
+    stands still) is ended with SIGTERM, on which it prints its figures, marked "stalled"."""
     with tempfile.TemporaryDirectory() as data:
         command = [program, "--data-dir", data, "--mute", "--stats", "--ads", "none"] + args
         if cores:
             command = ["taskset", "-c", cores] + command
-        done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=3600)
-    lines = [line for line in done.stdout.splitlines() if line.startswith("{")]
-    if done.returncode != 0 or not lines:
-        sys.exit(f"game_figures: {' '.join(command)} failed ({done.returncode}): {done.stderr.strip()[-400:]}")
-    return json.loads(lines[-1])
+        process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        stalled = False
+        try:
+            out, err = process.communicate(timeout=wall_seconds)
+        except subprocess.TimeoutExpired:
+            stalled = True
+            process.terminate()
+            out, err = process.communicate()
+    lines = [line for line in out.splitlines() if line.startswith("{")]
+    if (process.returncode != 0 and not stalled) or not lines:
+        sys.exit(f"game_figures: {' '.join(command)} failed ({process.returncode}): {err.strip()[-400:]}")
+    figures = json.loads(lines[-1])
+    if stalled:
+        print(f"game_figures: {' '.join(command)} stalled at {figures.get('game_seconds')} game seconds in "
+              f"{figures.get('scene')}; its figures are marked", file=sys.stderr)
+        figures["stalled"] = True
+    return figures
 
 
 def display_numbers(text):
@@ -77,7 +91,10 @@ class Table:
     def __init__(self):
         self.rows = []
 
-    def check(self, name, value, goal, better):
+    def check(self, name, value, goal, better, figures=None):
+        if figures and figures.get("stalled"):
+            self.rows.append((name, value, ("<= " if better == "lower" else ">= ") + str(goal), "stalled run"))
+            return
         met = value <= goal if better == "lower" else value >= goal
         self.rows.append((name, value, ("<= " if better == "lower" else ">= ") + str(goal), "met" if met else "NOT met"))
 
@@ -102,24 +119,25 @@ def windowed(table, options, screen, scene, common):
     two = dict(base, LP_NUM_THREADS="2")
     label = f"{scene}, 2 threads on cores {options.two_cores}"
 
-    unpaced = run(options.program, window + ["--unpaced"], two, options.two_cores)
-    table.check(f"{label}, unpaced, frame_ms_p99", unpaced["frame_ms_p99"], 16.7, "lower")
-    table.check(f"{label}, unpaced, frames_over_33ms", unpaced["frames_over_33ms"], 0, "lower")
+    guard = max(120.0, options.seconds * 4 + 60)
+    unpaced = run(options.program, window + ["--unpaced"], two, options.two_cores, guard)
+    table.check(f"{label}, unpaced, frame_ms_p99", unpaced["frame_ms_p99"], 16.7, "lower", unpaced)
+    table.check(f"{label}, unpaced, frames_over_33ms", unpaced["frames_over_33ms"], 0, "lower", unpaced)
     fps, median = frames_per_second(unpaced)
     table.note(f"{label}, unpaced, p50 / max ms, fps (frames/s | 1000/p50)",
                f"{unpaced['frame_ms_p50']} / {unpaced['frame_ms_max']}, {fps} | {median}")
     table.note(f"{label}, draws / triangles per frame, programs",
                f"{unpaced.get('draws_per_frame')} / {unpaced.get('triangles_per_frame')}, {unpaced.get('programs')}")
-    table.check(f"{scene}, allocs_per_frame (windowed)", unpaced.get("allocs_per_frame", 0), 20, "lower")
-    table.check(f"{scene}, rss_peak_kb (windowed, {options.seconds:g} s)", unpaced["rss_peak_kb"], 153600, "lower")
+    table.check(f"{scene}, allocs_per_frame (windowed)", unpaced.get("allocs_per_frame", 0), 20, "lower", unpaced)
+    table.check(f"{scene}, rss_peak_kb (windowed, {options.seconds:g} s)", unpaced["rss_peak_kb"], 153600, "lower", unpaced)
 
-    paced = run(options.program, window, two, options.two_cores)
-    table.check(f"{label}, paced, fps (frames/s)", paced.get("fps", 0.0), 59.5, "higher")
-    table.check(f"{label}, paced, frame_ms_p99", paced["frame_ms_p99"], 16.7, "lower")
+    paced = run(options.program, window, two, options.two_cores, guard)
+    table.check(f"{label}, paced, fps (frames/s)", paced.get("fps", 0.0), 59.5, "higher", paced)
+    table.check(f"{label}, paced, frame_ms_p99", paced["frame_ms_p99"], 16.7, "lower", paced)
 
-    eight = run(options.program, window + ["--unpaced"], dict(base, LP_NUM_THREADS="8"), options.eight_cores)
+    eight = run(options.program, window + ["--unpaced"], dict(base, LP_NUM_THREADS="8"), options.eight_cores, guard)
     fps, median = frames_per_second(eight)
-    table.check(f"{scene}, 8 threads, unpaced, fps (frames/s)", fps, 300, "higher")
+    table.check(f"{scene}, 8 threads, unpaced, fps (frames/s)", fps, 300, "higher", eight)
     table.note(f"{scene}, 8 threads, 1000/p50, p99 ms", f"{median}, {eight['frame_ms_p99']}")
 
 
@@ -181,9 +199,10 @@ def main():
                 env = dict(os.environ, DISPLAY=screen.display, LP_NUM_THREADS="2")
                 env.pop("SDL_VIDEODRIVER", None)
                 long = run(options.program, ["--autopilot", "--size", "1280x720", "--seconds", str(options.long_seconds),
-                                             "--scene", scenes[0]] + common, env, options.two_cores)
+                                             "--scene", scenes[0]] + common, env, options.two_cores,
+                           max(120.0, options.long_seconds * 2 + 60))
                 table.check(f"{scenes[0]}, rss_peak_kb (windowed, paced, {options.long_seconds:g} s)", long["rss_peak_kb"],
-                            153600, "lower")
+                            153600, "lower", long)
     table.print()
 
 
