@@ -22,10 +22,10 @@ protected:
         engine::Camera& camera = addCamera({0.5f, 3.2f, -4.5f});
         camera.transform().lookAt({0, 0.5f, 4});
         // The batch's own object is placed and turned: the pieces' placement is baked relative to it.
-        engine::GameObject& holder = game->scene().createObject("Segment");
-        holder.transform().setPosition({0.3f, -0.2f, 1.0f});
-        holder.transform().setRotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
-        batch = &holder.addComponent<engine::StaticBatch>();
+        segment = &game->scene().createObject("Segment");
+        segment->transform().setPosition({0.3f, -0.2f, 1.0f});
+        segment->transform().setRotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
+        batch = &segment->addComponent<engine::StaticBatch>();
     }
     // Tiles tinted each their own way, a mirrored and stretched pipe turn, a turned road, and
     // pieces of two materials sharing a mesh.
@@ -62,7 +62,8 @@ protected:
         return context->device().stats().instances;
     }
 
-    engine::StaticBatch* batch = nullptr;
+    engine::GameObject* segment = nullptr;
+    engine::StaticBatch* batch = nullptr;  // until it is removed
     std::vector<engine::MeshRenderer*> pieces;
 };
 
@@ -95,7 +96,7 @@ TEST_F(StaticBatchTest, ThePieceThatGoesFirstGivesTheOthersTheirDrawsBackAndTheB
 
     leaving.destroy();
     game->scene().flushRemovals();
-    EXPECT_EQ(batch->gameObject().getComponent<engine::StaticBatch>(), nullptr) << "the batch is removed";
+    EXPECT_EQ(segment->getComponent<engine::StaticBatch>(), nullptr) << "the batch is removed";
     engine::Image after;
     drawsOfAFrame(&after);
     EXPECT_LT(rmse(without, after), 0.002) << "every other piece draws itself again";
@@ -106,7 +107,7 @@ TEST_F(StaticBatchTest, TheBatchGoingFirstGivesEveryPieceItsDrawBack) {
     engine::Image separate;
     drawsOfAFrame(&separate);
     batch->merge(pieces);
-    batch->gameObject().destroy();
+    segment->destroy();
     game->scene().flushRemovals();
     engine::Image after;
     drawsOfAFrame(&after);
