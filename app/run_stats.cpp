@@ -1,6 +1,7 @@
 #include "app/run_stats.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/core/allocation_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/render/render_context.h"
 #include "game/player/player.h"
 
 namespace app {
@@ -36,10 +38,35 @@ void addAllocationFigures(nlohmann::json& out, const char* name, const std::vect
     out[std::string(name) + "_max"] = largest;
 }
 
+// The steps that built course and those that did not, apart: the mean and largest count of each,
+// and the allocations of the building steps per segment built.
+void addBuildSplit(nlohmann::json& out, const std::vector<std::uint32_t>& counts, const std::vector<std::uint8_t>& built,
+                   std::size_t warmUp) {
+    std::uint64_t total[2] = {0, 0}, steps[2] = {0, 0};
+    std::uint32_t largest[2] = {0, 0};
+    for (std::size_t i = warmUp; i < counts.size() && i < built.size(); ++i) {
+        const int kind = built[i] ? 1 : 0;
+        total[kind] += counts[i];
+        ++steps[kind];
+        largest[kind] = std::max(largest[kind], counts[i]);
+    }
+    const char* names[2] = {"allocs_per_idle_step", "allocs_per_build_step"};
+    for (int kind = 0; kind < 2; ++kind) {
+        if (steps[kind] == 0) continue;
+        out[names[kind]] = std::round(static_cast<double>(total[kind]) / static_cast<double>(steps[kind]) * 100.0) / 100.0;
+        out[std::string(names[kind]) + "_max"] = largest[kind];
+    }
+    out["build_allocs_total"] = total[1];
+}
+
 }  // namespace
 
 void RunStats::sampleFrame(const engine::Engine& engine) {
     objectsAliveMax_ = std::max(objectsAliveMax_, engine.objectsAlive());
+    if (auto* render = engine.service<engine::RenderContext>()) {
+        drawCalls_ += static_cast<std::uint64_t>(render->device().stats().drawCalls);
+        triangles_ += static_cast<std::uint64_t>(render->device().stats().triangles);
+    }
 }
 
 double RunStats::percentile(std::vector<float> values, double fraction) {
@@ -87,13 +114,38 @@ nlohmann::json RunStats::report(const engine::Engine& engine, const nlohmann::js
         out["frame_ms_max"] = millis(*std::max_element(frameTimes_.begin(), frameTimes_.end()));
         // Two missed vertical blanks at 60 Hz: the stutter a player sees.
         out["frames_over_33ms"] = std::count_if(frameTimes_.begin(), frameTimes_.end(), [](float s) { return s > 0.0334f; });
+        // Frames shown over the seconds they took: what a player counts, slow frames included.
+        double shownSeconds = 0.0;
+        for (float s : frameTimes_) shownSeconds += s;
+        if (shownSeconds > 0.0) out["fps"] = std::round(static_cast<double>(frameTimes_.size()) / shownSeconds * 10.0) / 10.0;
+    }
+    if (auto* render = engine.service<engine::RenderContext>(); render && !render->device().isNull()) {
+        const double frames = static_cast<double>(std::max<std::int64_t>(1, engine.time().frameCount()));
+        out["draws_per_frame"] = std::round(static_cast<double>(drawCalls_) / frames * 10.0) / 10.0;
+        out["triangles_per_frame"] = std::round(static_cast<double>(triangles_) / frames);
+        out["programs"] = render->device().programStates();
+        // CPU time per frame of the main thread (the driver's serial vertex and binning work
+        // runs there) and of the whole process (its rasteriser threads too), loading included.
+        auto cpuMillis = [frames](clockid_t clock) {
+            timespec t{};
+            clock_gettime(clock, &t);
+            return std::round((static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6) / frames * 100.0) / 100.0;
+        };
+        out["main_cpu_ms_per_frame"] = cpuMillis(CLOCK_THREAD_CPUTIME_ID);
+        out["cpu_ms_per_frame"] = cpuMillis(CLOCK_PROCESS_CPUTIME_ID);
     }
     if (engine::allocations::counting()) {
         addAllocationFigures(out, "allocs_per_step", engine.stepAllocations(), kWarmUpSteps);
+        addBuildSplit(out, engine.stepAllocations(), engine.stepBuilt(), kWarmUpSteps);
         addAllocationFigures(out, "allocs_per_frame", frameAllocations_, kWarmUpFrames);
     }
     if (gameFigures.is_object())
         for (auto it = gameFigures.begin(); it != gameFigures.end(); ++it) out[it.key()] = it.value();
+    if (out.contains("build_allocs_total")) {
+        const long long segments = out.value("segments_built", 0LL);
+        if (segments > 0) out["allocs_per_segment"] = std::round(out["build_allocs_total"].get<double>() / static_cast<double>(segments));
+        out.erase("build_allocs_total");
+    }
     return out;
 }
 

@@ -13,7 +13,7 @@ namespace app {
 
 class RunStats {
 public:
-    // Samples what changes over the run (live objects); call once per frame.
+    // Samples what changes over the run (live objects, the frame's draws); call once per frame.
     void sampleFrame(const engine::Engine& engine);
     // The time from one shown frame to the next, seconds (windowed runs).
     void recordFrameTime(float seconds) { frameTimes_.push_back(seconds); }
@@ -27,6 +27,8 @@ public:
 
 private:
     std::size_t objectsAliveMax_ = 0;
+    std::uint64_t drawCalls_ = 0;
+    std::uint64_t triangles_ = 0;
     std::vector<float> frameTimes_;
     std::vector<std::uint32_t> frameAllocations_;
 };

@@ -45,6 +45,12 @@ public:
     void put(const std::string& name, std::shared_ptr<T> asset) {
         putErased(std::type_index(typeid(T)), name, std::static_pointer_cast<void>(std::move(asset)));
     }
+    // Calls `visit` with every asset of type T loaded or put so far, in name order.
+    template <class T, class Visit>
+    void forEachLoaded(Visit&& visit) const {
+        for (const auto& [key, asset] : cache_)
+            if (key.first == std::type_index(typeid(T))) visit(std::static_pointer_cast<T>(asset));
+    }
     // Drops every cached asset (they live on where something still holds them).
     void clear() {
         cache_.clear();

@@ -160,7 +160,9 @@ void Engine::runPhysicsStep() {
         const auto stepAllocations = allocations::countOnThisThread() - allocationsBefore;
         stepTimes_.push_back(std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count());
         stepAllocations_.push_back(static_cast<std::uint32_t>(stepAllocations));
+        stepBuilt_.push_back(stepBuilds_ ? 1 : 0);
     }
+    stepBuilds_ = false;
 }
 
 void Engine::runFrame(double realSeconds) {

@@ -95,6 +95,11 @@ public:
     // With the step times: the heap allocations of each step on the main thread (counted while
     // engine::allocations counting is on).
     const std::vector<std::uint32_t>& stepAllocations() const { return stepAllocations_; }
+    // Marks the physics step under way as one that adds to the world (the course builder's
+    // steps): statistics count the allocations of such steps apart from the others.
+    void noteStepBuilds() { stepBuilds_ = true; }
+    // With the step times: 1 for each step that was marked, else 0.
+    const std::vector<std::uint8_t>& stepBuilt() const { return stepBuilt_; }
 
 private:
     std::vector<std::unique_ptr<GameObject>> buildScene(const std::string& name, Json& settings);
@@ -118,6 +123,8 @@ private:
     bool recordStepTimes_ = false;
     std::vector<float> stepTimes_;
     std::vector<std::uint32_t> stepAllocations_;
+    std::vector<std::uint8_t> stepBuilt_;
+    bool stepBuilds_ = false;
 };
 
 }  // namespace engine

@@ -111,6 +111,7 @@ struct GlDevice::State {
         std::uint64_t blockVersion = 0, materialVersion = 0, globalsVersion = 0;
     } uniformSource;
     std::unordered_set<std::string> reported;  // compile failures already told
+    std::unordered_set<std::uint64_t> programStates;  // see DeviceStats::programStates
     bool releasePixels = false;
 };
 
@@ -313,6 +314,7 @@ GlMesh* GlDevice::mesh(const Mesh& source) {
         m->uploadedVersion = source.version();
         ++stats_.meshUploads;
         if (!source.dynamic()) ++stats_.staticMeshUploads;
+        if (state_->releasePixels && source.verticesReleasable()) source.releaseVertices();
     }
     return m;
 }
@@ -593,6 +595,17 @@ void GlDevice::bindInstances(GlMesh& m, const Shader& shader, const float* data,
     m.instanceAttributes = attributes;
 }
 
+void GlDevice::countProgramState(unsigned program, const RenderModes& modes) {
+    const RenderTexture* target = state_->target;
+    const std::uint64_t targetKind = !target ? 0 : target->isScreen() ? 1 : 2 + static_cast<std::uint64_t>(target->depthBits());
+    const std::uint64_t key = (static_cast<std::uint64_t>(program) << 24) | (targetKind << 16) |
+                              (static_cast<std::uint64_t>(modes.blend) << 8) | (static_cast<std::uint64_t>(modes.cull) << 4) |
+                              (static_cast<std::uint64_t>(modes.depthTest) << 1) | (modes.depthWrite ? 1u : 0u);
+    state_->programStates.insert(key);
+}
+
+int GlDevice::programStates() const { return static_cast<int>(state_->programStates.size()); }
+
 void GlDevice::draw(const DrawCall& call) {
     if (!call.mesh || call.mesh->indices().empty() || call.instanceCount <= 0) return;
     const Shader* shader = call.shader ? call.shader : state_->errorShader.get();
@@ -607,7 +620,9 @@ void GlDevice::draw(const DrawCall& call) {
         state_->currentProgram = p->id;
     }
     setUniforms(*p, call.values);
-    applyModes(call.modes ? *call.modes : call.material ? call.material->modes() : RenderModes{});
+    const RenderModes modes = call.modes ? *call.modes : call.material ? call.material->modes() : RenderModes{};
+    applyModes(modes);
+    countProgramState(p->id, modes);
     GlMesh* m = mesh(*call.mesh);
     bindInstances(*m, *shader, call.instanceData, call.instanceCount);
     const std::uint32_t first = std::min<std::uint32_t>(call.firstIndex, static_cast<std::uint32_t>(m->indexCount));

@@ -34,17 +34,20 @@ public:
     // Another user of the same GL context has changed its state (a benchmark's bare GL loop):
     // the next draw sets program, modes and values afresh.
     void forgetState();
-    // Textures let their pixels go once uploaded. Only for a device that is the one to draw them
-    // in the process (the game's window): another device could not upload them again.
+    // Textures let their pixels go once uploaded, and releasable meshes their vertices. Only for
+    // a device that is the one to draw them in the process (the game's window): another device
+    // could not upload them again.
     void releasePixelsAfterUpload(bool on);
     // "GL version / renderer" of the context, for logs.
     std::string description() const override;
+    int programStates() const override;
 
 private:
     GlProgram* program(const Shader& shader, std::uint64_t variant);
     GlMesh* mesh(const Mesh& mesh);
     GlTexture* texture(const Texture& texture);
     void applyModes(const RenderModes& modes);
+    void countProgramState(unsigned program, const RenderModes& modes);
     void setUniforms(GlProgram& program, const ValueLookup& values);
     void bindInstances(GlMesh& mesh, const Shader& shader, const float* data, int count);
 

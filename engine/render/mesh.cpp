@@ -35,4 +35,6 @@ void Mesh::computeBounds() {
     }
 }
 
+void Mesh::releaseVertices() const { vertices_ = std::vector<Vertex>(); }
+
 }  // namespace engine

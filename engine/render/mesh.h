@@ -40,6 +40,12 @@ public:
     bool dynamic() const { return dynamic_; }
     void setDynamic(bool dynamic) { dynamic_ = dynamic; }
 
+    // A mesh made for one device only (merged geometry) lets the device that uploaded it drop
+    // its vertices (indices and bounds stay); the program's GL device does.
+    void setVerticesReleasable(bool releasable) { verticesReleasable_ = releasable; }
+    bool verticesReleasable() const { return verticesReleasable_; }
+    void releaseVertices() const;
+
     glm::vec3 boundsMin() const { return boundsMin_; }
     glm::vec3 boundsMax() const { return boundsMax_; }
     std::uint64_t version() const { return version_; }
@@ -48,11 +54,12 @@ public:
 private:
     void computeBounds();
     std::string name_;
-    std::vector<Vertex> vertices_;
+    mutable std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     glm::vec3 boundsMin_{0.0f};
     glm::vec3 boundsMax_{0.0f};
     bool dynamic_ = false;
+    bool verticesReleasable_ = false;
     std::uint64_t version_ = 1;
     GpuSlot gpu_;
 };

@@ -13,6 +13,7 @@
 
 #include "engine/render/batch2d.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/material_warm_up.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_registry.h"
@@ -102,6 +103,9 @@ public:
     };
     FrameLists& frameLists() { return frameLists_; }
 
+    // Materials drawn once before the next camera clears, so that their programs are ready.
+    MaterialWarmUp& materialWarmUp() { return warmUp_; }
+
     // The frame number last drawn (so the frame is drawn once however many scenes ask).
     std::int64_t lastFrameDrawn = -1;
 
@@ -134,6 +138,7 @@ private:
     std::vector<Temporary> temporaries_;
     std::unordered_map<std::string, std::shared_ptr<Material>> builtInMaterials_;
     DrawList drawList_;
+    MaterialWarmUp warmUp_;
     float renderScale_ = 1.0f;
 };
 

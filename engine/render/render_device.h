@@ -75,6 +75,9 @@ public:
     virtual void finish() = 0;
 
     DeviceStats& stats() { return stats_; }
+    // Distinct combinations of program, modes and kind of target drawn with since the device
+    // began: a software driver compiles code for each and keeps it for the run.
+    virtual int programStates() const { return 0; }
     void resetStats() { stats_ = {}; }
 
 protected:

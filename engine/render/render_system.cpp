@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -60,6 +61,11 @@ void RenderSystem::render() {
     auto* context = engine.service<RenderContext>();
     if (!context || context->lastFrameDrawn == engine.time().frameCount()) return;
     context->lastFrameDrawn = engine.time().frameCount();
+    if (!warmUpQueued_) {
+        // Loading the scene loaded what its objects and templates draw with.
+        engine.assets().forEachLoaded<Material>([context](std::shared_ptr<Material> m) { context->materialWarmUp().add(std::move(m)); });
+        warmUpQueued_ = true;
+    }
     renderFrame(engine, *context);
 }
 
@@ -120,6 +126,12 @@ void renderCamera(Camera& camera, RenderContext& context) {
     params.cameraPosition = camera.transform().position();
     RenderDevice& device = context.device();
     device.setView(params);
+    if (clearsAll && context.materialWarmUp().pending()) {
+        // Tiny, just past the near plane; the clear below wipes it.
+        const glm::mat4 placement = glm::scale(glm::translate(camera.transform().localToWorldMatrix(), glm::vec3(0.0f, 0.0f, camera.nearClip * 2.0f)),
+                                               glm::vec3(camera.nearClip * 0.1f));
+        context.materialWarmUp().drawPending(device, context.globals(), drawTarget, placement);
+    }
     switch (camera.clear) {
         case CameraClear::Sky: {
             const glm::vec4 horizon = context.globals().getVector("_ColHor", camera.backgroundColor);

@@ -1,8 +1,11 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/render/mesh.h"
 #include "engine/render/render_context.h"
 
 namespace engine {
@@ -35,15 +38,17 @@ std::shared_ptr<Material> Renderer::material() {
     return material_;
 }
 
-void Renderer::onEnable() {
+void Renderer::setListed(bool listed) {
     if (Engine* e = engine())
-        if (auto* context = e->service<RenderContext>()) context->registry().add(this);
+        if (auto* context = e->service<RenderContext>()) {
+            if (listed) context->registry().add(this);
+            else context->registry().remove(this);
+        }
 }
 
-void Renderer::onDisable() {
-    if (Engine* e = engine())
-        if (auto* context = e->service<RenderContext>()) context->registry().remove(this);
-}
+void Renderer::onEnable() { setListed(true); }
+
+void Renderer::onDisable() { setListed(false); }
 
 void Renderer::copyStateFrom(const Component& original) {
     const auto& other = static_cast<const Renderer&>(original);
@@ -53,6 +58,13 @@ void Renderer::copyStateFrom(const Component& original) {
         material_ = other.material_->clone();
         ownMaterial_ = true;
     }
+}
+
+bool Renderer::mayShow(const RenderView& view, const Mesh& mesh, const glm::mat4& model) {
+    const glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+    const float radius = glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f * scale;
+    return view.mayShow(centre, radius);
 }
 
 float Renderer::distanceTo(const RenderView& view, const glm::mat4& model) {

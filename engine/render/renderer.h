@@ -14,6 +14,7 @@
 namespace engine {
 
 class DrawList;
+class Mesh;
 class RenderContext;
 
 // What a renderer needs to know of the camera it is drawn for.
@@ -57,6 +58,10 @@ public:
 protected:
     // Squared distance from the camera, used to order transparent draws.
     static float distanceTo(const RenderView& view, const glm::mat4& model);
+    // True when the mesh's bounding sphere, placed by `model`, may be in the view volume.
+    static bool mayShow(const RenderView& view, const Mesh& mesh, const glm::mat4& model);
+    // Puts this renderer in the list of what the cameras draw, or takes it out.
+    void setListed(bool listed);
 
     std::shared_ptr<Material> material_;
     std::vector<std::shared_ptr<Material>> moreMaterials_;

@@ -77,6 +77,15 @@ std::shared_ptr<Shader> Shader::fromSource(std::string name, std::string_view te
                 body += "\n";
                 continue;
             }
+            if (w.size() >= 2 && w[1] == "tint") {
+                if (w.size() != 3) {
+                    if (error) *error = shader->name_ + ": '#pragma tint' needs one name";
+                    return nullptr;
+                }
+                shader->tint_ = shaderValueId(w[2]);
+                body += "\n";
+                continue;
+            }
             if (w.size() >= 2 && w[1] == "instanced") {
                 if (w.size() != 4 || (w[2] != "float" && w[2] != "vec4")) {
                     if (error) *error = shader->name_ + ": '#pragma instanced' needs 'float NAME' or 'vec4 NAME'";

@@ -6,6 +6,8 @@
 //   #pragma instanced vec4 _Color         a value given per instance (vertex stage reads it
 //   #pragma instanced float _T            under its own name; block -> material -> global)
 //   #pragma default _Color 1 1 1 1        value used when nothing else sets it (1 or 4 numbers)
+//   #pragma tint _Color                   a vec4 the shader only multiplies into the vertex
+//                                         colour: merged geometry may carry it in its vertices
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -45,6 +47,8 @@ public:
     const std::vector<ShaderValueId>& keywords() const { return keywords_; }
     const std::vector<InstancedValue>& instancedValues() const { return instanced_; }
     const ShaderValues& defaults() const { return defaults_; }
+    // The value declared by '#pragma tint', if any.
+    const std::optional<ShaderValueId>& tint() const { return tint_; }
     // Floats per instance: the model matrix and the instanced values.
     int instanceFloats() const;
 
@@ -63,6 +67,7 @@ private:
     std::string body_;
     std::vector<ShaderValueId> keywords_;
     std::vector<InstancedValue> instanced_;
+    std::optional<ShaderValueId> tint_;
     ShaderValues defaults_;
     mutable std::unordered_map<std::uint64_t, GpuSlot> variants_;
 };

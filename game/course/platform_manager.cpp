@@ -13,6 +13,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/n_random.h"
 #include "game/core/run_statistics.h"
+#include "game/course/still_pieces.h"
 
 namespace game {
 
@@ -82,6 +83,7 @@ void PlatformManager::onPhysicsStep() {
         building_ = false;
     }
     if (!building_) return;
+    eng.noteStepBuilds();
     try {
         if (currentPlatR.step()) return;
     } catch (const engine::ContentError&) {
@@ -95,6 +97,8 @@ void PlatformManager::onPhysicsStep() {
     }
 
     GamePlatform& plat = *currentPlat;
+    collectNewCourseObjects(segmentPieces_);
+    mergeStillPieces(plat, segmentPieces_);
     const float jitter = nRandom::get(-plat.endXRandom, plat.endXRandom);
     lastPos->translate(glm::vec3(jitter + plat.endXOffset, 0.0f, plat.endZOffset));
     placeBestScoreSign();
@@ -117,14 +121,19 @@ void PlatformManager::rememberCourseBeforeSegment() {
     std::sort(courseBefore_.begin(), courseBefore_.end(), idOrder);
 }
 
-void PlatformManager::abandonFailedSegment() {
+void PlatformManager::collectNewCourseObjects(std::vector<engine::GameObject*>& objects) const {
+    objects.clear();
     for (engine::Transform* root : courseRoots())
         for (std::size_t i = 0; i < root->childCount(); ++i) {
             engine::GameObject& object = root->child(i).gameObject();
-            if (!std::binary_search(courseBefore_.begin(), courseBefore_.end(), object.id(), idOrder) &&
-                ContentManager::isRemovableLayer(object.layer()))
-                object.destroy();
+            if (!std::binary_search(courseBefore_.begin(), courseBefore_.end(), object.id(), idOrder)) objects.push_back(&object);
         }
+}
+
+void PlatformManager::abandonFailedSegment() {
+    collectNewCourseObjects(segmentPieces_);
+    for (engine::GameObject* object : segmentPieces_)
+        if (ContentManager::isRemovableLayer(object->layer())) object->destroy();
     if (currentPlat) currentPlat->gameObject().destroy();
     courseBefore_.clear();
     lastPos->setPosition(entryCourse_ - ContentManager::offsetSum);

@@ -2,7 +2,8 @@
 // PlatformManager: the segment sequencer. Keeps a cursor at the end of the course and, while it
 // is short of the generation distance, places a random segment template there and advances its
 // build routine one step per physics step; then moves the cursor past it, raises the difficulty
-// and, once per run, drops the best-score sign where the best score lies.
+// and, once per run, drops the best-score sign where the best score lies. A finished segment's
+// still pieces are merged for drawing (still_pieces.h).
 #include <tuple>
 #include <vector>
 
@@ -51,10 +52,13 @@ private:
     // Removes a segment whose build failed, with every piece it laid, and puts the cursor back
     // on the previous segment's exit: the next segment joins the course as if it never was.
     void abandonFailedSegment();
+    // The objects under the course roots that were not there before the segment was placed.
+    void collectNewCourseObjects(std::vector<engine::GameObject*>& objects) const;
     bool building_ = false;  // currentPlatR holds a routine with steps left
     glm::vec3 entryCourse_{0.0f};  // the cursor's course position before the segment's entry move
     // Sorted ids; a list that keeps its capacity, so noting the course allocates nothing.
     std::vector<engine::ObjectId> courseBefore_;
+    std::vector<engine::GameObject*> segmentPieces_;  // the last segment's new objects (kept capacity)
 };
 
 }  // namespace game

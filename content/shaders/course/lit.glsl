@@ -9,6 +9,7 @@
 #pragma keywords HIGH_RES MAIN_TEX GLOSSY
 #pragma instanced vec4 _Color
 #pragma instanced vec4 _MainTex_ST
+#pragma tint _Color
 #pragma default _Color 1 1 1 1
 #pragma default _MainTex_ST 1 1 0 0
 #pragma default _Gloss 0.25

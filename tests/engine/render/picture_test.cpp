@@ -4,6 +4,7 @@
 #include "render_fixture.h"
 
 #include "engine/render/gl_device.h"
+#include "engine/render/mesh_shapes.h"
 #include "engine/render/texture.h"
 
 namespace {
@@ -71,6 +72,25 @@ TEST_F(OffscreenTest, ATextureWhosePixelsWentAfterUploadStillShowsAndTakesNewOne
     EXPECT_GT(share(green), 0.05f);
     EXPECT_EQ(share(red), 0.0f);
     EXPECT_TRUE(picture->pixelsReleased());
+}
+
+TEST_F(OffscreenTest, AReleasableMeshDropsItsVerticesAfterUploadAndStillShows) {
+    dynamic_cast<engine::GlDevice&>(context->device()).releasePixelsAfterUpload(true);
+    addCamera().clear = engine::CameraClear::Colour;
+    game->scene().find("Camera")->getComponent<engine::Camera>()->backgroundColor = glm::vec4(0, 0, 0, 1);
+    auto merged = engine::shapes::box();
+    merged->setVerticesReleasable(true);
+    auto kept = engine::shapes::box();
+    addShape("box", litMaterial({1, 0, 0, 1}), {-1.5f, 0, 6}, glm::vec3(2.0f)).setMesh(merged);
+    addShape("box", litMaterial({0, 1, 0, 1}), {1.5f, 0, 6}, glm::vec3(2.0f)).setMesh(kept);
+    for (int shown = 0; shown < 2; ++shown) {
+        const engine::Image image = frame();
+        EXPECT_GT(shareNear(image, {1, 0, 0}, 0.1f, 0, 0, kWidth / 2, kHeight), 0.02f) << "frame " << shown;
+        EXPECT_GT(shareNear(image, {0, 1, 0}, 0.1f, kWidth / 2, 0, kWidth, kHeight), 0.02f) << "frame " << shown;
+    }
+    EXPECT_TRUE(merged->vertices().empty());
+    EXPECT_FALSE(merged->indices().empty());
+    EXPECT_FALSE(kept->vertices().empty());
 }
 
 }  // namespace

@@ -34,6 +34,11 @@ TEST(StepAllocations, SteadyStepsOfEveryGameSceneAllocateNothing) {
         ASSERT_GT(counts.size(), settled + 200) << scenes[i];
         EXPECT_EQ(std::accumulate(counts.begin() + static_cast<std::ptrdiff_t>(settled), counts.end(), std::uint64_t{0}), 0u)
             << scenes[i] << ": allocations in " << counts.size() - settled << " steady steps";
+        // The steps that built the course ahead are told apart; none is left once it stands.
+        const auto& built = world.engine->stepBuilt();
+        ASSERT_EQ(built.size(), counts.size()) << scenes[i];
+        EXPECT_GT(std::accumulate(built.begin(), built.begin() + static_cast<std::ptrdiff_t>(settled), 0), 20) << scenes[i];
+        EXPECT_EQ(std::accumulate(built.begin() + static_cast<std::ptrdiff_t>(settled), built.end(), 0), 0) << scenes[i];
     }
 }
 
