@@ -1,0 +1,43 @@
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/browser_frame_loop.h"
+
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include <emscripten.h>
+
+namespace engine {
+
+namespace {
+
+std::function<bool()>& currentFrame() {
+    static std::function<bool()> frame;
+    return frame;
+}
+
+void runOneFrame() {
+    bool goOn = false;
+    try {
+        goOn = currentFrame()();
+    } catch (const std::exception& error) {
+        // Nothing above this catches: say what stopped the game instead of a bare abort.
+        std::fprintf(stderr, "tumbleway: %s\n", error.what());
+    }
+    if (!goOn) {
+        emscripten_cancel_main_loop();
+        currentFrame() = nullptr;
+    }
+}
+
+} // namespace
+
+void BrowserFrameLoop::run(std::function<bool()> frame) {
+    currentFrame() = std::move(frame);
+    // 0 frames per second: follow requestAnimationFrame; true: unwind main() now.
+    emscripten_set_main_loop(runOneFrame, 0, true);
+    __builtin_unreachable();
+}
+
+} // namespace engine
+#endif

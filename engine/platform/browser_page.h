@@ -1,0 +1,39 @@
+// The browser page around the program (web/page.js): what only the page learns from the browser,
+// read once a frame. Exists in the browser build only.
+#pragma once
+#ifdef __EMSCRIPTEN__
+#include <functional>
+
+namespace engine {
+
+struct SafeInsets {
+    float top = 0, right = 0, bottom = 0, left = 0; // device pixels
+};
+
+struct DeviceTilt {
+    bool known = false; // false until the browser reported an orientation
+    float beta = 0;     // front-to-back, degrees
+    float gamma = 0;    // left-to-right, degrees
+};
+
+class BrowserPage {
+public:
+    bool hidden() const;
+    bool portrait() const;
+    // Back gestures since the last call; each is one Back for the game.
+    int takeBackPresses();
+    double devicePixelRatio() const;
+    SafeInsets safeInsets() const;
+    DeviceTilt tilt() const;
+    // Whether progress reaches the browser's persistent storage (false in a private window).
+    bool storageAvailable() const;
+    // Called at once when the page is hidden (tab switched, app left, screen off): the browser
+    // stops the frames then, so pausing and banking cannot wait for the next one.
+    static void onHidden(std::function<void()> handler);
+    // The canvas's drawing-buffer size for its CSS size at the device pixel ratio.
+    void fitCanvasToScreen(int& width, int& height) const;
+};
+
+} // namespace engine
+
+#endif
