@@ -3,7 +3,8 @@ BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build build-test test-release package sanitize bench balance clean web-deps web web-configure web-play test-web
+.PHONY: play test deps build build-test test-release check-em package sanitize bench balance clean \
+  web-deps web web-configure web-play test-web
 
 deps:
 	@scripts/install-deps
@@ -29,10 +30,15 @@ package: deps
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 # The tests again in an optimised (-O3) build, as players compile it: some warnings only show there.
+# This build runs the background tasks inline on the frame thread, as platforms without threads do.
 test-release: deps
-	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLEWAY_BENCH=OFF >/dev/null
+	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLEWAY_BENCH=OFF -DTUMBLEWAY_INLINE_TASKS=ON >/dev/null
 	@cmake --build build-release -j $(JOBS)
 	@cd build-release && ctest --output-on-failure -j $(JOBS)
+
+# Every translation unit of engine/, game/ and app/ through the browser toolchain's em++ (syntax only).
+check-em: deps
+	@scripts/em-compile-check build-em $(JOBS)
 
 # Address and undefined-behaviour sanitizers over the whole test suite.
 sanitize: deps
@@ -84,4 +90,4 @@ test-web: web-configure
 	@/usr/bin/python3 tests/web/run_browser_tests.py --site $(WEB_SITE) $(ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) build-release build-asan build-bench $(WEB_SITE) $(WEB_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) build-release build-asan build-bench build-em $(WEB_SITE) $(WEB_BUILD_DIR)

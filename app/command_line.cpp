@@ -3,19 +3,25 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/decimal_text.h"
+
 namespace app {
 namespace {
 
 template <class T>
 T parseNumber(const std::string& option, const std::string& text, T min, T max) {
     T value{};
-    const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || ptr != end || text.empty())
-        throw CommandLineError("invalid value for " + option + ": '" + text + "'");
+    bool valid = false;
     if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value)) throw CommandLineError("invalid value for " + option + ": '" + text + "'");
+        const engine::DecimalReading reading = engine::readDecimal(text);
+        value = static_cast<T>(reading.value);
+        valid = reading.error == engine::DecimalError::None && std::isfinite(value);
+    } else {
+        const char* end = text.data() + text.size();
+        const auto [ptr, error] = std::from_chars(text.data(), end, value);
+        valid = error == std::errc() && ptr == end && !text.empty();
     }
+    if (!valid) throw CommandLineError("invalid value for " + option + ": '" + text + "'");
     if (value < min || value > max) throw CommandLineError("value out of range for " + option + ": '" + text + "'");
     return value;
 }

@@ -1,9 +1,9 @@
 #include "app/content_location.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <system_error>
+
+#include "engine/platform/program_folder.h"
 
 namespace app {
 
@@ -39,10 +39,7 @@ ContentSources ContentSources::fromEnvironment(const std::string& compiledDirs) 
     sources.overrideDirs = environment("TUMBLEWAY_CONTENT");
     // The name the development build used before; still honoured.
     if (sources.overrideDirs.empty()) sources.overrideDirs = environment("TUMBLEWAY_CONTENT_DIRS");
-    if (char* base = SDL_GetBasePath()) {
-        sources.programFolder = base;
-        SDL_free(base);
-    }
+    sources.programFolder = engine::programFolder();
     sources.compiledDirs = compiledDirs;
     return sources;
 }

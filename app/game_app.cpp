@@ -1,14 +1,11 @@
 #include "app/game_app.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "app/content_location.h"
-#include "app/quit_signals.h"
 #include "app/registration.h"
 #include "app/run_stats.h"
 #include "app/scripted_input.h"
@@ -19,9 +16,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/stats_report.h"
 #include "engine/input/input.h"
+#include "engine/input/platform_events.h"
 #include "engine/platform/application.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/log_file.h"
 #include "engine/platform/preference_store.h"
+#include "engine/platform/quit_signals.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
@@ -43,7 +43,7 @@ constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 }  // namespace
 
 int GameApp::run() {
-    QuitSignals::install();
+    engine::QuitSignals::install();
     registerComponents();
     // A bad script stops the program before any window opens.
     std::optional<ScriptedInput> script;
@@ -96,8 +96,7 @@ int GameApp::run() {
         }
         if (options_.unpaced) window->setPacing(false);
         engine.setService(window);  // the settings screen sets v-sync and the frame-rate cap on it
-        SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
-        input.openDevices();
+        engine::PlatformEvents::start(input);
         input.setScreenSize(window->drawableSize());
     } else {
         input.setScreenSize({options_.width, options_.height});
@@ -119,20 +118,20 @@ int GameApp::run() {
     auto last = std::chrono::steady_clock::now();
     std::optional<std::chrono::steady_clock::time_point> lastShown;  // swap-to-swap frame times
     const bool fixedFrames = options_.headless || options_.screenshot.has_value();
-    while (!engine.quitRequested() && !QuitSignals::requested()) {
+    const int screenshotKey = engine::Input::keyCodeFromName("F12");
+    int exitStatus = 0;
+    // One frame of the program; false once it should end.
+    auto frame = [&]() -> bool {
+        if (engine.quitRequested()) return false;
         const std::uint64_t frameAllocationsBefore = engine::allocations::countOnThisThread();
         input.beginFrame();
         if (window) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_QUIT) engine.quit();
-                input.handleEvent(event);
-            }
+            if (engine::PlatformEvents::pump(input)) engine.quit();
             input.setScreenSize(window->drawableSize());
         }
         if (script) {
             script->feed(engine, input, engine.time().frameCount(), scriptClock);
-            if (script->quitRequested()) break;
+            if (script->quitRequested()) return false;
         }
         const auto now = std::chrono::steady_clock::now();
         const double realSeconds = fixedFrames ? kHeadlessFrameSeconds : std::chrono::duration<double>(now - last).count();
@@ -141,7 +140,7 @@ int GameApp::run() {
         engine.runFrame(realSeconds);
         runStats.sampleFrame(engine);
         if (window) {
-            if (input.keyPressed(SDLK_F12)) {
+            if (input.keyPressed(screenshotKey)) {
                 std::string error;
                 const auto saved = engine::saveTimestampedScreenshot(engine, dataFolder, &error);
                 if (saved.empty()) std::fprintf(stderr, "tumbleway: cannot save a screenshot: %s\n", error.c_str());
@@ -160,13 +159,16 @@ int GameApp::run() {
         }
         if (options_.stats) runStats.recordFrameAllocations(engine::allocations::countOnThisThread() - frameAllocationsBefore);
 
-        if (options_.steps && engine.time().physicsStepCount() >= *options_.steps) break;
-        if (options_.seconds && engine.time().time() >= *options_.seconds) break;
+        if (options_.steps && engine.time().physicsStepCount() >= *options_.steps) return false;
+        if (options_.seconds && engine.time().time() >= *options_.seconds) return false;
         if (options_.screenshot && engine.time().frameCount() >= options_.frames) {
-            if (!saveScreenshot(engine, *window, *options_.screenshot)) return 1;
-            break;
+            if (!saveScreenshot(engine, *window, *options_.screenshot)) exitStatus = 1;
+            return false;
         }
-    }
+        return true;
+    };
+    engine::FrameLoop::run(window.get(), frame);
+    if (exitStatus != 0) return exitStatus;
 
     // However the loop ended, a run in progress is banked before anything is torn down.
     engine.runQuitHooks();

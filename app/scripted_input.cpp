@@ -1,14 +1,12 @@
 #include "app/scripted_input.h"
 
-#include <SDL.h>
-
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_system.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
@@ -38,17 +36,9 @@ glm::vec3 vector3(const Json& value, const std::string& file, std::size_t index)
 
 int keyCode(const Json& value, const std::string& file, std::size_t index) {
     if (!value.is_string()) fail(file, index, "a key is named by a text such as \"Escape\"");
-    const SDL_Keycode code = SDL_GetKeyFromName(value.get<std::string>().c_str());
-    if (code == SDLK_UNKNOWN) fail(file, index, "unknown key \"" + value.get<std::string>() + "\"");
-    return static_cast<int>(code);
-}
-
-void sendKey(engine::Input& input, int code, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.keysym.sym = code;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    input.handleEvent(event);
+    const int code = engine::Input::keyCodeFromName(value.get<std::string>());
+    if (code == 0) fail(file, index, "unknown key \"" + value.get<std::string>() + "\"");
+    return code;
 }
 
 // What a player reads on an element: the first text on it or inside it.
@@ -60,11 +50,9 @@ std::string labelOf(const engine::GameObject& object) {
 }  // namespace
 
 ScriptedInput ScriptedInput::load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError("--input " + file + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file);
+    const std::optional<std::string> text = engine::FileSystem::read(file);
+    if (!text) throw ScriptError("--input " + file + ": cannot be read");
+    return parse(*text, file);
 }
 
 ScriptedInput ScriptedInput::parse(const std::string& text, const std::string& file) {
@@ -124,7 +112,7 @@ void ScriptedInput::feed(engine::Engine& engine, engine::Input& input, long long
     // Last frame's taps and keys end now: a tap is a press of one frame.
     for (int finger : fingersToLift_) input.injectTouchUp(finger);
     fingersToLift_.clear();
-    for (int key : keysToLift_) sendKey(input, key, false);
+    for (int key : keysToLift_) input.injectKey(key, false);
     keysToLift_.clear();
     while (next_ < events_.size()) {
         const Event& event = events_[next_];
@@ -139,11 +127,11 @@ void ScriptedInput::feed(engine::Engine& engine, engine::Input& input, long long
                 break;
             }
             case Action::Key:
-                sendKey(input, event.keyCode, true);
+                input.injectKey(event.keyCode, true);
                 keysToLift_.push_back(event.keyCode);
                 break;
-            case Action::KeyDown: sendKey(input, event.keyCode, true); break;
-            case Action::KeyUp: sendKey(input, event.keyCode, false); break;
+            case Action::KeyDown: input.injectKey(event.keyCode, true); break;
+            case Action::KeyUp: input.injectKey(event.keyCode, false); break;
             case Action::Tilt: input.injectAcceleration(event.tilt); break;
             case Action::Quit: quit_ = true; break;
         }

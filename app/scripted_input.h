@@ -42,7 +42,7 @@ public:
         Action action = Action::Tap;
         std::string target;              // Tap: object name or label
         glm::vec2 point{0.0f};           // TapPoint: pixels from the top left
-        int keyCode = 0;                 // Key, KeyDown, KeyUp: an SDL key code
+        int keyCode = 0;                 // Key, KeyDown, KeyUp: an Input key code
         std::optional<glm::vec3> tilt;   // Tilt: none gives the device back
     };
 

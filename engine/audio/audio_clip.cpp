@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
+#include <optional>
 
 #include "engine/audio/audio_error.h"
 #include "engine/audio/vorbis_stream.h"
+#include "engine/core/file_system.h"
 
 namespace engine {
 namespace {
@@ -53,12 +54,9 @@ std::shared_ptr<AudioClip> AudioClip::openStream(const std::filesystem::path& fi
 
 std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file, std::string name) {
     if (file.extension() == ".ogg") return openStream(file, std::move(name));
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) throw AudioError(file.string() + ": cannot open the sound file");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        throw AudioError(file.string() + ": cannot read the sound file");
+    const std::optional<std::string> read = FileSystem::read(file);
+    if (!read) throw AudioError(file.string() + ": cannot read the sound file");
+    const std::vector<std::uint8_t> bytes(read->begin(), read->end());
     PcmSound sound = decodeWav(bytes, file.string());
     return std::make_shared<AudioClip>(std::move(name), std::move(sound));
 }

@@ -6,15 +6,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <future>
 #include <memory>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_error.h"
 #include "engine/audio/openal_stream.h"
+#include "engine/core/task_worker.h"
 
 namespace engine {
 namespace {
@@ -24,19 +23,18 @@ namespace {
 constexpr double kMaxDrift = 0.15;
 
 // Closing a device joins the driver's mixing thread, which may oversleep without bound (the
-// null driver after the wall clock jumped). The close runs on a thread of its own; when it has
+// null driver after the wall clock jumped). The close runs as a task of its own; when it has
 // not finished in time the device is left to the end of the process, so that exit completes.
 constexpr auto kCloseWait = std::chrono::seconds(2);
 
 void closeBounded(ALCdevice* device, ALCcontext* context) {
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> closed = done->get_future();
-    std::thread([device, context, done] {
-        alcDestroyContext(context);
-        alcCloseDevice(device);
-        done->set_value();
-    }).detach();
-    if (closed.wait_for(kCloseWait) != std::future_status::ready)
+    const bool closed = runWithin(
+        [device, context] {
+            alcDestroyContext(context);
+            alcCloseDevice(device);
+        },
+        kCloseWait);
+    if (!closed)
         std::fprintf(stderr, "audio: the sound device did not close within %lld s; leaving it to the exit\n",
                      static_cast<long long>(kCloseWait.count()));
 }

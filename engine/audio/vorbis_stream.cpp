@@ -3,15 +3,17 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/audio/audio_error.h"
+#include "engine/core/file_system.h"
 
 namespace engine {
 
 struct VorbisStream::File {
     OggVorbis_File vorbis{};
-    bool open = false;  // a failed ov_fopen has already cleared what it made
+    bool open = false;  // a failed ov_open has already cleared what it made
     ~File() {
         if (open) ov_clear(&vorbis);
     }
@@ -33,10 +35,12 @@ std::string openProblem(int code) {
 
 VorbisStream::VorbisStream(const std::filesystem::path& file) {
     auto opened = std::make_unique<File>();
-    const int code = ov_fopen(file.c_str(), &opened->vorbis);
+    std::FILE* in = FileSystem::openForReading(file);
+    if (!in) throw AudioError(file.string() + ": cannot open the sound file");
+    // On success the stream owns the file and closes it at ov_clear; on failure it is still ours.
+    const int code = ov_open(in, &opened->vorbis, nullptr, 0);
     if (code != 0) {
-        std::error_code error;
-        if (!std::filesystem::exists(file, error)) throw AudioError(file.string() + ": cannot open the sound file");
+        std::fclose(in);
         throw AudioError(file.string() + ": " + openProblem(code));
     }
     opened->open = true;

@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/content_error.h"
+#include "engine/core/file_system.h"
 
 namespace engine {
 
@@ -28,9 +26,8 @@ std::optional<std::filesystem::path> Content::find(std::string_view relative) co
     for (const auto& part : rel)
         if (part == "..") return std::nullopt;
     for (const auto& root : roots_) {
-        std::error_code error;
         auto candidate = root / rel;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+        if (FileSystem::isFile(candidate)) return candidate;
     }
     return std::nullopt;
 }
@@ -38,11 +35,9 @@ std::optional<std::filesystem::path> Content::find(std::string_view relative) co
 std::string Content::readText(std::string_view relative) const {
     auto file = find(relative);
     if (!file) throw ContentError(std::string(relative), "", "file not found in the content folders");
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (!in && !in.eof()) throw ContentError(file->string(), "", "cannot be read");
-    return buffer.str();
+    std::optional<std::string> bytes = FileSystem::read(*file);
+    if (!bytes) throw ContentError(file->string(), "", "cannot be read");
+    return std::move(*bytes);
 }
 
 Json Content::readJson(std::string_view relative) const {

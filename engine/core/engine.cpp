@@ -7,6 +7,7 @@
 #include "engine/core/cloning.h"
 #include "engine/core/content_error.h"
 #include "engine/core/object_loader.h"
+#include "engine/core/task_worker.h"
 
 namespace engine {
 
@@ -171,6 +172,9 @@ void Engine::runFrame(double realSeconds) {
     time_.time_ += scaled;
     ++time_.frameCount_;
 
+    // Background work done inline (no threads) hands its results over here, as threads would
+    // have done meanwhile.
+    handOverInlineTasks();
     // 1. Input.
     forEachScene([](Scene& s) {
         for (auto& [type, system] : s.systems()) system->beginFrame();

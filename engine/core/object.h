@@ -1,6 +1,8 @@
 #pragma once
 // Base of everything a Ref can point at: game objects and their components.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 
@@ -15,8 +17,9 @@ struct ObjectId {
 };
 
 struct ObjectIdHash {
+    // Both halves in one 64-bit key, whatever the width of size_t (32 bits in WebAssembly).
     std::size_t operator()(ObjectId id) const {
-        return (static_cast<std::size_t>(id.generation) << 32) ^ id.index;
+        return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(id.generation) << 32) | id.index);
     }
 };
 

@@ -9,10 +9,11 @@
 //
 // Started from a behaviour (Behaviour::startRoutine) the engine resumes a routine when its wait
 // is over. Held by hand, `step()` resumes it once whatever it waits for: one step per call.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/coroutine_compat.h"
 
 namespace engine {
 
@@ -38,7 +39,7 @@ inline Wait realSeconds(double seconds) { return {WaitKind::RealSeconds, seconds
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct WaitAwaiter {
         promise_type& promise;
@@ -64,8 +65,8 @@ public:
             if (nested) nested.destroy();
         }
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
         WaitAwaiter await_transform(Wait w) noexcept { return {*this, w}; }

@@ -182,14 +182,22 @@ void Input::handleFinger(const SDL_Event& event) {
 }
 
 void Input::handleKey(const SDL_Event& event) {
-    const int key = event.key.keysym.sym;
-    if (event.type == SDL_KEYUP) {
-        keysHeld_.erase(key);
+    if (event.type == SDL_KEYDOWN && event.key.repeat) return;  // held keys repeat; a press is the first one only
+    injectKey(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+}
+
+void Input::injectKey(int keyCode, bool down) {
+    if (!down) {
+        keysHeld_.erase(keyCode);
         return;
     }
-    if (event.key.repeat) return;  // held keys repeat; a press is the first one only
-    keysHeld_.insert(key);
-    keysPressed_.insert(key);
+    keysHeld_.insert(keyCode);
+    keysPressed_.insert(keyCode);
+}
+
+int Input::keyCodeFromName(const std::string& name) {
+    const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+    return code == SDLK_UNKNOWN ? 0 : static_cast<int>(code);
 }
 
 void Input::handleGamepad(const SDL_Event& event) {

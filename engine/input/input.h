@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -86,9 +87,11 @@ public:
     // Takes this frame's presses of an action away from whatever reads them later in the frame
     // (a screen laid over the game that answers the action itself).
     void takePress(InputAction action);
-    // SDL key codes (SDLK_*): held now / went down during this frame.
+    // Key codes (SDL's SDLK_* values): held now / went down during this frame.
     bool keyHeld(int keyCode) const { return keysHeld_.count(keyCode) != 0; }
     bool keyPressed(int keyCode) const { return keysPressed_.count(keyCode) != 0; }
+    // The code of a key by its name ("Escape", "F12", "Space"); 0 for a name no key has.
+    static int keyCodeFromName(const std::string& name);
 
     // Focus and background changes of this frame; losing either also lets go of every finger,
     // key and button (their releases would never arrive).
@@ -102,6 +105,8 @@ public:
     void injectTouchUp(int fingerId) { touches_.up(fingerId); }
     // A fixed reading that wins over every other source; nothing gives the sources back.
     void injectAcceleration(std::optional<glm::vec3> reading) { injectedTilt_ = reading; }
+    // A key going down (a press, as a player's first one) or up.
+    void injectKey(int keyCode, bool down);
 
 private:
     struct Gamepad;

@@ -96,6 +96,7 @@ std::unique_ptr<LogFile> LogFile::start(const fs::path& folder, int kept, std::s
 LogFile::LogFile(fs::path path, std::FILE* file) : path_(std::move(path)), file_(file) {}
 
 bool LogFile::teeStandardError() {
+#if defined(__GLIBC__)
     cookie_io_functions_t functions{};
     functions.write = [](void* cookie, const char* data, std::size_t size) -> ssize_t {
         static_cast<LogFile*>(cookie)->copy(data, size);
@@ -111,6 +112,11 @@ bool LogFile::teeStandardError() {
     cerrBuffer_ = std::make_unique<TeeBuffer>(*this);
     originalCerr_ = std::cerr.rdbuf(cerrBuffer_.get());
     return true;
+#else
+    // C's stderr can only be redirected through glibc's fopencookie; elsewhere it goes its own
+    // way (a browser's console) and the log says so.
+    return false;
+#endif
 }
 
 void LogFile::copy(const char* data, std::size_t size) {
@@ -139,11 +145,13 @@ void LogFile::line(const std::string& text) {
 }
 
 LogFile::~LogFile() {
+#if defined(__GLIBC__)
     if (teeStderr_) {
         std::cerr.rdbuf(originalCerr_);
         stderr = originalStderr_;
         std::fclose(teeStderr_);
     }
+#endif
     std::fclose(file_);
 }
 

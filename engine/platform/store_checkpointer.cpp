@@ -18,49 +18,27 @@ StoreCheckpointer::StoreCheckpointer(const std::filesystem::path& file)
     // A connection finds out that the file uses a log only on its first read; until then its
     // checkpoints would do nothing.
     queryInteger(connection_.get(), "SELECT count(*) FROM sqlite_schema");
-    thread_ = std::thread([this] { run(); });
+    worker_ = TaskWorker::create();
 }
 
-StoreCheckpointer::~StoreCheckpointer() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-}
+StoreCheckpointer::~StoreCheckpointer() { worker_->stop(); }
 
 void StoreCheckpointer::request() {
-    {
-        std::lock_guard lock(mutex_);
-        if (requested_) {
-            return;
-        }
-        requested_ = true;
-    }
-    wake_.notify_one();
+    std::lock_guard lock(mutex_);
+    if (requested_) return;
+    requested_ = true;
+    worker_->post([this] { checkpointJob(0); });
 }
 
-void StoreCheckpointer::run() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-        wake_.wait(lock, [this] { return requested_ || stopping_; });
-        if (stopping_) {
-            return;
-        }
-        requested_ = false;
-        // A writer of this or another process may briefly hold what the checkpoint needs:
-        // try again a little later rather than wait for the next request.
-        for (int attempt = 0; attempt < kBusyRetries; ++attempt) {
-            lock.unlock();
-            const CheckpointResult result = checkpointOnce();
-            lock.lock();
-            if (result != CheckpointResult::Busy ||
-                wake_.wait_for(lock, kBusyRetryPause, [this] { return stopping_; })) {
-                break;
-            }
-        }
+void StoreCheckpointer::checkpointJob(int attempt) {
+    {
+        std::lock_guard lock(mutex_);
+        requested_ = false;  // a request from now on asks for one more
     }
+    // A writer of this or another process may briefly hold what the checkpoint needs:
+    // try again a little later rather than wait for the next request.
+    if (checkpointOnce() == CheckpointResult::Busy && attempt + 1 < kBusyRetries)
+        worker_->post([this, attempt] { checkpointJob(attempt + 1); }, kBusyRetryPause);
 }
 
 StoreCheckpointer::CheckpointResult StoreCheckpointer::checkpointOnce() {

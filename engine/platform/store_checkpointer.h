@@ -1,24 +1,24 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
-#include <thread>
 
+#include "engine/core/task_worker.h"
 #include "engine/platform/store_sqlite.h"
 
 namespace engine::store {
 
-// Copies the write-ahead log back into the database file on a thread of its own, with its own
-// connection. A checkpoint syncs the file to disk and takes milliseconds: done on the frame
+// Copies the write-ahead log back into the database file on a task worker of its own (a thread,
+// or the frame's hand-over point where there are no threads), with its own connection. A checkpoint syncs the file to disk and takes milliseconds: done on the frame
 // thread, it would stall a frame, so the writer only asks and never waits.
 class StoreCheckpointer {
 public:
     // Opens a second connection to an existing store file; throws SqliteFailure.
     explicit StoreCheckpointer(const std::filesystem::path& file);
-    // Stops the thread after any checkpoint in progress.
+    // Stops the worker after any checkpoint in progress.
     ~StoreCheckpointer();
     StoreCheckpointer(const StoreCheckpointer&) = delete;
     StoreCheckpointer& operator=(const StoreCheckpointer&) = delete;
@@ -31,16 +31,15 @@ public:
 private:
     enum class CheckpointResult { Done, Busy, Failed };
 
-    void run();
+    // One attempt, and again a little later while it is busy (at most kBusyRetries in all).
+    void checkpointJob(int attempt);
     CheckpointResult checkpointOnce();
 
     Connection connection_;
     std::mutex mutex_;
-    std::condition_variable wake_;
-    bool requested_ = false;
-    bool stopping_ = false;
+    bool requested_ = false;  // a checkpoint is asked for and not yet attempted
     std::atomic<std::uint64_t> completed_{0};
-    std::thread thread_;  // started once everything above exists
+    std::unique_ptr<TaskWorker> worker_;  // last: it stops before the rest goes
 };
 
 }  // namespace engine::store

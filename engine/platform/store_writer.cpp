@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <thread>
 
 namespace engine::store {
 
@@ -18,17 +19,19 @@ StoreWriter::StoreWriter(const std::filesystem::path& file, StoreFaultReport& fa
       table_(connection_.get()),
       faults_(faults) {
     setLockWait(connection_.get(), std::chrono::milliseconds(kBusyTimeoutMs));
-    thread_ = std::thread([this] { run(); });
+    worker_ = TaskWorker::create();
 }
 
 StoreWriter::~StoreWriter() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        giveUpAt_ = std::chrono::steady_clock::now() + kShutdownWait;
+    worker_->stop();  // after a write in progress; from here on this thread is the only writer
+    const auto giveUpAt = std::chrono::steady_clock::now() + kShutdownWait;
+    std::unique_lock lock(mutex_);
+    while (!queue_.empty() && std::chrono::steady_clock::now() < giveUpAt) {
+        if (writeQueued(lock)) continue;
+        lock.unlock();
+        std::this_thread::sleep_for(kRetryPause);
+        lock.lock();
     }
-    wake_.notify_one();
-    thread_.join();
     if (!queue_.empty()) {
         std::fprintf(stderr, "preference store: %zu writes could not be saved: the store stayed locked by another program\n",
                      queue_.size());
@@ -36,11 +39,11 @@ StoreWriter::~StoreWriter() {
 }
 
 void StoreWriter::enqueue(StoreUpdate update) {
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(update));
-    }
-    wake_.notify_one();
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(update));
+    if (jobPosted_) return;
+    jobPosted_ = true;
+    worker_->post([this] { writeJob(); });
 }
 
 std::size_t StoreWriter::pendingCount() const {
@@ -59,19 +62,20 @@ int StoreWriter::readThrough(const StoreTable& table, std::string_view key, Stor
     return rc;
 }
 
-void StoreWriter::run() {
+void StoreWriter::writeJob() {
     std::unique_lock lock(mutex_);
-    while (true) {
-        wake_.wait(lock, [this] { return !queue_.empty() || stopping_; });
-        if (queue_.empty()) return;  // stopping with nothing left
-        if (stopping_ && std::chrono::steady_clock::now() >= giveUpAt_) return;
-        if (!writeQueued(lock)) wake_.wait_for(lock, kRetryPause);
+    const bool written = writeQueued(lock);
+    if (queue_.empty()) {
+        jobPosted_ = false;
+        return;
     }
+    worker_->post([this] { writeJob(); }, written ? std::chrono::milliseconds(0) : kRetryPause);
 }
 
 bool StoreWriter::writeQueued(std::unique_lock<std::mutex>& lock) {
-    // Everything queued so far goes in one transaction. Only this thread pops, and a deque keeps
-    // its elements in place when others are appended, so they stay put while the lock is released.
+    // Everything queued so far goes in one transaction. Only one writer pops (the worker's one
+    // job, or the destructor once the worker is gone), and a deque keeps its elements in place
+    // when others are appended, so they stay put while the lock is released.
     const std::size_t count = queue_.size();
     lock.unlock();
     sqlite3* connection = connection_.get();

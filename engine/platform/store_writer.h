@@ -1,21 +1,22 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
-#include <thread>
+
+#include "engine/core/task_worker.h"
 
 #include "engine/platform/store_fault_report.h"
 #include "engine/platform/store_table.h"
 
 namespace engine::store {
 
-// Finishes, on a thread of its own with its own connection, the writes that could not be done
+// Finishes, on a task worker of its own with its own connection, the writes that could not be done
 // at once because another connection (usually another instance of the game) held the write
 // lock. Writes are done in the order they were queued; until one is done, reads through
 // readThrough() see it as if it were, so the game never reads back an older value.
@@ -26,7 +27,7 @@ public:
 
     // Opens a connection to an existing store file; throws SqliteFailure.
     StoreWriter(const std::filesystem::path& file, StoreFaultReport& faults);
-    // Finishes the queue (for at most kShutdownWait), then stops the thread.
+    // Stops the worker, then finishes the queue here (for at most kShutdownWait).
     ~StoreWriter();
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
@@ -40,7 +41,9 @@ public:
     int readThrough(const StoreTable& table, std::string_view key, StoredValue& value, bool& found) const;
 
 private:
-    void run();
+    // The worker's job: writes what is queued, and comes back a little later while the lock is
+    // busy or more was queued meanwhile.
+    void writeJob();
     // One attempt at writing the queue; false when the lock was busy.
     bool writeQueued(std::unique_lock<std::mutex>& lock);
 
@@ -48,11 +51,9 @@ private:
     StoreTable table_;
     StoreFaultReport& faults_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
     std::deque<StoreUpdate> queue_;
-    bool stopping_ = false;
-    std::chrono::steady_clock::time_point giveUpAt_{};
-    std::thread thread_;  // started once everything above exists
+    bool jobPosted_ = false;  // one write job at a time, so only it pops the queue
+    std::unique_ptr<TaskWorker> worker_;  // last: it stops before the rest goes
 };
 
 }  // namespace engine::store

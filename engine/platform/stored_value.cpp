@@ -1,9 +1,10 @@
 #include "engine/platform/stored_value.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <string_view>
+
+#include "engine/core/decimal_text.h"
 
 namespace engine {
 
@@ -14,13 +15,8 @@ std::optional<double> parseNumber(std::string_view text) {
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double number = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
-    // A number too large for a double reads as out of range, not as a text.
-    if (error == std::errc::result_out_of_range && stop == end) return std::nullopt;
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return number;
+    // A number too large for a double is no number either.
+    return parseDecimal(text);
 }
 
 }  // namespace

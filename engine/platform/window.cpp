@@ -133,12 +133,10 @@ bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WIND
 
 void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
-void Window::present() {
-    SDL_GL_SwapWindow(window_);
-    if (pacing_ && !hardwareVsync_) waitForFrameSlot();
-}
+void Window::present() { SDL_GL_SwapWindow(window_); }
 
-void Window::waitForFrameSlot() {
+void Window::waitForNextFrame() {
+    if (!pacing_ || hardwareVsync_) return;
     double framesPerSecond = 0.0;
     if (vsyncCount_ > 0) {
         SDL_DisplayMode mode;

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL window with its OpenGL 3.3 core context (also under SDL's offscreen driver, which gives
-// a context with no display). It does not pump SDL events: the app's loop does.
+// a context with no display). It does not pump events (PlatformEvents does) and does not run
+// the frames (FrameLoop does).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,7 +53,7 @@ public:
     // Frames per second to hold when v-sync is off (0 or less: as fast as possible).
     void setTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
     int targetFrameRate() const { return targetFrameRate_; }
-    // Whether present() waits to keep the frame rate (off for offscreen runs by default). Off,
+    // Whether frames are paced to keep the frame rate (off for offscreen runs by default). Off,
     // the display's vertical blank is not waited for either, whatever the v-sync count says.
     void setPacing(bool on);
     bool pacing() const { return pacing_; }
@@ -61,14 +62,16 @@ public:
     bool fullscreen() const;
     void setTitle(const std::string& title);
 
-    // Shows the finished frame, then waits as the v-sync count or the target frame rate asks.
+    // Shows the finished frame (with hardware v-sync the driver may hold the swap for the blank).
     void present();
+    // Between frames: waits as the v-sync count or the target frame rate asks, when the driver
+    // does not already. Only the frame loop calls it, never a frame.
+    void waitForNextFrame();
 
     SDL_Window* sdlWindow() const { return window_; }
 
 private:
     Window() = default;
-    void waitForFrameSlot();
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;

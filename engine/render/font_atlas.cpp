@@ -1,11 +1,13 @@
 #include "engine/render/font_atlas.h"
 
-#include <fstream>
-#include <iterator>
 #include <mutex>
+#include <optional>
 
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
+
+#include "engine/core/content.h"
+#include "engine/core/file_system.h"
 
 namespace engine {
 
@@ -18,12 +20,12 @@ constexpr int kAtlasSize = 1024;
 }  // namespace
 
 std::shared_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& fontFile, float pixelHeight, std::string* error) {
-    std::ifstream in(fontFile, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = FileSystem::read(fontFile);
+    if (!bytes) {
         if (error) *error = fontFile.string() + ": cannot be read";
         return nullptr;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> data(bytes->begin(), bytes->end());
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         if (error) *error = fontFile.string() + ": not a font stb_truetype can read";
@@ -67,15 +69,20 @@ std::shared_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& fontFile
     return atlas;
 }
 
-std::shared_ptr<FontAtlas> FontAtlas::standard(std::string* error) {
+std::shared_ptr<FontAtlas> FontAtlas::standard(const Content& content, std::string* error) {
     static std::mutex mutex;
     static std::weak_ptr<FontAtlas> shared;
     std::lock_guard lock(mutex);
     if (auto atlas = shared.lock()) return atlas;
     std::string problems;
-    for (const char* file : {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+    for (const char* name : {"fonts/Quicksand-Bold.ttf", "fonts/DejaVuSans.ttf"}) {
+        const std::optional<std::filesystem::path> file = content.find(name);
+        if (!file) {
+            problems += (problems.empty() ? "" : "; ") + std::string(name) + " is not in the content";
+            continue;
+        }
         std::string e;
-        if (auto atlas = load(file, 48.0f, &e)) {
+        if (auto atlas = load(*file, 48.0f, &e)) {
             shared = atlas;
             return atlas;
         }

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Content;
+
 class FontAtlas {
 public:
     struct Glyph {
@@ -26,8 +28,9 @@ public:
 
     // Rasterises `fontFile` at `pixelHeight`; nullptr with `error` when the file is unusable.
     static std::shared_ptr<FontAtlas> load(const std::filesystem::path& fontFile, float pixelHeight, std::string* error = nullptr);
-    // The game's font (Quicksand Bold), else DejaVu Sans, at 48 pixels; shared.
-    static std::shared_ptr<FontAtlas> standard(std::string* error = nullptr);
+    // The game's font (the content's fonts/Quicksand-Bold.ttf), else fonts/DejaVuSans.ttf, at 48
+    // pixels; shared.
+    static std::shared_ptr<FontAtlas> standard(const Content& content, std::string* error = nullptr);
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     float pixelHeight() const { return pixelHeight_; }

@@ -1,7 +1,11 @@
 #include "engine/render/gl_device.h"
 
 #include <SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>  // WebGL 2: the browser gives the functions, no loader is needed
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <atomic>

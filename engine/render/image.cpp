@@ -2,12 +2,12 @@
 
 #include <stb_image.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <optional>
 #include <vector>
 
 #include <stb_image_write.h>
+
+#include "engine/core/file_system.h"
 
 namespace engine {
 
@@ -34,28 +34,20 @@ bool Image::writePng(const std::filesystem::path& file, std::string* error) cons
         if (error) *error = "cannot encode a picture for " + file.string();
         return false;
     }
-    // Written by hand so that every failure (a full disk shows only when the file is flushed
-    // and closed) is reported, and no truncated file is left behind.
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) {
-        if (error) *error = "cannot write " + file.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size() && std::fflush(out) == 0;
-    const int writeErrno = errno;
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed) {
-        if (error) *error = "cannot write " + file.string() + ": " + std::strerror(written ? errno : writeErrno);
-        if (std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
-        return false;
-    }
-    return true;
+    return FileSystem::write(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error);
 }
 
 Image readImageFile(const std::filesystem::path& file, std::string* error) {
     Image image;
     int channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 4);
+    std::string readError;
+    const std::optional<std::string> bytes = FileSystem::read(file, &readError);
+    if (!bytes) {
+        if (error) *error = readError;
+        return image;
+    }
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()),
+                                          &image.width, &image.height, &channels, 4);
     if (!data) {
         if (error) *error = file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable image");
         image.width = image.height = 0;

@@ -1,11 +1,11 @@
 #include "engine/render/render_assets.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_system.h"
 #include "engine/render/mesh_shapes.h"
 
 namespace engine {
@@ -22,11 +22,9 @@ void checkName(std::string_view kind, std::string_view name) {
 }
 
 std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path.string(), "", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> bytes = FileSystem::read(path);
+    if (!bytes) throw ContentError(path.string(), "", "cannot be read");
+    return std::move(*bytes);
 }
 
 [[noreturn]] void fail(const std::string& file, const std::string& path, const std::string& what) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/content.h"
+#include "engine/core/file_system.h"
 
 namespace engine {
 
@@ -180,11 +180,12 @@ std::optional<std::string> ShaderLibrary::readExpanded(std::string_view file, in
         if (error) *error = "shaders/" + std::string(file) + ": no such shader file";
         return std::nullopt;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> source = FileSystem::read(*path);
+    if (!source) {
         if (error) *error = path->string() + ": cannot be read";
         return std::nullopt;
     }
+    std::istringstream in(*source);
     std::string text, out;
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font_atlas.h"
@@ -19,8 +20,8 @@ const Mesh& TextMesh::mesh() {
 void TextMesh::rebuild() {
     built_ = {text, size, lineSpacing, anchor, alignment, color, true};
     if (!font_) {
-        std::string error;
-        font_ = FontAtlas::standard(&error);
+        std::string error = "not in a running scene";
+        if (Engine* running = engine()) font_ = FontAtlas::standard(running->content(), &error);
         if (!font_) {
             std::fprintf(stderr, "3D text cannot be drawn: %s\n", error.c_str());
             mesh_.set({}, {});

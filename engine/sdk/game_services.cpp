@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/settings_file.h"
 #include "engine/platform/clock.h"
-#include "engine/sdk/leaderboard_store.h"
+#include "engine/platform/leaderboard_store.h"
 #include "engine/sdk/services_views.h"
 
 namespace engine::sdk {

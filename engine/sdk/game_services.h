@@ -12,7 +12,7 @@
 
 #include "engine/core/content.h"
 #include "engine/core/ref.h"
-#include "engine/sdk/leaderboard_store.h"
+#include "engine/platform/leaderboard_store.h"
 #include "engine/sdk/sdk_runtime.h"
 
 namespace engine {

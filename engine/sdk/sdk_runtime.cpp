@@ -4,27 +4,19 @@
 
 namespace engine::sdk {
 
-SdkRuntime::SdkRuntime() : mainThread_(std::this_thread::get_id()), thread_([this] { run(); }) {}
+SdkRuntime::SdkRuntime(std::unique_ptr<TaskWorker> worker)
+    : mainThread_(std::this_thread::get_id()), worker_(std::move(worker)) {}
 
-SdkRuntime::~SdkRuntime() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-}
+SdkRuntime::~SdkRuntime() { worker_->stop(); }
 
 void SdkRuntime::schedule(double dueSeconds, Task job) {
-    {
-        std::lock_guard lock(mutex_);
-        Job entry{dueSeconds, nextOrder_++, std::move(job)};
-        const auto at = std::upper_bound(jobs_.begin(), jobs_.end(), entry, [](const Job& a, const Job& b) {
-            return a.due < b.due || (a.due == b.due && a.order < b.order);
-        });
-        jobs_.insert(at, std::move(entry));
-    }
-    wake_.notify_all();
+    std::lock_guard lock(mutex_);
+    Job entry{dueSeconds, nextOrder_++, std::move(job)};
+    const auto at = std::upper_bound(jobs_.begin(), jobs_.end(), entry, [](const Job& a, const Job& b) {
+        return a.due < b.due || (a.due == b.due && a.order < b.order);
+    });
+    jobs_.insert(at, std::move(entry));
+    postDueJobs();
 }
 
 void SdkRuntime::toMainThread(Task task) {
@@ -37,34 +29,27 @@ double SdkRuntime::now() const {
     return now_;
 }
 
-bool SdkRuntime::jobDue() const { return !jobs_.empty() && jobs_.front().due <= now_; }
+void SdkRuntime::postDueJobs() {
+    auto due = jobs_.begin();
+    while (due != jobs_.end() && due->due <= now_) ++due;
+    for (auto job = jobs_.begin(); job != due; ++job) worker_->post(std::move(job->task));
+    jobs_.erase(jobs_.begin(), due);
+}
 
 void SdkRuntime::update(double nowSeconds) {
+    {
+        std::lock_guard lock(mutex_);
+        now_ = std::max(now_, nowSeconds);
+        postDueJobs();
+    }
+    // Jobs may schedule jobs due at once: those are posted at once and waited for too.
+    worker_->finishPosted();
     std::vector<Task> ready;
     {
-        std::unique_lock lock(mutex_);
-        now_ = std::max(now_, nowSeconds);
-        wake_.notify_all();
-        idle_.wait(lock, [this] { return !busy_ && !jobDue(); });
+        std::lock_guard lock(mutex_);
         ready.swap(results_);
     }
     for (Task& task : ready) task();
-}
-
-void SdkRuntime::run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || jobDue(); });
-        if (stopping_) return;
-        Task task = std::move(jobs_.front().task);
-        jobs_.erase(jobs_.begin());
-        busy_ = true;
-        lock.unlock();
-        task();
-        lock.lock();
-        busy_ = false;
-        idle_.notify_all();
-    }
 }
 
 }  // namespace engine::sdk

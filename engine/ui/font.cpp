@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <mutex>
+#include <optional>
 
 #include <stb_truetype.h>
+
+#include "engine/core/file_system.h"
 
 namespace engine {
 
@@ -57,13 +58,12 @@ Font::Font() : face_(std::make_unique<Face>()) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> read = FileSystem::read(file);
+    if (!read) {
         if (error) *error = "cannot read font file " + file.string();
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromBytes(std::move(bytes), file.stem().string(), error);
+    return fromBytes(std::vector<unsigned char>(read->begin(), read->end()), file.stem().string(), error);
 }
 
 std::shared_ptr<Font> Font::fromBytes(std::vector<unsigned char> bytes, std::string name,
@@ -201,17 +201,14 @@ std::shared_ptr<Font> FontLibrary::get(std::string_view name) {
     if (auto found = loaded.find(wanted); found != loaded.end()) return found->second;
 
     std::vector<std::filesystem::path> candidates;
-    // Content folders first (builds may ship their own faces), then the system's fonts.
+    // Only the content's font folders: the faces the game ships, never the system's.
     for (const auto& dir : lib.searchDirs) candidates.push_back(dir / (wanted + ".ttf"));
-    candidates.push_back(std::filesystem::path("/usr/share/fonts/truetype/quicksand") / (wanted + ".ttf"));
-    candidates.push_back(std::filesystem::path("/usr/share/fonts/truetype/quicksand") /
-                         (std::string(kDefaultFont) + ".ttf"));
-    candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    for (const auto& dir : lib.searchDirs) candidates.push_back(dir / (std::string(kDefaultFont) + ".ttf"));
+    for (const auto& dir : lib.searchDirs) candidates.push_back(dir / (std::string(kFallbackFont) + ".ttf"));
 
     std::shared_ptr<Font> font;
     for (const auto& path : candidates) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        if (!FileSystem::isFile(path)) continue;
         if ((font = Font::load(path))) break;
     }
     if (!font) std::fprintf(stderr, "ui: no font found for \"%s\"\n", wanted.c_str());

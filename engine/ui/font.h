@@ -79,17 +79,19 @@ private:
     std::uint64_t generation_ = 1;
 };
 
-// Finds the interface fonts by name: a content file "fonts/<name>.ttf", then the system's
-// Quicksand faces, then DejaVu Sans. Keeps each loaded font for reuse.
+// Finds the interface fonts by name: a content file "fonts/<name>.ttf", else the default face,
+// else DejaVu Sans, both from the content too. Keeps each loaded font for reuse.
 class FontLibrary {
 public:
     // The font called `name` ("Quicksand-Bold"), or the fallback when there is none; nullptr
     // only when no font at all can be found on this machine.
     static std::shared_ptr<Font> get(std::string_view name);
-    // Adds a folder searched for "<name>.ttf" before the system's fonts (a content "fonts" folder).
+    // Adds a folder searched for "<name>.ttf" (a content "fonts" folder).
     static void addSearchDir(const std::filesystem::path& folder);
     // The face texts use when they name none.
     static constexpr std::string_view kDefaultFont = "Quicksand-Medium";
+    // The face when even the default one is missing.
+    static constexpr std::string_view kFallbackFont = "DejaVuSans";
 };
 
 }  // namespace engine

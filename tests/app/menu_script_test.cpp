@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/platform/preference_store.h"
-#include "engine/sdk/leaderboard_store.h"
+#include "engine/platform/leaderboard_store.h"
 #include "program_runner.h"
 
 namespace {
@@ -25,7 +25,7 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         // A player who once said "Not now": no sign-in prompt covers the menu.
-        engine::sdk::LeaderboardStore(folder).rememberSignIn(false);
+        engine::LeaderboardStore(folder).rememberSignIn(false);
     }
     ~MenuScript() override { std::filesystem::remove_all(folder); }
 

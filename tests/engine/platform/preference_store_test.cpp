@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/task_worker.h"
+
 #include "platform_test_support.h"
 
 namespace engine {
@@ -140,9 +142,10 @@ TEST(PreferenceStore, LogIsFoldedIntoTheFileInTheBackground) {
     for (int i = 0; i < 1500; ++i) {
         ASSERT_TRUE(store.setInt("key-" + std::to_string(i), i));
     }
-    // The checkpoint runs on its own thread; wait for it with a generous limit.
+    // The checkpoint runs on its own worker; wait for it with a generous limit.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (store.backgroundCheckpoints() == 0 && std::chrono::steady_clock::now() < giveUp) {
+        handOverInlineTasks();  // where it runs without threads, as a frame would
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_GE(store.backgroundCheckpoints(), 1u);

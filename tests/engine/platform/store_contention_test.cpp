@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/task_worker.h"
 #include "engine/platform/preference_store.h"
 #include "platform_test_support.h"
 
@@ -50,7 +51,10 @@ std::function<StoredValue(const StoredValue&)> adding(int amount) {
 
 bool waitFor(const std::function<bool()>& done) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+        handOverInlineTasks();  // where the writes are done without threads, as a frame would
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     return done();
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/sdk/game_services.h"
-#include "engine/sdk/leaderboard_store.h"
+#include "engine/platform/leaderboard_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_text.h"
 #include "sdk_world.h"

@@ -1,4 +1,5 @@
-// The stand-ins' thread: jobs run there when their time comes, results run on the main thread.
+// The stand-ins' worker: jobs run there when their time comes (on a thread of its own, or inline
+// on the main thread), results run on the main thread.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -9,7 +10,7 @@
 namespace engine::sdk {
 namespace {
 
-TEST(SdkRuntime, JobsRunOnItsThreadWhenDueAndResultsOnTheMainThreadInOrderOnce) {
+TEST(SdkRuntime, JobsRunOnItsWorkerWhenDueAndResultsOnTheMainThreadInOrderOnce) {
     SdkRuntime runtime;
     const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<int> delivered;
@@ -18,7 +19,8 @@ TEST(SdkRuntime, JobsRunOnItsThreadWhenDueAndResultsOnTheMainThreadInOrderOnce) 
     for (int i = 0; i < 5; ++i) {
         // Later jobs first: the order is by time, then by when they were given.
         runtime.schedule(i < 3 ? 2.0 : 1.0, [&, i] {
-            jobsOffMain.push_back(std::this_thread::get_id() != mainThread && runtime.onWorkerThread());
+            jobsOffMain.push_back((std::this_thread::get_id() != mainThread || runtime.runsInline()) &&
+                                  runtime.onWorkerThread());
             runtime.toMainThread([&, i] {
                 resultsOnMain.push_back(std::this_thread::get_id() == mainThread);
                 delivered.push_back(i);

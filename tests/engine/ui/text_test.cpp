@@ -1,19 +1,46 @@
-// Fonts and text layout: glyphs come from the system's Quicksand (or DejaVu) face.
+// Fonts and text layout: glyphs come from the Quicksand (or DejaVu) faces the content ships.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
 
+#include "engine/core/content.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text_layout.h"
 
 namespace engine {
 namespace {
 
+const Content& testContent() {
+    static const Content content = Content::fromSearchPath(TUMBLEWAY_CONTENT_DIRS);
+    return content;
+}
+
+// The faces are found in the content's font folders, as a scene's interface finds them.
+std::shared_ptr<Font> contentFont(std::string_view name) {
+    for (const auto& root : testContent().roots()) FontLibrary::addSearchDir(root / "fonts");
+    return FontLibrary::get(name);
+}
+
 std::shared_ptr<Font> uiFont() {
-    auto font = FontLibrary::get(FontLibrary::kDefaultFont);
-    if (!font) ADD_FAILURE() << "no interface font installed";
+    auto font = contentFont(FontLibrary::kDefaultFont);
+    if (!font) ADD_FAILURE() << "no interface font in the content";
     return font;
+}
+
+TEST(Font, TheContentShipsEveryFaceTheGameNamesWithItsLicence) {
+    for (const char* file : {"fonts/Quicksand-Bold.ttf", "fonts/Quicksand-Medium.ttf", "fonts/DejaVuSans.ttf",
+                             "fonts/Quicksand.copyright", "fonts/DejaVuSans.copyright"}) {
+        const auto found = testContent().find(file);
+        ASSERT_TRUE(found) << file;
+        EXPECT_GT(std::filesystem::file_size(*found), 1000u) << file;
+    }
+    // What is drawn comes from the content, not from the system's font folders.
+    for (const char* face : {"Quicksand-Bold", "Quicksand-Medium", "DejaVuSans"}) {
+        const auto font = contentFont(face);
+        ASSERT_TRUE(font) << face;
+        EXPECT_EQ(font->name(), face);
+    }
 }
 
 TEST(Font, RasterisesGlyphsIntoTheAtlasOnce) {
@@ -47,7 +74,7 @@ float digitGap(Font& font, char32_t left, char32_t right, int pixels) {
 TEST(Font, NumbersShowNoHolesWhateverTheFacesFigures) {
     for (const std::string_view face : {std::string_view("Quicksand-Bold"), FontLibrary::kDefaultFont}) {
         SCOPED_TRACE(face);
-        auto font = FontLibrary::get(face);
+        auto font = contentFont(face);
         if (!font) continue;  // a face that is not installed falls back to one that is tested too
         // Quicksand's 4 and 1 have far wider bearings than its other digits ("23.4 4m").
         const float usual = digitGap(*font, U'0', U'0', 100);
@@ -64,7 +91,7 @@ TEST(Font, BrokenFileGivesAnErrorNotAFont) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(Font::load("/nonexistent/face.ttf", &error));
     // An unknown face falls back to one that exists; a name is never a path.
-    EXPECT_TRUE(FontLibrary::get("NoSuchFace-Bold"));
+    EXPECT_TRUE(contentFont("NoSuchFace-Bold"));
     EXPECT_EQ(FontLibrary::get("../../../usr/share/fonts/truetype/dejavu/DejaVuSans"),
               FontLibrary::get(FontLibrary::kDefaultFont));
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/input/input.h"
-#include "engine/sdk/leaderboard_store.h"
+#include "engine/platform/leaderboard_store.h"
 #include "game/core/game_manager.h"
 #include "game/services/social_manager.h"
 #include "game/ui/main_menu_manager.h"
@@ -42,8 +42,8 @@ protected:
         world.press(std::string(kPrompt) + button);
         world.run(0.3);
     }
-    std::vector<engine::sdk::LeaderboardStore::Entry> kept() {
-        return engine::sdk::LeaderboardStore(world.folder).best(kBoard, 10);
+    std::vector<engine::LeaderboardStore::Entry> kept() {
+        return engine::LeaderboardStore(world.folder).best(kBoard, 10);
     }
 
     servicestest::World world;

@@ -1,11 +1,11 @@
-#include "app/quit_signals.h"
+#include "engine/platform/quit_signals.h"
 
 #include <SDL.h>
 #include <signal.h>
 
 #include <initializer_list>
 
-namespace app {
+namespace engine {
 
 namespace {
 
@@ -37,4 +37,4 @@ bool QuitSignals::requested() { return receivedSignal != 0; }
 
 int QuitSignals::received() { return receivedSignal; }
 
-}  // namespace app
+}  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // LeaderboardStore: the game-services stand-in's own SQLite file in the data folder, beside the
 // preference store: the player's answer to the sign-in prompt and the reported best scores with
-// their dates. Used from the stand-in's thread only.
+// their dates. The game-services stand-in uses it from its own tasks only.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,7 +11,7 @@
 
 #include "engine/platform/store_sqlite.h"
 
-namespace engine::sdk {
+namespace engine {
 
 class LeaderboardStore {
 public:
@@ -45,4 +45,4 @@ private:
     store::Connection connection_;
 };
 
-}  // namespace engine::sdk
+}  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
-// QuitSignals: SIGTERM, SIGINT and SIGHUP ask the main loop to end, as closing the window does,
+// QuitSignals: SIGTERM, SIGINT and SIGHUP ask the frame loop to end, as closing the window does,
 // so that the run is banked and --stats printed. A second signal ends the program at once.
 
-namespace app {
+namespace engine {
 
 class QuitSignals {
 public:
@@ -14,4 +14,4 @@ public:
     static int received();
 };
 
-}  // namespace app
+}  // namespace engine

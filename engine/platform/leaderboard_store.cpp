@@ -1,4 +1,4 @@
-#include "engine/sdk/leaderboard_store.h"
+#include "engine/platform/leaderboard_store.h"
 
 #include <sqlite3.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/platform/store_recovery.h"
 
-namespace engine::sdk {
+namespace engine {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::vector<LeaderboardStore::Entry> LeaderboardStore::best(std::string_view lea
     return entries;
 }
 
-}  // namespace engine::sdk
+}  // namespace engine
