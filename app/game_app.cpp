@@ -22,6 +22,9 @@
 #include "engine/platform/log_file.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/quit_signals.h"
+#ifdef __EMSCRIPTEN__
+#include "app/browser_page_link.h"
+#endif
 #include "engine/platform/window.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
@@ -120,6 +123,9 @@ int GameApp::run() {
     const bool fixedFrames = options_.headless || options_.screenshot.has_value();
     const int screenshotKey = engine::Input::keyCodeFromName("F12");
     int exitStatus = 0;
+#ifdef __EMSCRIPTEN__
+    std::optional<BrowserPageLink> browserPage;
+#endif
     // One frame of the program; false once it should end.
     auto frame = [&]() -> bool {
         if (engine.quitRequested()) return false;
@@ -127,6 +133,9 @@ int GameApp::run() {
         input.beginFrame();
         if (window) {
             if (engine::PlatformEvents::pump(input)) engine.quit();
+#ifdef __EMSCRIPTEN__
+            if (browserPage) browserPage->update();
+#endif
             input.setScreenSize(window->drawableSize());
         }
         if (script) {
@@ -167,6 +176,9 @@ int GameApp::run() {
         }
         return true;
     };
+#ifdef __EMSCRIPTEN__
+    if (window) browserPage.emplace(engine, input, *window, frame);
+#endif
     engine::FrameLoop::run(window.get(), frame);
     if (exitStatus != 0) return exitStatus;
 

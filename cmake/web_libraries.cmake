@@ -29,7 +29,7 @@ tumbleway_web_library(Threads::Threads)
 tumbleway_web_library(PkgConfig::BULLET INCLUDES ${web_include}/bullet
   LIBS ${web_lib}/libBulletDynamics.a ${web_lib}/libBulletCollision.a ${web_lib}/libLinearMath.a)
 tumbleway_web_library(PkgConfig::OPENAL LINK_OPTIONS -lopenal)
-tumbleway_web_library(PkgConfig::STB INCLUDES ${web_include}/stb)
+tumbleway_web_library(PkgConfig::STB INCLUDES ${web_include}/stb LIBS ${web_lib}/libstb.a)
 tumbleway_web_library(PkgConfig::VORBISFILE INCLUDES ${web_include}
   LIBS ${web_lib}/libvorbisfile.a ${web_lib}/libvorbis.a ${web_lib}/libogg.a)
 tumbleway_web_library(PkgConfig::VORBISENC INCLUDES ${web_include}

@@ -77,7 +77,7 @@ function startProgram(files) {
     // emscripten's content loader asks for its package here before it would download it again.
     getPreloadedPackage: (name) => files.get(name) || null,
     locateFile: (name) => name,
-    preRun: [() => mountStorage({ FS, IDBFS, addRunDependency, removeRunDependency })],
+    preRun: [() => mountStorage({ FS, IDBFS, addRunDependency, removeRunDependency, arguments: window.Module.arguments })],
     onRuntimeInitialized: () => document.getElementById('loading').classList.add('hidden'),
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),

@@ -12,7 +12,7 @@ const tumblewayPage = {
   tilt: { known: false, beta: 0, gamma: 0 },       // degrees, as the browser reports them
   firstTapDone: false,
   audioContexts: [],
-  listeners: [],            // functions told of every change, by name
+  listeners: [],            // told of every change by name: hidden, leaving, portrait, back, first-tap
 };
 
 function tellPage(change) {
@@ -102,7 +102,17 @@ window.addEventListener('resize', onLayoutChange);
 window.addEventListener('orientationchange', onLayoutChange);
 window.matchMedia('(orientation: portrait)').addEventListener('change', onLayoutChange);
 document.addEventListener('visibilitychange', onVisibilityChange);
-window.addEventListener('pagehide', () => { tumblewayPage.hidden = true; tellPage('hidden'); });
+// Leaving for good (pagehide) or frozen (the browser may then end the page without a word).
+function onLeaving() {
+  if (!tumblewayPage.hidden) {
+    tumblewayPage.hidden = true;
+    tellPage('hidden');
+  }
+  tellPage('leaving');
+}
+
+window.addEventListener('pagehide', onLeaving);
+document.addEventListener('freeze', onLeaving);
 window.addEventListener('pageshow', onVisibilityChange);
 window.addEventListener('deviceorientation', onDeviceOrientation);
 window.addEventListener('popstate', onBack);

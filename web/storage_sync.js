@@ -55,7 +55,8 @@ function watchStorage(FS) {
     }
   }, 250);
   tumblewayPage.listeners.push((change) => {
-    if (change === 'hidden' && tumblewayPage.hidden) saveStorage(FS);
+    // After every listener of this change: the program writes what it keeps first.
+    if ((change === 'hidden' && tumblewayPage.hidden) || change === 'leaving') queueMicrotask(() => saveStorage(FS));
   });
 }
 
@@ -73,25 +74,34 @@ function indexedDbUsable() {
   });
 }
 
-// Called from the program's preRun: loads the stored files before main() starts.
-function mountStorage(Module) {
-  const FS = Module.FS;
+// Called from the program's preRun with emscripten's FS, IDBFS, run dependencies and the
+// program's argument list: loads the stored files before main() starts.
+function mountStorage(runtime) {
+  const FS = runtime.FS;
   FS.mkdir(tumblewayStorage.folder);
-  Module.addRunDependency('tumbleway-storage');
+  runtime.addRunDependency('tumbleway-storage');
   const done = (problem) => {
     if (problem) {
       tumblewayStorage.available = false;
       tumblewayStorage.lastError = problem;
       console.warn('Tumbleway: playing without saving: ' + problem);
     }
+    // The program keeps its progress where it is told; without storage it is told a folder it
+    // cannot write, and plays without saving as it does on a read-only disk, saying so.
+    let folder = tumblewayStorage.folder;
+    if (!tumblewayStorage.available) {
+      folder = '/browser-storage-refused';
+      FS.mkdir(folder, 0o555);
+    }
+    runtime.arguments.push('--data-dir', folder);
     tumblewayStorage.lastStamp = storageStamp(FS);
     watchStorage(FS);
-    Module.removeRunDependency('tumbleway-storage');
+    runtime.removeRunDependency('tumbleway-storage');
   };
   indexedDbUsable().then((problem) => {
     if (problem) { done(problem); return; }
     try {
-      FS.mount(Module.IDBFS, {}, tumblewayStorage.folder);
+      FS.mount(runtime.IDBFS, {}, tumblewayStorage.folder);
     } catch (error) { done(String(error)); return; }
     FS.syncfs(true, (error) => {
       tumblewayStorage.available = !error;

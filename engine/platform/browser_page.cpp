@@ -32,16 +32,35 @@ EM_JS(double, pageTiltAngle, (int which), {
 });
 EM_JS(int, pageStorageAvailable, (), { return (typeof tumblewayStorage === 'object' && tumblewayStorage.available) ? 1 : 0; });
 
-EM_JS(void, pageListenForHidden, (), {
+EM_JS(void, pageListen, (), {
     if (typeof tumblewayPage !== 'object') return;
     tumblewayPage.listeners.push((change) => {
-        if (change === 'hidden' && tumblewayPage.hidden) Module['_tumblewayPageHidden']();
+        if (change === 'hidden') Module['_tumblewayPageChanged'](tumblewayPage.hidden ? 0 : 1);
+        if (change === 'leaving') Module['_tumblewayPageChanged'](2);
     });
 });
+EM_JS(int, pageScreenAngle, (), {
+    if (screen.orientation && typeof screen.orientation.angle === 'number') return screen.orientation.angle;
+    return typeof window.orientation === 'number' ? window.orientation : 0;
+});
+EM_JS(int, pageViewportWidth, (), { return window.innerWidth; });
+EM_JS(int, pageViewportHeight, (), { return window.innerHeight; });
 
-std::function<void()>& hiddenHandler() {
-    static std::function<void()> handler;
-    return handler;
+// What the page tells, by the number tumblewayPageChanged receives.
+enum PageChange { kHidden = 0, kShown = 1, kLeaving = 2, kPageChanges };
+
+std::function<void()>& handlerOf(int change) {
+    static std::function<void()> handlers[kPageChanges];
+    return handlers[change];
+}
+
+void setHandler(int change, std::function<void()> handler) {
+    static bool listening = false;
+    handlerOf(change) = std::move(handler);
+    if (!listening) {
+        listening = true;
+        pageListen();
+    }
 }
 
 float finiteOrZero(double value) {
@@ -50,17 +69,17 @@ float finiteOrZero(double value) {
 
 } // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void tumblewayPageHidden() {
-    if (hiddenHandler()) hiddenHandler()();
+extern "C" EMSCRIPTEN_KEEPALIVE void tumblewayPageChanged(int change) {
+    if (change >= 0 && change < kPageChanges && handlerOf(change)) handlerOf(change)();
 }
 
 namespace engine {
 
-void BrowserPage::onHidden(std::function<void()> handler) {
-    const bool first = !hiddenHandler();
-    hiddenHandler() = std::move(handler);
-    if (first) pageListenForHidden();
-}
+void BrowserPage::onHidden(std::function<void()> handler) { setHandler(kHidden, std::move(handler)); }
+
+void BrowserPage::onShown(std::function<void()> handler) { setHandler(kShown, std::move(handler)); }
+
+void BrowserPage::onLeaving(std::function<void()> handler) { setHandler(kLeaving, std::move(handler)); }
 
 bool BrowserPage::hidden() const { return pageHidden() != 0; }
 
@@ -84,15 +103,13 @@ DeviceTilt BrowserPage::tilt() const {
     return {true, finiteOrZero(pageTiltAngle(0)), finiteOrZero(pageTiltAngle(1))};
 }
 
+int BrowserPage::screenAngle() const { return pageScreenAngle(); }
+
 bool BrowserPage::storageAvailable() const { return pageStorageAvailable() != 0; }
 
-void BrowserPage::fitCanvasToScreen(int& width, int& height) const {
-    double cssWidth = 0;
-    double cssHeight = 0;
-    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    const double ratio = devicePixelRatio();
-    width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
-    height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+void BrowserPage::viewportSize(int& width, int& height) const {
+    width = std::max(1, pageViewportWidth());
+    height = std::max(1, pageViewportHeight());
 }
 
 } // namespace engine

@@ -25,13 +25,21 @@ public:
     double devicePixelRatio() const;
     SafeInsets safeInsets() const;
     DeviceTilt tilt() const;
+    // The screen's rotation counter-clockwise from the device's natural orientation, degrees.
+    int screenAngle() const;
     // Whether progress reaches the browser's persistent storage (false in a private window).
     bool storageAvailable() const;
     // Called at once when the page is hidden (tab switched, app left, screen off): the browser
     // stops the frames then, so pausing and banking cannot wait for the next one.
     static void onHidden(std::function<void()> handler);
-    // The canvas's drawing-buffer size for its CSS size at the device pixel ratio.
-    void fitCanvasToScreen(int& width, int& height) const;
+    // The page's size in CSS pixels, which the canvas fills: the window size to give SDL, which
+    // draws at devicePixelRatio times that (its high-DPI mode).
+    void viewportSize(int& width, int& height) const;
+    // Called at once when the page is shown again.
+    static void onShown(std::function<void()> handler);
+    // Called at once when the page is being left for good or frozen (the browser may end a
+    // frozen page without telling it again): what a quitting program keeps must be kept now.
+    static void onLeaving(std::function<void()> handler);
 };
 
 } // namespace engine

@@ -67,12 +67,14 @@ EM_JS(void, publishProbeState,
     };
 });
 
+SDL_Window* probeWindow = nullptr;
+
 void publish(const ProbeState& state, engine::BrowserPage& page) {
     const engine::SafeInsets insets = page.safeInsets();
     const engine::DeviceTilt tilt = page.tilt();
     int width = 0;
     int height = 0;
-    page.fitCanvasToScreen(width, height);
+    SDL_GL_GetDrawableSize(probeWindow, &width, &height);
     publishProbeState(state.glVersion.c_str(), state.fingerDowns, state.mousePresses, state.frames,
                       state.hiddenEvents, state.backPresses, state.storedTaps, state.storeProblem.c_str(),
                       page.devicePixelRatio(), insets.top, insets.right, insets.bottom, insets.left,
@@ -92,8 +94,11 @@ int main() {
     static engine::BrowserPage page;
     int width = 0;
     int height = 0;
-    page.fitCanvasToScreen(width, height);
-    SDL_Window* window = SDL_CreateWindow("probe", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    page.viewportSize(width, height);
+    // As the game's window: sized in CSS pixels, drawn at the device pixel ratio.
+    SDL_Window* window = SDL_CreateWindow("probe", 0, 0, width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    probeWindow = window;
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
         std::fprintf(stderr, "platform_probe: no GL context: %s\n", SDL_GetError());
@@ -121,7 +126,7 @@ int main() {
         state.backPresses += page.takeBackPresses();
         int fitWidth = 0;
         int fitHeight = 0;
-        page.fitCanvasToScreen(fitWidth, fitHeight);
+        page.viewportSize(fitWidth, fitHeight);
         int currentWidth = 0;
         int currentHeight = 0;
         SDL_GetWindowSize(window, &currentWidth, &currentHeight);

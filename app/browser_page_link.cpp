@@ -1,0 +1,49 @@
+#ifdef __EMSCRIPTEN__
+#include "app/browser_page_link.h"
+
+#include <utility>
+
+#include "engine/core/engine.h"
+#include "engine/core/task_worker.h"
+#include "engine/input/input.h"
+#include "engine/input/platform_events.h"
+#include "engine/input/tilt.h"
+#include "engine/platform/browser_page.h"
+#include "engine/platform/window.h"
+
+namespace app {
+
+BrowserPageLink::BrowserPageLink(engine::Engine& engine, engine::Input& input, engine::Window& window,
+                                 std::function<bool()> frame)
+    : engine_(engine), input_(input), window_(window), frame_(std::move(frame)) {
+    engine::BrowserPage::onHidden([this] {
+        engine::PlatformEvents::post(engine::AppEvent::EnteredBackground);
+        frame_();  // the pause happens in this frame, not when the page comes back
+    });
+    engine::BrowserPage::onShown([] { engine::PlatformEvents::post(engine::AppEvent::EnteredForeground); });
+    engine::BrowserPage::onLeaving([this] {
+        engine_.runQuitHooks();
+        // The store's writes run at the hand-over points: twice, for the writes that a write posts.
+        engine::handOverInlineTasks();
+        engine::handOverInlineTasks();
+    });
+}
+
+void BrowserPageLink::update() {
+    engine::BrowserPage page;
+    const int backKey = engine::Input::keyCodeFromName("AC Back");
+    for (int presses = page.takeBackPresses(); presses > 0; --presses) {
+        input_.injectKey(backKey, true);
+        input_.injectKey(backKey, false);
+    }
+    if (const engine::DeviceTilt tilt = page.tilt(); tilt.known) {
+        const auto orientation = engine::screenOrientationFromAngle(page.screenAngle());
+        input_.injectAcceleration(engine::tiltFromSensor(engine::sensorFromDeviceOrientation(tilt.beta, tilt.gamma), orientation));
+    }
+    glm::ivec2 viewport;
+    page.viewportSize(viewport.x, viewport.y);
+    window_.setSize(viewport);
+}
+
+}  // namespace app
+#endif

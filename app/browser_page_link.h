@@ -1,0 +1,33 @@
+#pragma once
+// The browser build's link between the page (engine/platform/browser_page.h) and the game: the
+// page hidden pauses a run as a lost focus does, the page left or frozen banks it as quitting
+// does, the back gesture is Back, the device's orientation is the tilt reading, and the window
+// follows the page's size. Browser build only.
+#ifdef __EMSCRIPTEN__
+#include <functional>
+
+namespace engine {
+class Engine;
+class Input;
+class Window;
+}  // namespace engine
+
+namespace app {
+
+class BrowserPageLink {
+public:
+    // `frame` runs one frame of the program; it is run at once when the page is hidden, since
+    // the browser gives no more frames until it is shown again.
+    BrowserPageLink(engine::Engine& engine, engine::Input& input, engine::Window& window, std::function<bool()> frame);
+    // Once a frame, after the platform's events: what the page reported since the last frame.
+    void update();
+
+private:
+    engine::Engine& engine_;
+    engine::Input& input_;
+    engine::Window& window_;
+    std::function<bool()> frame_;
+};
+
+}  // namespace app
+#endif
