@@ -68,11 +68,18 @@ async function downloadAll(names) {
   return new Map(names.map((name, index) => [name, buffers[index]]));
 }
 
+// The page's address may ask for the autopilot (a demo, and the frame-time figures): that one
+// switch only, so that no address can hand the program a path or any other argument.
+function programArguments() {
+  const query = new URLSearchParams(location.search);
+  return query.has('autopilot') ? ['--autopilot'] : [];
+}
+
 function startProgram(files) {
   const canvas = document.getElementById('canvas');
   window.Module = {
     canvas,
-    arguments: [],
+    arguments: programArguments(),
     wasmBinary: files.get(program + '.wasm'),
     // emscripten's content loader asks for its package here before it would download it again.
     getPreloadedPackage: (name) => files.get(name) || null,

@@ -11,6 +11,7 @@ const tumblewayPage = {
   insets: { top: 0, right: 0, bottom: 0, left: 0 }, // CSS pixels
   tilt: { known: false, beta: 0, gamma: 0 },       // degrees, as the browser reports them
   firstTapDone: false,
+  framesShown: 0,           // counted by the program
   audioContexts: [],
   listeners: [],            // told of every change by name: hidden, leaving, portrait, back, first-tap
 };

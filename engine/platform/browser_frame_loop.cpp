@@ -11,6 +11,11 @@ namespace engine {
 
 namespace {
 
+// The page counts the frames shown (web/page.js): its loading panel and tests wait for them.
+EM_JS(void, tellPageFrameShown, (), {
+    if (typeof tumblewayPage === 'object') tumblewayPage.framesShown += 1;
+});
+
 std::function<bool()>& currentFrame() {
     static std::function<bool()> frame;
     return frame;
@@ -24,6 +29,7 @@ void runOneFrame() {
         // Nothing above this catches: say what stopped the game instead of a bare abort.
         std::fprintf(stderr, "tumbleway: %s\n", error.what());
     }
+    tellPageFrameShown();
     if (!goOn) {
         emscripten_cancel_main_loop();
         currentFrame() = nullptr;

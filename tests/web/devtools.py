@@ -83,7 +83,8 @@ class Page:
             except BrowserError as error:  # a page still loading has not made its objects yet
                 problem = f" ({error})"
             if loop.time() > deadline:
-                raise BrowserError(f"waited {timeout:.0f} s for {what or expression}{problem}")
+                raise BrowserError(f"waited {timeout:.0f} s for {what or expression}{problem}"
+                                   + "".join(f"\n        {line}" for line in self.console[-5:]))
             await asyncio.sleep(0.05)
 
     async def close(self):

@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import serve  # noqa: E402  (web/serve.py, the server of make web-play)
 from devtools import BrowserError, Chromium, phone_profile, tap  # noqa: E402
+from game_in_page import game_tests, frame_time_figures  # noqa: E402
 
 failures = []
 
@@ -100,13 +101,20 @@ async def probe_tests(page, base):
     check(await page.evaluate("getComputedStyle(document.getElementById('turn-phone')).display") == "none",
           "back in landscape, the card is gone")
 
+
+
+async def hidden_page_tests(page, base):
+    # Last: a page that was hidden here stays hidden to the browser (the protocol cannot show it
+    # again), and hidden pages get no frames.
+    print("the page hidden:")
+    await open_probe(page, base)
     await page.wait_for("!tumblewayStorage.busy", what="no save under way")
     syncs = await page.evaluate("tumblewayStorage.syncs")
     await hide_page(page)
-    await show_page(page)
     s = await page.wait_for("window.probeState.hiddenEvents >= 1 && window.probeState", timeout=5,
                             what="the program told of the hidden page")
     check(s["hiddenEvents"] == 1, "hiding the page tells the program at once")
+    await show_page(page)  # a frozen page's storage callbacks wait for it to thaw
     check(await eventually(page, f"tumblewayStorage.syncs > {syncs}"), "and the storage is saved")
 
 
@@ -141,6 +149,7 @@ async def main():
     parser.add_argument("--site", required=True, help="the folder make web writes")
     parser.add_argument("--http-port", type=int, default=8231)
     parser.add_argument("--devtools-port", type=int, default=8232)
+    parser.add_argument("--desktop-program", help="the desktop build's tumbleway, for its frame-time figure")
     args = parser.parse_args()
     server = serve.start(args.site, "127.0.0.1", args.http_port)
     base = f"http://127.0.0.1:{args.http_port}"
@@ -150,6 +159,12 @@ async def main():
         page = await browser.open_page()
         await probe_tests(page, base)
         await capability_tests(page, base)
+        if os.path.isfile(os.path.join(args.site, "tumbleway.wasm")):
+            await game_tests(page, base, check)
+            await frame_time_figures(page, base, args.desktop_program)
+        else:
+            check(False, f"the game is built into {args.site} (make web)")
+        await hidden_page_tests(page, base)
         print("the whole run:")
         check(not page.problems, "no console error, uncaught error or failed request"
               + "".join(f"\n        {problem}" for problem in page.problems))
