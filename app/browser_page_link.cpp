@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/input/platform_events.h"
 #include "engine/input/tilt.h"
+#include "engine/platform/browser_frame_loop.h"
 #include "engine/platform/browser_page.h"
 #include "engine/platform/window.h"
 
@@ -21,12 +22,15 @@ BrowserPageLink::BrowserPageLink(engine::Engine& engine, engine::Input& input, e
         frame_();  // the pause happens in this frame, not when the page comes back
     });
     engine::BrowserPage::onShown([] { engine::PlatformEvents::post(engine::AppEvent::EnteredForeground); });
-    engine::BrowserPage::onLeaving([this] {
-        engine_.runQuitHooks();
-        // The store's writes run at the hand-over points: twice, for the writes that a write posts.
-        engine::handOverInlineTasks();
-        engine::handOverInlineTasks();
-    });
+    engine::BrowserPage::onLeaving([this] { keepAsOnQuit(); });
+    engine::BrowserFrameLoop::onEnd([this] { keepAsOnQuit(); });
+}
+
+void BrowserPageLink::keepAsOnQuit() {
+    engine_.runQuitHooks();
+    // The store's writes run at the hand-over points: twice, for the writes that a write posts.
+    engine::handOverInlineTasks();
+    engine::handOverInlineTasks();
 }
 
 void BrowserPageLink::update() {

@@ -1,7 +1,8 @@
 #pragma once
 // The browser build's link between the page (engine/platform/browser_page.h) and the game: the
 // page hidden pauses a run as a lost focus does, the page left or frozen banks it as quitting
-// does, the back gesture is Back, the device's orientation is the tilt reading, and the window
+// does (so does the game's own quit, after which the page offers to start again), the back
+// gesture is Back, the device's orientation is the tilt reading, and the window
 // follows the page's size. Browser build only.
 #ifdef __EMSCRIPTEN__
 #include <functional>
@@ -23,6 +24,9 @@ public:
     void update();
 
 private:
+    // Banks a run in progress and writes the store, as the desktop does when it quits.
+    void keepAsOnQuit();
+
     engine::Engine& engine_;
     engine::Input& input_;
     engine::Window& window_;

@@ -16,6 +16,12 @@ const tumblewayPage = {
   listeners: [],            // told of every change by name: hidden, leaving, portrait, back, first-tap
 };
 
+// The program's frames have ended (the player quit): say so, and offer to start again.
+tumblewayPage.programEnded = () => {
+  document.getElementById('closed').classList.remove('hidden');
+  tellPage('leaving');
+};
+
 function tellPage(change) {
   for (const listener of tumblewayPage.listeners) listener(change);
 }

@@ -59,8 +59,8 @@ def main():
     address = lan_address()
     if args.host == "0.0.0.0" and address:
         print(f"From a phone on the same network: http://{address}:{args.port}/")
-        print("(Browsers allow full screen, tilt and saving only on https or localhost; over plain")
-        print(" http from another machine the game plays, but may not lock landscape or read tilt.)")
+        print("(Over plain http from another machine the game plays, but browsers keep full screen's")
+        print(" landscape lock and tilt for https or localhost.)")
     print("Ctrl+C stops the server.")
     try:
         threading.Event().wait()

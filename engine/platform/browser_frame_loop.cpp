@@ -21,6 +21,16 @@ std::function<bool()>& currentFrame() {
     return frame;
 }
 
+std::function<void()>& endHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+// The page shows that the game has closed, with a way to start it again (web/page.js).
+EM_JS(void, tellPageProgramEnded, (), {
+    if (typeof tumblewayPage === 'object') tumblewayPage.programEnded();
+});
+
 void runOneFrame() {
     bool goOn = false;
     try {
@@ -33,10 +43,14 @@ void runOneFrame() {
     if (!goOn) {
         emscripten_cancel_main_loop();
         currentFrame() = nullptr;
+        if (endHandler()) endHandler()();
+        tellPageProgramEnded();
     }
 }
 
 } // namespace
+
+void BrowserFrameLoop::onEnd(std::function<void()> handler) { endHandler() = std::move(handler); }
 
 void BrowserFrameLoop::run(std::function<bool()> frame) {
     currentFrame() = std::move(frame);
