@@ -26,6 +26,20 @@ T parseNumber(const std::string& option, const std::string& text, T min, T max) 
     return value;
 }
 
+// Four distances in dp, "L,T,R,B".
+engine::ScreenInsets parseInsets(const std::string& option, const std::string& text) {
+    float sides[4] = {};
+    std::size_t from = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', from);
+        if ((i < 3) != (comma != std::string::npos))
+            throw CommandLineError("invalid value for " + option + ": '" + text + "' (expected L,T,R,B in dp)");
+        sides[i] = parseNumber<float>(option, text.substr(from, comma - from), 0.0f, 1000.0f);
+        from = comma + 1;
+    }
+    return {sides[0], sides[1], sides[2], sides[3]};
+}
+
 }  // namespace
 
 LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
@@ -90,6 +104,12 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (arg == "--ads") {
             options.ads = value();
             if (options.ads.empty()) throw CommandLineError("invalid value for --ads: ''");
+        } else if (arg == "--gles") {
+            options.gles = true;
+        } else if (arg == "--dpi") {
+            options.dpi = parseNumber<float>("--dpi", value(), 40.0f, 2000.0f);
+        } else if (arg == "--safe-area") {
+            options.safeArea = parseInsets("--safe-area", value());
         } else {
             throw CommandLineError("unknown option: " + arg);
         }
@@ -124,6 +144,11 @@ std::string usageText() {
            "  --stats-file FILE   append one JSON line per finished run to FILE\n"
            "  --input FILE        play a JSON list of timed input events (see the README)\n"
            "  --ads PROFILE       the ad stand-in's behaviour: normal, none (no fill), flaky, slow\n"
+           "  --gles              draw through an OpenGL ES 3.0 context (the phones' and browsers' renderer)\n"
+           "  --dpi N             the screen's density (40..2000; 160 is one pixel per dp) instead of\n"
+           "                      the display's own\n"
+           "  --safe-area INSETS  L,T,R,B: keep the interface this many dp from the left, top, right\n"
+           "                      and bottom edges, as a phone's cut-outs and rounded corners ask\n"
            "  --help              this text\n"
            "  --version           the version\n"
            "\n"

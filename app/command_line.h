@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/screen_metrics.h"
+
 namespace app {
 
 struct LaunchOptions {
@@ -27,6 +29,9 @@ struct LaunchOptions {
     std::optional<std::string> statsFile;   // --stats-file FILE
     std::optional<std::string> input;       // --input FILE
     std::string ads = "normal";              // --ads PROFILE
+    bool gles = false;                      // --gles
+    std::optional<float> dpi;               // --dpi N
+    std::optional<engine::ScreenInsets> safeArea;  // --safe-area L,T,R,B (dp)
     bool help = false;
     bool version = false;
 };

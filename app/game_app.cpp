@@ -90,6 +90,7 @@ int GameApp::run() {
         windowOptions.width = options_.width;
         windowOptions.height = options_.height;
         windowOptions.fullscreen = options_.fullscreen;
+        windowOptions.openGlEs = options_.gles;
         windowOptions.offscreen = options_.screenshot.has_value() || options_.headless;
         std::string error;
         window = engine::Window::create(windowOptions, &error);

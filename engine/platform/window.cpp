@@ -122,6 +122,13 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
+float Window::displayDpi() const {
+    float diagonal = 0.0f, horizontal = 0.0f, vertical = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0) return 0.0f;
+    return horizontal;
+}
+
 void Window::setVsyncCount(int count) {
     vsyncCount_ = std::clamp(count, 0, 4);
     // Drivers may refuse a swap interval above 1; then the wait is done by the clock instead.

@@ -46,6 +46,9 @@ public:
     glm::ivec2 drawableSize() const;
     bool offscreen() const { return offscreen_; }
     bool openGlEs() const { return openGlEs_; }
+    // The horizontal pixel density of the display the window is on, or 0 when the driver cannot
+    // tell (the offscreen driver never can).
+    float displayDpi() const;
 
     // 0: no wait for the display; 1: every vertical blank; 2: every second one.
     void setVsyncCount(int count);

@@ -9,6 +9,9 @@ inline constexpr glm::vec2 kReferenceResolution{1280.0f, 720.0f};
 
 // The smallest side, in reference units, of anything the finger must hit.
 inline constexpr float kMinTouchTarget = 48.0f;
+// The smallest side, in dp, of anything the finger must hit, however dense the screen: a
+// fingertip is the same size on every phone, while reference units shrink on dense ones.
+inline constexpr float kMinTouchTargetDp = 48.0f;
 
 // Screen pixels per interface unit. `matchHeight` blends between following the width (0) and
 // following the height (1), in log space so that the blend is symmetric for wide and tall screens.

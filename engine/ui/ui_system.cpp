@@ -75,6 +75,46 @@ UiRect intersect(const UiRect& a, const UiRect& b) {
     return {lo, glm::max(hi - lo, glm::vec2(0.0f))};
 }
 
+// Stretched exactly over its parent, with no offset, scale or turn of its own.
+bool coversParent(const GameObject& object) {
+    if (!object.hasRectTransform()) return false;
+    const auto& rt = object.rectTransform<RectTransform>();
+    return rt.anchorMin == glm::vec2(0.0f) && rt.anchorMax == glm::vec2(1.0f) && rt.sizeDelta == glm::vec2(0.0f) &&
+           rt.anchoredPosition == glm::vec2(0.0f) && rt.localScale() == glm::vec3(1.0f) &&
+           rt.localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+// Covers the whole safe area of its canvas, in canvas units.
+bool coversSafeArea(const GameObject& object) {
+    if (!coversParent(object)) return false;
+    const GameObject* parent = object.parent();
+    return parent && (isRootCanvas(*parent) || coversSafeArea(*parent));
+}
+
+// A picture or a dim behind the interface: it covers the safe area, draws, and is no control.
+// It reaches out to the screen's edges, as the course picture behind it does; what stands on it
+// keeps to the safe area only through its own anchors.
+bool isBackdrop(const GameObject& object) {
+    if (!coversSafeArea(object) || hasEnabled(object, isControl)) return false;
+    bool draws = false;
+    object.forEachComponent<Graphic>([&draws](const Graphic& graphic) { draws = draws || graphic.enabled(); });
+    return draws;
+}
+
+UiRect shrunk(const UiRect& rect, const ScreenInsets& insets) {
+    return {rect.min + glm::vec2(insets.left, insets.bottom),
+            rect.size - glm::vec2(insets.left + insets.right, insets.bottom + insets.top)};
+}
+
+UiRect grown(const UiRect& rect, const ScreenInsets& insets) {
+    return {rect.min - glm::vec2(insets.left, insets.bottom),
+            rect.size + glm::vec2(insets.left + insets.right, insets.bottom + insets.top)};
+}
+
+ScreenInsets scaled(const ScreenInsets& insets, float factor) {
+    return {insets.left * factor, insets.top * factor, insets.right * factor, insets.bottom * factor};
+}
+
 }  // namespace
 
 RectAnchors rectAnchorsOf(const RectTransform& rt) {
@@ -96,6 +136,16 @@ glm::vec2 UiSystem::screenSize() const {
     if (screenOverride_) return *screenOverride_;
     if (const Input* input = scene_.engine().service<Input>()) return glm::vec2(input->screenSize());
     return kReferenceResolution;
+}
+
+ScreenMetrics UiSystem::screenMetrics() const {
+    const ScreenMetrics* metrics = scene_.engine().service<ScreenMetrics>();
+    return metrics ? *metrics : ScreenMetrics();
+}
+
+UiRect UiSystem::safeScreenRect() const {
+    const glm::vec2 screen = screenSize();
+    return shrunk({glm::vec2(0.0f), screen}, screenMetrics().safeInsetsPixels(screen));
 }
 
 // ---- layout ----
@@ -163,7 +213,7 @@ void UiSystem::layoutCanvas(Canvas& canvas) {
         rt.anchoredPosition = glm::vec2(0.0f);
         rt.sizeDelta = screen / scale;
     }
-    layoutChildren(object, canvasRect(object));
+    layoutChildren(object, safeCanvasRect(object));
 }
 
 void UiSystem::layoutChildren(GameObject& parent, const UiRect& parentRect) {
@@ -177,11 +227,12 @@ void UiSystem::layoutChildren(GameObject& parent, const UiRect& parentRect) {
         const glm::vec3 current = rt.localPosition();
         auto memory = laidOut_.find(child->id());
         if (memory != laidOut_.end() && glm::vec2(current) != memory->second)
-            rt.anchoredPosition = anchoredPositionFor(parentRect, rectAnchorsOf(rt), glm::vec2(current));
-        const glm::vec2 target = layoutPivotPosition(parentRect, rectAnchorsOf(rt));
+            rt.anchoredPosition = anchoredPositionFor(layoutParentRect(*child, parentRect), rectAnchorsOf(rt), glm::vec2(current));
+        const UiRect placedIn = layoutParentRect(*child, parentRect);
+        const glm::vec2 target = layoutPivotPosition(placedIn, rectAnchorsOf(rt));
         if (glm::vec2(current) != target) rt.setLocalPosition({target, current.z});
         laidOut_[child->id()] = target;
-        layoutChildren(*child, layoutLocalRect(parentRect, rectAnchorsOf(rt)));
+        layoutChildren(*child, layoutLocalRect(placedIn, rectAnchorsOf(rt)));
     }
 }
 
@@ -190,15 +241,31 @@ UiRect UiSystem::canvasRect(const GameObject& canvasObject) const {
     return {-units * 0.5f, units};
 }
 
+UiRect UiSystem::safeCanvasRect(const GameObject& canvasObject) const {
+    const glm::vec2 screen = screenSize();
+    const float scale = ownCanvas(canvasObject)->scaleFactorFor(screen);
+    return shrunk(canvasRect(canvasObject), scaled(screenMetrics().safeInsetsPixels(screen), 1.0f / scale));
+}
+
+UiRect UiSystem::layoutParentRect(const GameObject& element, const UiRect& parentRect) const {
+    if (!isBackdrop(element)) return parentRect;
+    // The chain up to the canvas is unscaled, so the parent's units are the canvas's.
+    const GameObject* canvas = element.parent();
+    while (!isRootCanvas(*canvas)) canvas = canvas->parent();
+    const glm::vec2 screen = screenSize();
+    const float scale = ownCanvas(*canvas)->scaleFactorFor(screen);
+    return grown(parentRect, scaled(screenMetrics().safeInsetsPixels(screen), 1.0f / scale));
+}
+
 UiRect UiSystem::rectOf(const RectTransform& element) const {
     const GameObject& object = element.gameObject();
     if (isRootCanvas(object)) return canvasRect(object);
     const GameObject* parent = object.parent();
     UiRect parentRect;  // under a plain transform: a point
     if (!parent) parentRect = {-screenSize() * 0.5f, screenSize()};
-    else if (isRootCanvas(*parent)) parentRect = canvasRect(*parent);
+    else if (isRootCanvas(*parent)) parentRect = safeCanvasRect(*parent);
     else if (parent->hasRectTransform()) parentRect = rectOf(parent->rectTransform<RectTransform>());
-    return layoutLocalRect(parentRect, rectAnchorsOf(element));
+    return layoutLocalRect(layoutParentRect(object, parentRect), rectAnchorsOf(element));
 }
 
 float UiSystem::canvasScaleOf(const GameObject& object) const {
@@ -216,11 +283,16 @@ bool UiSystem::screenPointToLocalPoint(const RectTransform& element, glm::vec2 s
 
 void UiSystem::collectElements() {
     elements_.clear();
-    for (Canvas* canvas : rootCanvases()) collect(canvas->gameObject(), glm::mat4(1.0f), *canvas, false, {});
+    // The interface shows only inside the safe area: what waits beyond its edge to slide in (an
+    // offer) stays out of sight there as it does beyond the screen's. Backdrops are not clipped.
+    const UiRect safe = safeScreenRect();
+    const bool inset = safe != UiRect{glm::vec2(0.0f), screenSize()};
+    for (Canvas* canvas : rootCanvases()) collect(canvas->gameObject(), glm::mat4(1.0f), *canvas, inset, safe);
 }
 
 void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas& canvas, bool clipped, UiRect clip) {
     if (!object.activeInHierarchy()) return;
+    if (clipped && isBackdrop(object)) clipped = false;  // no list scrolls a backdrop: only the safe area clips it
     const glm::mat4& world = object.transform().localToWorldMatrix();
     const UiRect rect = object.hasRectTransform() ? rectOf(object.rectTransform<RectTransform>()) : UiRect{};
     glm::mat4 childAdjust = adjust;
@@ -271,19 +343,22 @@ void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas
 
 // ---- pointers ----
 
+UiRect UiSystem::touchArea(const Element& element) const {
+    if (!element.touchTarget) return element.rect;
+    // A fingertip: at least kMinTouchTargetDp on this screen, and never less than the
+    // kMinTouchTarget units the layout was designed with. Only the hit area grows; the control
+    // is drawn as it is.
+    const float pixels = std::max(kMinTouchTargetDp * screenMetrics().pixelsPerDp(), kMinTouchTarget * element.canvasScale);
+    return element.rect.grownTo(glm::vec2(pixels / std::max(pixelsPerUnit(element.layoutToScreen), 1e-6f)));
+}
+
 const UiSystem::Element* UiSystem::topElementAt(glm::vec2 screenPoint) {
     updateLayout();
     collectElements();
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         if (it->graphic && !it->graphic->raycastTarget) continue;
         if (it->clipped && !it->clip.contains(screenPoint)) continue;
-        UiRect area = it->rect;
-        if (it->touchTarget) {
-            // A fingertip: at least kMinTouchTarget canvas units, in this element's own units.
-            const float unitsPerLocal = pixelsPerUnit(it->layoutToScreen) / it->canvasScale;
-            area = area.grownTo(glm::vec2(kMinTouchTarget / std::max(unitsPerLocal, 1e-6f)));
-        }
-        if (rectContainsScreenPoint(it->layoutToScreen, area, screenPoint)) return &*it;
+        if (rectContainsScreenPoint(it->layoutToScreen, touchArea(*it), screenPoint)) return &*it;
     }
     return nullptr;
 }
@@ -332,12 +407,25 @@ std::vector<TappableElement> UiSystem::tappableElements() {
         // Off the screen (an offer waiting outside it) is not on screen.
         bounds = intersect(bounds, UiRect{glm::vec2(0.0f), screenSize()});
         if (bounds.size.x <= 0.0f || bounds.size.y <= 0.0f) continue;
-        candidates.push_back({e.object, bounds});
+        candidates.push_back({e.object, bounds, screenBounds(e.layoutToScreen, touchArea(e))});
     }
     std::vector<TappableElement> result;
     for (const TappableElement& candidate : candidates)
         if (pressHandler(hitTest(candidate.screenRect.center())) == candidate.object->id()) result.push_back(candidate);
     return result;
+}
+
+std::vector<DrawnElement> UiSystem::drawnElements() {
+    updateLayout();
+    collectElements();
+    std::vector<DrawnElement> drawn;
+    for (const Element& e : elements_) {
+        if (!e.graphic) continue;
+        UiRect bounds = intersect(screenBounds(e.drawToScreen, e.rect), UiRect{glm::vec2(0.0f), screenSize()});
+        if (e.clipped) bounds = intersect(bounds, e.clip);
+        if (bounds.size.x > 0.0f && bounds.size.y > 0.0f) drawn.push_back({e.object, bounds});
+    }
+    return drawn;
 }
 
 ObjectId UiSystem::pressHandler(ObjectId hit) {

@@ -12,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_system.h"
+#include "engine/platform/screen_metrics.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_mesh.h"
@@ -32,6 +33,13 @@ RectAnchors rectAnchorsOf(const RectTransform& element);
 struct TappableElement {
     GameObject* object = nullptr;
     UiRect screenRect;  // screen pixels, the visible part when inside a scrolling list
+    UiRect touchRect;   // screen pixels, where a press lands on it: grown to a fingertip
+};
+
+// A graphic as it is drawn now.
+struct DrawnElement {
+    GameObject* object = nullptr;
+    UiRect screenRect;  // screen pixels, the part inside the screen and any scrolling list
 };
 
 class UiSystem : public SceneSystem, private PointerTargets {
@@ -45,6 +53,11 @@ public:
     // Screen size in pixels. Unless set here it follows the input layer's screen (1280x720 without one).
     void setScreenSize(glm::vec2 pixels) { screenOverride_ = pixels; }
     glm::vec2 screenSize() const;
+    // The platform's screen density and safe area (the baseline density and no insets without one).
+    ScreenMetrics screenMetrics() const;
+    // The part of the screen the interface keeps to, in screen pixels: everything but backdrops
+    // stays inside it, clear of cut-outs and rounded corners.
+    UiRect safeScreenRect() const;
 
     // Pointers given by hand (tests, tools), in screen pixels with y up. Each frame the input
     // layer's touches (the mouse is one of them) are fed the same way unless that is switched off.
@@ -79,6 +92,8 @@ public:
     // The controls that take input and would get a press at their centre now (nothing covers
     // them), in drawing order.
     std::vector<TappableElement> tappableElements();
+    // Every graphic drawn now that shows on the screen, in drawing order.
+    std::vector<DrawnElement> drawnElements();
     // The sort order of the canvas that the topmost element under a screen point is on, if any.
     std::optional<int> hitCanvasOrder(glm::vec2 screenPoint);
 
@@ -127,6 +142,13 @@ private:
     // in a list kept between frames.
     const std::vector<Canvas*>& rootCanvases();
     UiRect canvasRect(const GameObject& canvasObject) const;
+    // The safe part of a root canvas's rect, which its elements are laid out in.
+    UiRect safeCanvasRect(const GameObject& canvasObject) const;
+    // The rect an element is laid out in: its parent's, reaching out to the screen's edges for a
+    // backdrop.
+    UiRect layoutParentRect(const GameObject& element, const UiRect& parentRect) const;
+    // Where a press lands on a control, in its own local units.
+    UiRect touchArea(const Element& element) const;
     void layoutCanvas(Canvas& canvas);
     void layoutChildren(GameObject& parent, const UiRect& parentRect);
     void collectElements();

@@ -9,7 +9,8 @@ app::LaunchOptions parse(std::vector<std::string> arguments) { return app::parse
 TEST(CommandLine, ReadsEveryOption) {
     auto o = parse({"--scene", "Meadow", "--size", "1920x1080", "--fullscreen", "--data-dir", "/tmp/x", "--mute",
                     "--headless", "--steps", "100", "--seconds", "2.5", "--autopilot", "--stats", "--unpaced", "--screenshot",
-                    "a.png", "--frames", "5", "--input", "taps.json", "--ads", "flaky"});
+                    "a.png", "--frames", "5", "--input", "taps.json", "--ads", "flaky", "--gles", "--dpi", "420",
+                    "--safe-area", "48,0,32.5,0"});
     EXPECT_EQ(o.scene, "Meadow");
     EXPECT_EQ(o.width, 1920);
     EXPECT_EQ(o.height, 1080);
@@ -21,12 +22,16 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.frames, 5);
     EXPECT_EQ(o.input, "taps.json");
     EXPECT_EQ(o.ads, "flaky");
+    EXPECT_TRUE(o.gles);
+    EXPECT_FLOAT_EQ(*o.dpi, 420.0f);
+    EXPECT_EQ(o.safeArea, (engine::ScreenInsets{48.0f, 0.0f, 32.5f, 0.0f}));
     auto defaults = parse({});
     EXPECT_EQ(defaults.width, 1280);
     EXPECT_EQ(defaults.height, 720);
     EXPECT_FALSE(defaults.headless);
     EXPECT_EQ(defaults.ads, "normal");
     EXPECT_FALSE(defaults.unpaced);
+    EXPECT_FALSE(defaults.gles || defaults.dpi || defaults.safeArea) << "the display's own density, no insets";
 }
 
 TEST(CommandLine, BadArgumentsAreNamed) {
@@ -43,6 +48,12 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         {{"--scene", ""}, "--scene"},
         {{"--frames", "5"}, "--screenshot"},  // frames count towards nothing else
         {{"--ads"}, "--ads"},
+        {{"--dpi", "0"}, "--dpi"},
+        {{"--dpi", "inf"}, "inf"},
+        {{"--safe-area", "48,0,48"}, "48,0,48"},
+        {{"--safe-area", "48,0,48,0,0"}, "48,0,48,0,0"},
+        {{"--safe-area", "48,-1,48,0"}, "-1"},
+        {{"--safe-area", "48,,48,0"}, "--safe-area"},
     };
     for (const auto& [arguments, named] : cases) {
         try {

@@ -1,0 +1,73 @@
+#pragma once
+// Every screen, panel and dialog of the game's interface, opened in turn: the main menu's
+// screens and dialogs, then a game scene's HUD, pause, settings and game-over panels. Each is
+// handed to a visitor once it is shown and its animations have settled.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/platform/screen_metrics.h"
+#include "engine/ui/ui_system.h"
+#include "game/ui/game_menu_manager.h"
+#include "game/ui/main_menu_manager.h"
+#include "ui_world.h"
+
+namespace uitest {
+
+using ScreenVisitor = std::function<void(const std::string& screen, engine::UiSystem& ui)>;
+
+inline void setScreen(World& world, glm::ivec2 pixels, const engine::ScreenMetrics& metrics) {
+    engine::Input::of(*world.engine).setScreenSize(pixels);
+    world.engine->setService(std::make_shared<engine::ScreenMetrics>(metrics));
+}
+
+inline void visitEveryScreen(World& world, const ScreenVisitor& visit) {
+    auto settle = [&world] { world.run(1.0, 1.0 / 60.0); };
+    auto ui = [&world]() -> engine::UiSystem& { return *world.engine->scene().system<engine::UiSystem>(); };
+
+    world.engine->loadSceneNow("MainMenu");
+    settle();
+    game::MainMenuManager& menu = *game::MainMenuManager::Main.get();
+    const std::pair<int, const char*> screens[] = {{game::MainMenuManager::MENU_HOME, "home"},
+                                                   {game::MainMenuManager::MENU_SKIN, "skins"},
+                                                   {game::MainMenuManager::MENU_BG, "backgrounds"},
+                                                   {game::MainMenuManager::MENU_SETTINGS, "settings"},
+                                                   {game::MainMenuManager::MENU_INFO, "about"}};
+    for (const auto& [index, name] : screens) {
+        menu.changeMenu(index);
+        settle();
+        visit(name, ui());
+    }
+    const std::pair<std::function<void()>, const char*> dialogs[] = {
+        {[&menu] { menu.AskClearProgress(); }, "clear dialog"},
+        {[&menu] { menu.AskQuit(); }, "quit dialog"},
+        {[&menu] { menu.ShowPurchaseDialog(10, [] {}); }, "purchase dialog"},
+    };
+    for (const auto& [open, name] : dialogs) {
+        open();
+        settle();
+        visit(name, ui());
+        menu.CloseDialogs();
+        settle();
+    }
+
+    world.loadInterface();
+    settle();
+    game::GameMenuManager& panels = *game::GameMenuManager::Main.get();
+    visit("hud", ui());
+    panels.Pause();
+    settle();
+    visit("pause", ui());
+    panels.settingsEnter();
+    settle();
+    visit("game settings", ui());
+    panels.settingsExit();
+    panels.Resume();
+    world.run(3.5, 1.0 / 60.0);  // the count-down before play goes on
+    panels.GameOver();
+    settle();
+    visit("game over", ui());
+}
+
+}  // namespace uitest
