@@ -1,6 +1,7 @@
 #ifdef __EMSCRIPTEN__
 #include "app/browser_page_link.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -47,6 +48,14 @@ void BrowserPageLink::update() {
     glm::ivec2 viewport;
     page.viewportSize(viewport.x, viewport.y);
     window_.setSize(viewport);
+    // A CSS pixel is the phone's dp: the density is the baseline times the pixel ratio.
+    const auto ratio = static_cast<float>(page.devicePixelRatio());
+    const engine::ScreenInsets insets = page.safeInsets();
+    if (ratio != pixelRatio_ || !(insets == safeInsets_)) {
+        pixelRatio_ = ratio;
+        safeInsets_ = insets;
+        engine_.setService(std::make_shared<engine::ScreenMetrics>(engine::ScreenMetrics::kBaselineDpi * ratio, insets));
+    }
 }
 
 }  // namespace app

@@ -39,6 +39,8 @@ for (const name of ['AudioContext', 'webkitAudioContext']) {
   };
 }
 
+tumblewayPage.readSafeArea = readSafeArea;
+
 function readSafeArea() {
   const style = getComputedStyle(document.getElementById('safe-area-probe'));
   const px = (value) => Math.max(0, parseFloat(value) || 0);

@@ -20,6 +20,10 @@ EM_JS(int, pageTakeBackPresses, (), {
     tumblewayPage.backPresses = 0;
     return presses;
 });
+// The insets change without a resize (a browser bar, an emulated notch): read them anew.
+EM_JS(void, pageReadSafeArea, (), {
+    if (typeof tumblewayPage === 'object') tumblewayPage.readSafeArea();
+});
 EM_JS(double, pageInset, (int side), {
     if (typeof tumblewayPage !== 'object') return 0;
     const insets = tumblewayPage.insets;
@@ -92,10 +96,15 @@ double BrowserPage::devicePixelRatio() const {
     return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
 }
 
-SafeInsets BrowserPage::safeInsets() const {
-    const float scale = static_cast<float>(devicePixelRatio());
-    auto side = [&](int index) { return std::max(0.0f, finiteOrZero(pageInset(index))) * scale; };
-    return {side(0), side(1), side(2), side(3)};
+ScreenInsets BrowserPage::safeInsets() const {
+    pageReadSafeArea();
+    auto side = [](int index) { return std::max(0.0f, finiteOrZero(pageInset(index))); };
+    ScreenInsets insets;
+    insets.top = side(0);
+    insets.right = side(1);
+    insets.bottom = side(2);
+    insets.left = side(3);
+    return insets;
 }
 
 DeviceTilt BrowserPage::tilt() const {

@@ -4,11 +4,9 @@
 #ifdef __EMSCRIPTEN__
 #include <functional>
 
-namespace engine {
+#include "engine/platform/screen_metrics.h"
 
-struct SafeInsets {
-    float top = 0, right = 0, bottom = 0, left = 0; // device pixels
-};
+namespace engine {
 
 struct DeviceTilt {
     bool known = false; // false until the browser reported an orientation
@@ -23,7 +21,8 @@ public:
     // Back gestures since the last call; each is one Back for the game.
     int takeBackPresses();
     double devicePixelRatio() const;
-    SafeInsets safeInsets() const;
+    // The page's env(safe-area-inset-*), in CSS pixels: a phone browser's CSS pixel is its dp.
+    ScreenInsets safeInsets() const;
     DeviceTilt tilt() const;
     // The screen's rotation counter-clockwise from the device's natural orientation, degrees.
     int screenAngle() const;

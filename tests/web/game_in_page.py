@@ -124,7 +124,7 @@ def desktop_frame_times(program):
     with tempfile.TemporaryDirectory(prefix="tumbleway-desktop-") as data:
         run = subprocess.run(
             ["xvfb-run", "-n", "251", "-s", "-screen 0 2600x1200x24", program, "--autopilot", "--stats",
-             "--unpaced", "--seconds", "20", "--width", "2532", "--height", "1170", "--data-dir", data],
+             "--unpaced", "--seconds", "20", "--size", "2532x1170", "--data-dir", data],
             capture_output=True, text=True, timeout=180)
     for line in reversed(run.stdout.splitlines()):
         if line.startswith("{"):

@@ -70,7 +70,7 @@ EM_JS(void, publishProbeState,
 SDL_Window* probeWindow = nullptr;
 
 void publish(const ProbeState& state, engine::BrowserPage& page) {
-    const engine::SafeInsets insets = page.safeInsets();
+    const engine::ScreenInsets insets = page.safeInsets();
     const engine::DeviceTilt tilt = page.tilt();
     int width = 0;
     int height = 0;

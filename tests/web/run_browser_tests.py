@@ -87,6 +87,12 @@ async def probe_tests(page, base):
           f"the device orientation reaches the program ({s['beta']}, {s['gamma']})")
     await page.send("DeviceOrientation.clearDeviceOrientationOverride")
 
+    # A notched phone in landscape: its cut-out side and the home bar.
+    await page.send("Emulation.setSafeAreaInsetsOverride", insets={"top": 0, "left": 47, "bottom": 21, "right": 47})
+    s = await page.wait_for("window.probeState.insets[3] > 0 && window.probeState", what="the safe area")
+    check(s["insets"] == [0, 47, 21, 47], f"the page's safe area reaches the program ({s['insets']})")
+    await page.send("Emulation.setSafeAreaInsetsOverride", insets={})
+
     await page.evaluate("history.back()")
     s = await page.wait_for("window.probeState.backPresses >= 1 && window.probeState", what="the back gesture")
     check(s["backPresses"] == 1, "the back gesture is one Back for the program")
