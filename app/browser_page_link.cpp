@@ -36,6 +36,11 @@ void BrowserPageLink::keepAsOnQuit() {
 
 void BrowserPageLink::update() {
     engine::BrowserPage page;
+    // Under the turn-your-phone card the game cannot be seen: a run pauses as when the page goes.
+    if (const bool portrait = page.portrait(); portrait != portrait_) {
+        portrait_ = portrait;
+        engine::PlatformEvents::post(portrait ? engine::AppEvent::EnteredBackground : engine::AppEvent::EnteredForeground);
+    }
     const int backKey = engine::Input::keyCodeFromName("AC Back");
     for (int presses = page.takeBackPresses(); presses > 0; --presses) {
         input_.injectKey(backKey, true);

@@ -1,6 +1,6 @@
 #pragma once
 // The browser build's link between the page (engine/platform/browser_page.h) and the game: the
-// page hidden pauses a run as a lost focus does, the page left or frozen banks it as quitting
+// page hidden or held in portrait pauses a run as a lost focus does, the page left or frozen banks it as quitting
 // does (so does the game's own quit, after which the page offers to start again), the back
 // gesture is Back, the device's orientation is the tilt reading, the window follows
 // the page's size, and the page's pixel ratio and safe area are the screen's metrics. Browser build only.
@@ -33,6 +33,7 @@ private:
     engine::Input& input_;
     engine::Window& window_;
     std::function<bool()> frame_;
+    bool portrait_ = false;
     float pixelRatio_ = 0;  // what the screen metrics were last made of
     engine::ScreenInsets safeInsets_;
 };

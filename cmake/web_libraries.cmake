@@ -34,5 +34,5 @@ tumbleway_web_library(PkgConfig::VORBISFILE INCLUDES ${web_include}
   LIBS ${web_lib}/libvorbisfile.a ${web_lib}/libvorbis.a ${web_lib}/libogg.a)
 tumbleway_web_library(PkgConfig::VORBISENC INCLUDES ${web_include}
   LIBS ${web_lib}/libvorbisenc.a ${web_lib}/libvorbis.a ${web_lib}/libogg.a)
-# WebGL 2 is OpenGL ES 3.0: the GL calls come from emscripten's headers instead of libepoxy.
-tumbleway_web_library(PkgConfig::EPOXY INCLUDES ${PROJECT_SOURCE_DIR}/web/gl_include LINK_OPTIONS -sMAX_WEBGL_VERSION=2)
+# WebGL 2 is OpenGL ES 3.0: the GL calls come from emscripten's own headers, no loader needed.
+tumbleway_web_library(PkgConfig::EPOXY LINK_OPTIONS -sMAX_WEBGL_VERSION=2)

@@ -12,7 +12,6 @@ namespace {
 
 // tumblewayPage is made by web/page.js before the program starts; a page without it (a test
 // harness of its own) reads as a visible landscape page with no insets and no tilt.
-EM_JS(int, pageHidden, (), { return (typeof tumblewayPage === 'object' && tumblewayPage.hidden) ? 1 : 0; });
 EM_JS(int, pagePortrait, (), { return (typeof tumblewayPage === 'object' && tumblewayPage.portrait) ? 1 : 0; });
 EM_JS(int, pageTakeBackPresses, (), {
     if (typeof tumblewayPage !== 'object') return 0;
@@ -84,8 +83,6 @@ void BrowserPage::onHidden(std::function<void()> handler) { setHandler(kHidden, 
 void BrowserPage::onShown(std::function<void()> handler) { setHandler(kShown, std::move(handler)); }
 
 void BrowserPage::onLeaving(std::function<void()> handler) { setHandler(kLeaving, std::move(handler)); }
-
-bool BrowserPage::hidden() const { return pageHidden() != 0; }
 
 bool BrowserPage::portrait() const { return pagePortrait() != 0; }
 

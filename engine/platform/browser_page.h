@@ -16,7 +16,7 @@ struct DeviceTilt {
 
 class BrowserPage {
 public:
-    bool hidden() const;
+    // Held in portrait, the page covers the game with a card asking to turn the phone.
     bool portrait() const;
     // Back gestures since the last call; each is one Back for the game.
     int takeBackPresses();
