@@ -87,7 +87,7 @@ web-play: web
 # Headless Chromium with a phone's screen and touch, on ports 8231 (pages) and 8232 (DevTools).
 test-web: web-configure
 	@$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) --target platform_probe tumbleway -j $(WEB_JOBS)
-	@/usr/bin/python3 tests/web/run_browser_tests.py --site $(WEB_SITE) --desktop-program $(TEST_BUILD_DIR)/tumbleway $(ARGS)
+	@/usr/bin/python3 tests/web/run_browser_tests.py --site $(WEB_SITE) --probe-site $(WEB_BUILD_DIR)/probe-site --desktop-program $(TEST_BUILD_DIR)/tumbleway $(ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) build-release build-asan build-bench build-em $(WEB_SITE) $(WEB_BUILD_DIR)

@@ -1,7 +1,6 @@
 #!/usr/bin/python3
 """Prints what a first visit downloads from the browser build's folder, plain and gzip-compressed
-(as a static host that compresses sends it), file by file and in all. The test probe's folder is
-not part of the game and is left out."""
+(as a static host that compresses sends it), file by file and in all."""
 import gzip
 import os
 import sys
@@ -10,8 +9,7 @@ FIRST_VISIT_LIMIT = 12 * 1024 * 1024
 
 
 def sizes(folder):
-    for root, dirs, files in os.walk(folder):
-        dirs[:] = [d for d in dirs if d != "probe"]
+    for root, _, files in os.walk(folder):
         for name in sorted(files):
             path = os.path.join(root, name)
             with open(path, "rb") as file:

@@ -43,7 +43,7 @@ async def stored_preferences(page):
 async def open_game(page, base, query=""):
     started = time.monotonic()
     await page.evaluate("window.beforeOpening = true")
-    await page.send("Page.navigate", url=f"{base}/index.html{query}")
+    await page.send("Page.navigate", url=f"{base}/game/index.html{query}")
     await page.wait_for("!window.beforeOpening && typeof tumblewayPage === 'object' && tumblewayPage.framesShown > 2",
                         timeout=30, what="the game's first frames")
     return time.monotonic() - started

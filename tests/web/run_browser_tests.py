@@ -4,7 +4,9 @@ from a plain static server and does what a player's browser does to them."""
 import argparse
 import asyncio
 import os
+import shutil
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
@@ -153,11 +155,16 @@ async def capability_tests(page, base):
 async def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--site", required=True, help="the folder make web writes")
+    parser.add_argument("--probe-site", required=True, help="the platform probe's folder")
     parser.add_argument("--http-port", type=int, default=8231)
     parser.add_argument("--devtools-port", type=int, default=8232)
     parser.add_argument("--desktop-program", help="the desktop build's tumbleway, for its frame-time figure")
     args = parser.parse_args()
-    server = serve.start(args.site, "127.0.0.1", args.http_port)
+    # One server for both folders: the game at /game/, the probe at /probe/.
+    root = tempfile.mkdtemp(prefix="tumbleway-sites-")
+    os.symlink(os.path.abspath(args.site), os.path.join(root, "game"))
+    os.symlink(os.path.abspath(args.probe_site), os.path.join(root, "probe"))
+    server = serve.start(root, "127.0.0.1", args.http_port)
     base = f"http://127.0.0.1:{args.http_port}"
     browser = Chromium(args.devtools_port)
     page = None
@@ -184,6 +191,7 @@ async def main():
             await page.close()
         browser.stop()
         server.shutdown()
+        shutil.rmtree(root, ignore_errors=True)
     if failures:
         print(f"{len(failures)} browser test(s) failed")
         return 1
