@@ -90,6 +90,21 @@ async def game_tests(page, base, check):
           f"a reload keeps the best score ({prefs.get('BestScore')})")
 
 
+async def refused_storage_tests(page, base, check):
+    print("storage refused (a private window):")
+    added = await page.send("Page.addScriptToEvaluateOnNewDocument",
+                            source="Object.defineProperty(window, 'indexedDB', { value: undefined });")
+    try:
+        seen = len(page.console)
+        await open_game(page, base)
+        check(not await page.evaluate("tumblewayStorage.available"), "the page knows it cannot save")
+        said = [line for line in page.console[seen:] if "playing without saving" in line]
+        check(any("tumbleway:" in line for line in said), "the game plays without saving and says so" + "".join(
+            f"\n        {line}" for line in said))
+    finally:
+        await page.send("Page.removeScriptToEvaluateOnNewDocument", identifier=added["identifier"])
+
+
 async def frame_time_figures(page, base, desktop_program):
     """Frame times of a 20 s autopilot run in the page, beside the desktop program's at the same
     size: figures to compare, not a pass or fail."""

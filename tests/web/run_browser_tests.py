@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import serve  # noqa: E402  (web/serve.py, the server of make web-play)
 from devtools import BrowserError, Chromium, phone_profile, tap  # noqa: E402
-from game_in_page import game_tests, frame_time_figures  # noqa: E402
+from game_in_page import frame_time_figures, game_tests, refused_storage_tests  # noqa: E402
 
 failures = []
 
@@ -174,6 +174,7 @@ async def main():
         await capability_tests(page, base)
         if os.path.isfile(os.path.join(args.site, "tumbleway.wasm")):
             await game_tests(page, base, check)
+            await refused_storage_tests(page, base, check)
             await frame_time_figures(page, base, args.desktop_program)
         else:
             check(False, f"the game is built into {args.site} (make web)")
