@@ -4,7 +4,8 @@ TEST_BUILD_DIR ?= build-test
 PACKAGE_BUILD_DIR ?= build-package
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build build-test test-release check-em package sanitize bench balance clean
+.PHONY: play test deps build build-test test-release check-em package sanitize bench balance clean \
+  web-deps web web-configure web-play test-web
 
 deps:
 	@scripts/install-deps
@@ -64,5 +65,37 @@ bench: deps
 balance: build
 	@/usr/bin/python3 tools/balance/balance.py --program $(BUILD_DIR)/tumbleway --out $(BUILD_DIR)/balance/report.html $(ARGS)
 
+# The browser build: build-web/ is the static site (page, program, content, manifest, icons);
+# its CMake tree is build-web-cmake/. The libraries come from scripts/web-deps's cache.
+WEB_SITE ?= build-web
+WEB_BUILD_DIR ?= build-web-cmake
+WEB_JOBS ?= $(shell j=$(JOBS); [ $$j -gt 4 ] && j=4; echo $$j)
+PORT ?= 8000
+# Debian's emscripten runs its JavaScript optimiser with the node on PATH, which needs Debian's modules.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web-deps: deps
+	@JOBS=$(WEB_JOBS) scripts/web-deps >/dev/null
+
+# Configures the browser build against the libraries' prefix and a desktop build's content.
+web-configure: web-deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLEWAY_TESTS=OFF -DTUMBLEWAY_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) --target content -j $(JOBS)
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DTUMBLEWAY_WEB_DEPS="$$(JOBS=$(WEB_JOBS) scripts/web-deps)" -DTUMBLEWAY_WEB_SITE="$(abspath $(WEB_SITE))" \
+	  -DTUMBLEWAY_WEB_CONTENT="$(abspath $(BUILD_DIR))/content" >/dev/null
+
+web: web-configure
+	@$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) --target tumbleway -j $(WEB_JOBS)
+	@/usr/bin/python3 web/measure_size.py $(WEB_SITE)
+
+web-play: web
+	@/usr/bin/python3 web/serve.py $(WEB_SITE) --port $(PORT)
+
+# Headless Chromium with a phone's screen and touch, on ports 8231 (pages) and 8232 (DevTools).
+test-web: web-configure
+	@$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) --target platform_probe tumbleway -j $(WEB_JOBS)
+	@/usr/bin/python3 tests/web/run_browser_tests.py --site $(WEB_SITE) --probe-site $(WEB_BUILD_DIR)/probe-site --desktop-program $(TEST_BUILD_DIR)/tumbleway $(ARGS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-release build-asan build-bench build-em
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-release build-asan build-bench build-em $(WEB_SITE) $(WEB_BUILD_DIR)

@@ -25,6 +25,9 @@
 #include "engine/platform/log_file.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/quit_signals.h"
+#ifdef __EMSCRIPTEN__
+#include "app/browser_page_link.h"
+#endif
 #include "engine/platform/window.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
@@ -125,6 +128,9 @@ int GameApp::run() {
     std::optional<std::chrono::steady_clock::time_point> lastShown;  // swap-to-swap frame times
     const bool fixedFrames = options_.headless || options_.screenshot.has_value();
     const int screenshotKey = engine::Input::keyCodeFromName("F12");
+#ifdef __EMSCRIPTEN__
+    std::optional<BrowserPageLink> browserPage;
+#endif
     // One frame of the program; false once it should end.
     auto frame = [&]() -> bool {
         if (engine.quitRequested()) return false;
@@ -132,6 +138,9 @@ int GameApp::run() {
         input.beginFrame();
         if (window) {
             if (engine::PlatformEvents::pump(input)) engine.quit();
+#ifdef __EMSCRIPTEN__
+            if (browserPage) browserPage->update();
+#endif
             input.setScreenSize(window->drawableSize());
         }
         if (script) {
@@ -172,6 +181,9 @@ int GameApp::run() {
         }
         return true;
     };
+#ifdef __EMSCRIPTEN__
+    if (window) browserPage.emplace(engine, input, *window, frame);
+#endif
     engine::FrameLoop::run(window.get(), frame);
 
     // However the loop ended, a run in progress is banked before anything is torn down.

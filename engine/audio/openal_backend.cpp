@@ -97,10 +97,28 @@ struct OpenAlBackend::Impl {
     }
 
     void seek(const Source& source, const VoiceOutput& output) {
-        if (source.stream)
+        if (source.stream) {
             source.stream->start(source.name, output.time, output.loop);
-        else
-            alSourcef(source.name, AL_SEC_OFFSET, static_cast<ALfloat>(output.time));
+            return;
+        }
+        // Seeking outside the buffer, or a source without one, is an error in OpenAL; the
+        // browser's OpenAL fails on those outright, and on seeking a stopped source, which is
+        // therefore set back to its start first (as playing it again would).
+        ALint buffer = 0;
+        alGetSourcei(source.name, AL_BUFFER, &buffer);
+        if (buffer == 0) return;
+        ALint bytes = 0, frequency = 0, channels = 0, bits = 0;
+        alGetBufferi(static_cast<ALuint>(buffer), AL_SIZE, &bytes);
+        alGetBufferi(static_cast<ALuint>(buffer), AL_FREQUENCY, &frequency);
+        alGetBufferi(static_cast<ALuint>(buffer), AL_CHANNELS, &channels);
+        alGetBufferi(static_cast<ALuint>(buffer), AL_BITS, &bits);
+        const double frameBytes = static_cast<double>(channels) * bits / 8.0;
+        const double duration = frequency > 0 && frameBytes > 0 ? bytes / frameBytes / frequency : 0.0;
+        if (!(output.time >= 0.0 && output.time < duration)) return;
+        ALint state = 0;
+        alGetSourcei(source.name, AL_SOURCE_STATE, &state);
+        if (state == AL_STOPPED) alSourceRewind(source.name);
+        alSourcef(source.name, AL_SEC_OFFSET, static_cast<ALfloat>(output.time));
     }
 
     // Gives the source the clip: its whole buffer, or a stream of its file. A stream that cannot

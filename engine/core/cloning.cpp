@@ -31,10 +31,11 @@ std::unique_ptr<GameObject> copyObject(const GameObject& original, RemapTable& t
 
     for (const auto& component : original.components()) {
         if (component.get() == &original.transform() || component->isBeingDestroyed()) continue;
-        const ComponentType* type = ComponentRegistry::of(*component);
+        const Component& source = *component;
+        const ComponentType* type = ComponentRegistry::of(source);
         if (!type)
             throw std::logic_error(std::string("cannot clone a component that is not registered: ") +
-                                   typeid(static_cast<const Component&>(*component)).name());
+                                   typeid(source).name());
         std::unique_ptr<Component> copy = type->create();
         type->copyFields(*copy, *component);
         if (auto* behaviour = dynamic_cast<Behaviour*>(copy.get()))

@@ -21,4 +21,19 @@ bool PlatformEvents::pump(Input& input) {
     return quit;
 }
 
+void PlatformEvents::post(AppEvent change) {
+    SDL_Event event{};
+    switch (change) {
+        case AppEvent::EnteredBackground: event.type = SDL_APP_WILLENTERBACKGROUND; break;
+        case AppEvent::EnteredForeground: event.type = SDL_APP_DIDENTERFOREGROUND; break;
+        case AppEvent::FocusLost:
+        case AppEvent::FocusGained:
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = change == AppEvent::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+        case AppEvent::GamepadLost: return;  // only a gamepad's own removal says which one
+    }
+    SDL_PushEvent(&event);
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 namespace engine {
 
 class Input;
+enum class AppEvent;
 
 class PlatformEvents {
 public:
@@ -14,6 +15,9 @@ public:
     // Hands every event that arrived since the last call to `input`. True when the player asked
     // to quit (closed the window, or the system asked the program to end).
     static bool pump(Input& input);
+    // Queues a focus or background change that the platform reported outside its own events
+    // (a browser page hidden or shown); the next pump() hands it over with the rest.
+    static void post(AppEvent event);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace engine {
 namespace {
@@ -35,6 +36,23 @@ glm::vec3 tiltFromSensor(glm::vec3 value, ScreenOrientation orientation) {
         case ScreenOrientation::Portrait: break;
     }
     return device;
+}
+
+glm::vec3 sensorFromDeviceOrientation(float betaDegrees, float gammaDegrees) {
+    // The force holding the device up is the world's up axis seen from the device: turned back
+    // by gamma about y, then by beta about x.
+    const float beta = glm::radians(betaDegrees);
+    const float gamma = glm::radians(gammaDegrees);
+    return kStandardGravity * glm::vec3(-std::cos(beta) * std::sin(gamma), std::sin(beta), std::cos(beta) * std::cos(gamma));
+}
+
+ScreenOrientation screenOrientationFromAngle(int degrees) {
+    switch (((degrees % 360) + 360) % 360) {
+        case 90: return ScreenOrientation::Landscape;
+        case 180: return ScreenOrientation::PortraitFlipped;
+        case 270: return ScreenOrientation::LandscapeFlipped;
+        default: return ScreenOrientation::Portrait;
+    }
 }
 
 }  // namespace engine

@@ -28,4 +28,13 @@ enum class ScreenOrientation { Portrait, Landscape, LandscapeFlipped, PortraitFl
 // game's reading.
 glm::vec3 tiltFromSensor(glm::vec3 metresPerSecond2, ScreenOrientation orientation);
 
+// The accelerometer sample of a device at rest with the attitude a browser's deviceorientation
+// event reports (beta: about the device's x axis, gamma: about its y axis, in degrees), for
+// platforms that give the angles but no sensor.
+glm::vec3 sensorFromDeviceOrientation(float betaDegrees, float gammaDegrees);
+
+// The screen's orientation from its rotation counter-clockwise from the device's natural one, in
+// degrees (a browser's screen.orientation.angle); any multiple of 360 off is the same.
+ScreenOrientation screenOrientationFromAngle(int degrees);
+
 }  // namespace engine

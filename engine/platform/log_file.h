@@ -64,9 +64,10 @@ private:
     std::filesystem::path path_;
     std::FILE* file_;
     std::mutex lock_;
-    std::FILE* originalStderr_ = nullptr;  // restored when the log closes
-    std::FILE* teeStderr_ = nullptr;
-    std::streambuf* originalCerr_ = nullptr;
+    // Used only where C's stderr can be redirected (glibc).
+    [[maybe_unused]] std::FILE* originalStderr_ = nullptr;  // restored when the log closes
+    [[maybe_unused]] std::FILE* teeStderr_ = nullptr;
+    [[maybe_unused]] std::streambuf* originalCerr_ = nullptr;
     std::unique_ptr<TeeBuffer> cerrBuffer_;
 };
 

@@ -22,6 +22,9 @@ bool isDriverWithoutScreen(const char* driver) {
 }
 
 bool hasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
@@ -33,7 +36,12 @@ const char* const Window::kNoDisplay = "no display: set DISPLAY, or use --headle
 
 bool Window::hasCurrentGlContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 
-std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string* error) {
+std::unique_ptr<Window> Window::create(const WindowOptions& asked, std::string* error) {
+    WindowOptions options = asked;
+#ifdef __EMSCRIPTEN__
+    options.openGlEs = true;  // WebGL 2 is OpenGL ES 3.0
+    options.offscreen = false;
+#endif
     if (options.offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Without a display and no driver chosen on purpose, SDL's tries would only print noise.
     const char* chosenDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -134,6 +142,10 @@ void Window::setVsyncCount(int count) {
 void Window::setPacing(bool on) {
     pacing_ = on;
     setVsyncCount(vsyncCount_);
+}
+
+void Window::setSize(glm::ivec2 size) {
+    if (size.x > 0 && size.y > 0 && size != this->size()) SDL_SetWindowSize(window_, size.x, size.y);
 }
 
 void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }

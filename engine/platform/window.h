@@ -63,6 +63,8 @@ public:
     void setPacing(bool on);
     bool pacing() const { return pacing_; }
 
+    // A new size in screen units (a browser canvas following its page).
+    void setSize(glm::ivec2 size);
     void setFullscreen(bool on);
     bool fullscreen() const;
     void setTitle(const std::string& title);

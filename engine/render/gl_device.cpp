@@ -370,10 +370,17 @@ GlTexture* GlDevice::texture(const Texture& source) {
             std::memcpy(&flipped[(t->height - 1 - y) * row], &source.pixels()[y * row], row);
         }
         if (source.format() == TextureFormat::R8) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width, t->height, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
             // One-channel textures are coverage: white with that alpha.
+#ifdef __EMSCRIPTEN__
+            // WebGL 2 has no texture swizzle: the white is stored.
+            std::vector<std::uint8_t> coverage(flipped.size() * 4, 255);
+            for (std::size_t i = 0; i < flipped.size(); ++i) coverage[i * 4 + 3] = flipped[i];
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, coverage.data());
+#else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width, t->height, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
             const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
             for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+#endif
         } else {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
         }

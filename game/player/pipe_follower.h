@@ -12,7 +12,7 @@
 
 namespace engine {
 class Scene;
-class PhysicsMaterial;
+struct PhysicsMaterial;
 }  // namespace engine
 
 namespace game {

@@ -230,5 +230,33 @@ TEST(Tilt, SensorSampleTurnsIntoScreenAxes) {
     EXPECT_NEAR(tiltFromSensor(rightEdgeUp, ScreenOrientation::Portrait).x, -1.0f, 1e-5f);
 }
 
+TEST(Tilt, DeviceOrientationAnglesGiveTheSensorSampleOfThatAttitude) {
+    const float g = 9.80665f;
+    struct Case {
+        const char* attitude;
+        float beta, gamma;
+        glm::vec3 sample;
+    } cases[] = {
+        {"lying face up", 0, 0, {0, 0, g}},
+        {"standing upright in portrait", 90, 0, {0, g, 0}},
+        {"standing on its left edge", 0, -90, {g, 0, 0}},
+        {"lying face down", 180, 0, {0, 0, -g}},
+        {"top raised 30 degrees", 30, 0, {0, g * 0.5f, g * 0.8660254f}},
+    };
+    for (const Case& c : cases) {
+        const glm::vec3 sample = sensorFromDeviceOrientation(c.beta, c.gamma);
+        for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(sample[axis], c.sample[axis], 1e-4f) << c.attitude << " axis " << axis;
+    }
+}
+
+TEST(Tilt, ScreenAngleNamesTheOrientation) {
+    EXPECT_EQ(screenOrientationFromAngle(0), ScreenOrientation::Portrait);
+    EXPECT_EQ(screenOrientationFromAngle(90), ScreenOrientation::Landscape);
+    EXPECT_EQ(screenOrientationFromAngle(-90), ScreenOrientation::LandscapeFlipped);
+    EXPECT_EQ(screenOrientationFromAngle(270), ScreenOrientation::LandscapeFlipped);
+    EXPECT_EQ(screenOrientationFromAngle(180), ScreenOrientation::PortraitFlipped);
+    EXPECT_EQ(screenOrientationFromAngle(450), ScreenOrientation::Landscape);
+}
+
 }  // namespace
 }  // namespace engine
