@@ -1,6 +1,7 @@
 #include "app/store_opening.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preference_store.h"
@@ -17,6 +18,9 @@ std::shared_ptr<engine::PreferenceStore> playWithoutSaving(const std::string& wh
 
 // A folder that cannot be written may still hold the player's progress: play with it.
 std::shared_ptr<engine::PreferenceStore> playWithSavedProgress(const std::filesystem::path& folder, const std::string& why) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(folder / engine::PreferenceStore::kFileName, ignored))
+        return playWithoutSaving(" in " + folder.string(), why);  // nothing saved there to play with
     try {
         std::shared_ptr<engine::PreferenceStore> store = engine::PreferenceStore::unsavedCopyOf(folder);
         std::fprintf(stderr,
