@@ -104,6 +104,11 @@ void InputRecording::save(const std::filesystem::path& file) const {
 }
 
 InputRecording InputRecording::load(const std::filesystem::path& file) {
+    // Only a plain file of a sane size is read: a device or a pipe named by mistake never ends.
+    std::error_code error;
+    const bool plain = std::filesystem::is_regular_file(file, error);
+    if (!plain && std::filesystem::exists(file, error)) throw RecordingError("not a recording (not a plain file)");
+    if (plain && std::filesystem::file_size(file, error) > kLargestFile) throw RecordingError("not a recording (too large)");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw RecordingError("cannot read " + file.string() + ": " + std::strerror(errno));
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

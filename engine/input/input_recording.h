@@ -22,6 +22,8 @@ public:
 struct InputRecording {
     // Raised whenever the frames or the header change meaning; older files are refused.
     static constexpr std::uint16_t kFormatVersion = 1;
+    // Days of busy frames; anything larger is not one of ours.
+    static constexpr std::uintmax_t kLargestFile = std::uintmax_t{1} << 30;
 
     using Named = std::vector<std::pair<std::string, std::string>>;
 

@@ -131,6 +131,9 @@ TEST(Replay, RecordingsTheGameCannotPlayAreRefusedWithOneLineSayingWhich) {
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << c.name << ": " << run.output;
     }
+    const Outcome device = runProgram("--headless --replay /dev/zero");
+    EXPECT_EQ(device.status, 2) << device.output;
+    EXPECT_NE(device.output.find("not a plain file"), std::string::npos) << device.output;
     const Outcome missing = runProgram("--headless --replay " + (folder / "none").string());
     EXPECT_EQ(missing.status, 2) << missing.output;
     EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
