@@ -134,7 +134,9 @@ int GameApp::run() {
     if (options_.autopilot) game::enableAutopilot(engine);
     std::optional<engine::InputRecording> recording;
     std::optional<engine::InputRecorder> recorder;
-    if (options_.record) {
+    // A session that keeps progress keeps its recording too: a bug report can carry the run.
+    const bool keepLast = !dataFolder.empty();
+    if (options_.record || keepLast) {
         recording = startRecording(content, startScene, runSeed, options_, store);
         recorder.emplace();
     }
@@ -208,8 +210,9 @@ int GameApp::run() {
     if (recording) {
         recording->frameCount = recorder->frameCount();
         recording->frames = recorder->frames();
+        if (keepLast) keepLastRecording(*recording, dataFolder);
         try {
-            recording->save(*options_.record);
+            if (options_.record) recording->save(*options_.record);
         } catch (const engine::RecordingError& error) {
             throw OutputError(error.what());
         }

@@ -108,4 +108,20 @@ engine::InputRecording startRecording(const engine::Content& content, const std:
     return recording;
 }
 
+std::filesystem::path lastRecordingIn(const std::filesystem::path& dataFolder) {
+    return dataFolder / "replays" / "last.replay";
+}
+
+void keepLastRecording(const engine::InputRecording& recording, const std::filesystem::path& dataFolder) {
+    const std::filesystem::path file = lastRecordingIn(dataFolder);
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    try {
+        if (error) throw engine::RecordingError("cannot make " + file.parent_path().string() + ": " + error.message());
+        recording.save(file);
+    } catch (const engine::RecordingError& failure) {
+        std::fprintf(stderr, "tumbleway: the session's recording is not kept: %s\n", failure.what());
+    }
+}
+
 }  // namespace app

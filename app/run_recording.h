@@ -39,4 +39,9 @@ std::unique_ptr<engine::PreferenceStore> storeForReplay(const engine::InputRecor
 engine::InputRecording startRecording(const engine::Content& content, const std::string& scene, const RunSeed& seed,
                                       const LaunchOptions& options, const engine::PreferenceStore& store);
 
+// The last session's recording in the data folder: replays/last.replay. A failure to write it
+// is one line on standard error; the session's progress is saved regardless.
+std::filesystem::path lastRecordingIn(const std::filesystem::path& dataFolder);
+void keepLastRecording(const engine::InputRecording& recording, const std::filesystem::path& dataFolder);
+
 }  // namespace app

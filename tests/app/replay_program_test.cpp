@@ -86,6 +86,8 @@ TEST(Replay, AFreshRecordingReplaysToTheSameFiguresAndRunLogHeadlessAndWindowed)
     // Windowed: drawn into an offscreen window, as --screenshot does (no display needed); the
     // recording ends before the frames would.
     const std::string windowed = "--screenshot " + (folder / "never.png").string() + " --frames 1000000";
+    // The data folder keeps the session's recording as well, the same bytes.
+    EXPECT_EQ(readBytes(folder / "data" / "replays" / "last.replay"), readBytes(recording));
     for (const std::string& how : {std::string("--headless"), windowed}) {
         const auto log = folder / (how == windowed ? "windowed.jsonl" : "headless.jsonl");
         const Outcome again = runProgram(how + " --stats --replay " + recording.string() + " --stats-file " +
