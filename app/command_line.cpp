@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/decimal_text.h"
+#include "game/core/daily_course.h"
 
 namespace app {
 namespace {
@@ -139,6 +140,15 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
             options.dpi = parseNumber<float>("--dpi", value(), 40.0f, 2000.0f);
         } else if (arg == "--safe-area") {
             options.safeArea = parseInsets("--safe-area", value());
+        } else if (arg == "--record" || arg == "--replay") {
+            std::string& file = (arg == "--record" ? options.record : options.replay).emplace(value());
+            if (file.empty()) throw CommandLineError("invalid value for " + arg + ": ''");
+        } else if (arg == "--daily") {
+            options.daily = true;
+        } else if (arg == "--date") {
+            options.date = value();
+            if (!game::parseCalendarDay(*options.date))
+                throw CommandLineError("invalid value for --date: '" + *options.date + "' (expected a day as YYYY-MM-DD)");
         } else if (arg == "--help" || arg == "--version") {
             // Only reached as "--help=...": refused below for its value.
         } else if (!arg.starts_with("-")) {
@@ -150,6 +160,11 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
     }
     // Frames only count towards a screenshot; alone they would silently do nothing.
     if (framesGiven && !options.screenshot) throw CommandLineError("--frames needs --screenshot");
+    if (options.date && !options.daily) throw CommandLineError("--date needs --daily");
+    if (options.daily && options.seed) throw CommandLineError("--daily cannot go with --seed");
+    // A replay plays the launch it recorded: what would change that is refused, not ignored.
+    if (options.replay && (options.scene || options.seed || options.daily || options.autopilot || options.input))
+        throw CommandLineError("--replay takes its scene, seed, course and input from the recording");
     // A headless run has no window to fill the screen with.
     if (options.fullscreen && options.headless) throw CommandLineError("--fullscreen cannot go with --headless");
     return options;
@@ -179,6 +194,10 @@ std::string usageText() {
            "  --frames N          frames to render before the screenshot\n"
            "  --seed N            script the clock and the random source from N (0..4294967295):\n"
            "                      the same seed, scene and options give the same run\n"
+           "  --record FILE       write the run's recording (seed, settings, every frame's input) to FILE\n"
+           "  --replay FILE       play a recording again, to the same end; saves nothing\n"
+           "  --daily             play today's daily course (the same course all day, everywhere)\n"
+           "  --date YYYY-MM-DD   with --daily: that day's course instead of today's\n"
            "  --stats-file FILE   append one JSON line per finished run to FILE\n"
            "  --input FILE        play a JSON list of timed input events (see the README)\n"
            "  --ads PROFILE       the ad stand-in's behaviour: normal, none (no fill), flaky, slow\n"

@@ -32,6 +32,10 @@ struct LaunchOptions {
     bool gles = false;                      // --gles
     std::optional<float> dpi;               // --dpi N
     std::optional<engine::ScreenInsets> safeArea;  // --safe-area L,T,R,B (dp)
+    std::optional<std::string> record;      // --record FILE
+    std::optional<std::string> replay;      // --replay FILE
+    bool daily = false;                     // --daily
+    std::optional<std::string> date;        // --date YYYY-MM-DD
     bool help = false;
     bool version = false;
 

@@ -10,6 +10,7 @@
 #include "app/content_location.h"
 #include "app/output_files.h"
 #include "app/registration.h"
+#include "app/run_recording.h"
 #include "app/run_stats.h"
 #include "app/scripted_input.h"
 #include "app/service_setup.h"
@@ -19,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/stats_report.h"
 #include "engine/input/input.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/platform_events.h"
 #include "engine/platform/application.h"
 #include "engine/platform/frame_loop.h"
@@ -32,6 +34,7 @@
 #include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
 #include "engine/platform/clock.h"
+#include "game/core/daily_course.h"
 #include "game/core/seeded_run.h"
 #include "game/player/autopilot.h"
 #include "game/ui/toast.h"
@@ -62,14 +65,20 @@ int GameApp::run() {
         if (log_) log_->line(line);
     };
     note("content: " + describeContent(content));
+    // A replay takes its launch from the recording; a bad one stops the program before anything opens.
+    std::optional<engine::InputRecording> replay;
+    if (options_.replay) replay = loadReplay(*options_.replay, content);
+    const RunSeed runSeed = replay ? adoptRecording(*replay, options_) : chooseRunSeed(options_);
+    if (options_.record) requireOutputFolder("--record", *options_.record);
     engine::Engine engine(content);
 
     // Progress lives in the data folder; without a usable one the game plays without saving.
+    // A replay keeps nothing: its store holds the recorded settings, in memory.
     std::filesystem::path dataFolder;
-    const auto& store = engine.setService(openPreferenceStore(options_.dataDir, dataFolder));
+    const auto& store = engine.setService(replay ? storeForReplay(*replay) : openPreferenceStore(options_.dataDir, dataFolder));
     if (!store.saving()) dataFolder.clear();  // nothing else is kept there either (the leaderboard)
     note("data: " + (dataFolder.empty() ? std::string("none, playing without saving") : dataFolder.string()));
-    attachServices(engine, dataFolder, options_);
+    attachServices(engine, dataFolder, options_, game::standInSeed(runSeed.seed), !options_.headless && !replay);
     auto& input = engine.setService(std::make_shared<engine::Input>());
     auto& stats = engine.setService(std::make_shared<engine::StatsReport>());
     // Links go to the desktop's browser only from a window a player sees.
@@ -87,7 +96,12 @@ int GameApp::run() {
     struct ClockRestore {
         ~ClockRestore() { engine::Clock::application().useSystemTime(); }
     } clockRestore;
-    if (options_.seed) game::scriptRunFromSeed(engine, *options_.seed);
+    // Every run is replayable: its random sources start from its seed (and a --seed run's clock).
+    if (runSeed.scriptedClock)
+        game::scriptRunFromSeed(engine, runSeed.seed);
+    else
+        game::scriptRandomFromSeed(runSeed.seed, runSeed.daily.has_value());
+    if (runSeed.daily) engine.setService(std::make_shared<game::DailyCourse>(*runSeed.daily));
 
     const bool wantWindow = !options_.headless || options_.screenshot.has_value();
     if (wantWindow) {
@@ -117,10 +131,21 @@ int GameApp::run() {
     // The autopilot plays: without --scene it starts in the first game scene, after the menu.
     const auto& scenes = engine.project().scenes;
     const std::string startScene =
-        options_.scene.value_or(options_.autopilot && scenes.size() > 1 ? scenes[1] : scenes.front());
+        options_.scene.value_or((options_.autopilot || runSeed.daily) && scenes.size() > 1 ? scenes[1] : scenes.front());
     if (!engine.project().sceneIndex(startScene)) throw CommandLineError("unknown scene for --scene: " + startScene);
     engine.loadSceneNow(startScene);
     if (options_.autopilot) game::enableAutopilot(engine);
+    std::optional<engine::InputRecording> recording;
+    std::optional<engine::InputRecorder> recorder;
+    // A session that keeps progress keeps its recording too: a bug report can carry the run.
+    const bool keepLast = !dataFolder.empty();
+    if (options_.record || keepLast) {
+        recording = startRecording(content, startScene, runSeed, options_, store);
+        recorder.emplace();
+    }
+    std::optional<engine::RecordingPlayer> player;
+    engine::InputFrame replayedFrame;
+    if (replay) player.emplace(*replay);
 
     RunStats runStats;
     double scriptClock = 0.0;  // real seconds since the loop started, as the script counts them
@@ -148,8 +173,14 @@ int GameApp::run() {
             if (script->quitRequested()) return false;
         }
         const auto now = std::chrono::steady_clock::now();
-        const double realSeconds = fixedFrames ? kHeadlessFrameSeconds : std::chrono::duration<double>(now - last).count();
+        double realSeconds = fixedFrames ? kHeadlessFrameSeconds : std::chrono::duration<double>(now - last).count();
         last = now;
+        // Recorded here, after every source of input and before the frame reads any.
+        if (player) {
+            if (!player->next(realSeconds, replayedFrame)) return false;
+            input.playFrame(replayedFrame);
+        }
+        if (recorder) recorder->addFrame(realSeconds, input);
         scriptClock += realSeconds;
         engine.runFrame(realSeconds);
         runStats.sampleFrame(engine);
@@ -188,6 +219,16 @@ int GameApp::run() {
 
     // However the loop ended, a run in progress is banked before anything is torn down.
     engine.runQuitHooks();
+    if (recording) {
+        recording->frameCount = recorder->frameCount();
+        recording->frames = recorder->frames();
+        if (keepLast) keepLastRecording(*recording, dataFolder);
+        try {
+            if (options_.record) recording->save(*options_.record);
+        } catch (const engine::RecordingError& error) {
+            throw OutputError(error.what());
+        }
+    }
     if (options_.stats) {
         std::printf("%s\n", runStats.report(engine, stats.figures).dump().c_str());
         // Out at once: a piped stdout is buffered, and an abrupt end later would lose the line.

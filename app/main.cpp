@@ -9,6 +9,7 @@
 #include "app/output_files.h"
 #include "app/scripted_input.h"
 #include "engine/core/content_error.h"
+#include "engine/input/input_recording.h"
 #include "engine/platform/log_file.h"
 
 #ifndef TUMBLEWAY_VERSION
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const app::OutputError& error) {
         std::fprintf(stderr, "tumbleway: %s\n", error.what());
+        return 2;
+    } catch (const engine::RecordingError& error) {
+        std::fprintf(stderr, "tumbleway: cannot replay %s\n", error.what());
         return 2;
     } catch (const app::ScriptError& error) {
         std::fprintf(stderr, "tumbleway: %s\n", error.what());

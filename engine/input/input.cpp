@@ -333,4 +333,58 @@ void Input::takePress(InputAction action) {
     buttonsPressed_.erase(binding.otherButton);
 }
 
+void Input::captureFrame(InputFrame& frame) const {
+    auto sorted = [](const auto& codes, std::vector<int>& into) {
+        into.clear();
+        into.insert(into.end(), codes.begin(), codes.end());
+        std::sort(into.begin(), into.end());
+    };
+    frame.screenSize = screenSize_;
+    frame.touches.assign(touches().begin(), touches().end());
+    sorted(keysHeld_, frame.keysHeld);
+    sorted(keysPressed_, frame.keysPressed);
+    frame.padStick = glm::vec2(0.0f);
+    for (const auto& pad : gamepads_)
+        if (applyDeadZone(pad->stick) != glm::vec2(0.0f)) {
+            frame.padStick = pad->stick;
+            break;
+        }
+    frame.buttonsHeld.clear();
+    for (const auto& pad : gamepads_) frame.buttonsHeld.insert(frame.buttonsHeld.end(), pad->buttonsHeld.begin(), pad->buttonsHeld.end());
+    std::sort(frame.buttonsHeld.begin(), frame.buttonsHeld.end());
+    frame.buttonsHeld.erase(std::unique(frame.buttonsHeld.begin(), frame.buttonsHeld.end()), frame.buttonsHeld.end());
+    sorted(buttonsPressed_, frame.buttonsPressed);
+    frame.tilt = acceleration();
+    frame.wheel = wheel_;
+    frame.mousePosition = mousePosition_;
+    frame.appEvents.assign(appEvents_.begin(), appEvents_.end());
+    frame.hasFocus = hasFocus_;
+    frame.inBackground = inBackground_;
+}
+
+void Input::playFrame(const InputFrame& frame) {
+    screenSize_ = frame.screenSize;
+    touches_.restore(frame.touches);
+    keysHeld_.clear();
+    keysHeld_.insert(frame.keysHeld.begin(), frame.keysHeld.end());
+    keysPressed_.clear();
+    keysPressed_.insert(frame.keysPressed.begin(), frame.keysPressed.end());
+    // The first pad stands for all of them (the machine replaying may have none); others rest.
+    if (gamepads_.empty()) gamepads_.push_back(std::make_unique<Gamepad>());
+    for (auto& pad : gamepads_) {
+        pad->stick = glm::vec2(0.0f);
+        pad->buttonsHeld.clear();
+    }
+    gamepads_[0]->stick = frame.padStick;
+    gamepads_[0]->buttonsHeld.insert(frame.buttonsHeld.begin(), frame.buttonsHeld.end());
+    buttonsPressed_.clear();
+    buttonsPressed_.insert(frame.buttonsPressed.begin(), frame.buttonsPressed.end());
+    injectedTilt_ = frame.tilt;
+    wheel_ = frame.wheel;
+    mousePosition_ = frame.mousePosition;
+    appEvents_.assign(frame.appEvents.begin(), frame.appEvents.end());
+    hasFocus_ = frame.hasFocus;
+    inBackground_ = frame.inBackground;
+}
+
 }  // namespace engine

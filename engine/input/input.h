@@ -13,6 +13,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/input/input_frame.h"
 #include "engine/input/tilt.h"
 #include "engine/input/touch.h"
 #include "engine/input/touch_tracker.h"
@@ -116,6 +117,12 @@ public:
     void injectAcceleration(std::optional<glm::vec3> reading) { injectedTilt_ = reading; }
     // A key going down (a press, as a player's first one) or up.
     void injectKey(int keyCode, bool down);
+
+    // What this frame's answers are, into `frame` (reusing its room: no allocation once reserved).
+    void captureFrame(InputFrame& frame) const;
+    // Makes this frame answer as the captured one did, whatever the devices say; for replays,
+    // which feed no events.
+    void playFrame(const InputFrame& frame);
 
 private:
     struct Gamepad;

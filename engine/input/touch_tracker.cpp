@@ -80,4 +80,16 @@ void TouchTracker::refreshView() {
     for (const Tracked& f : fingers_) touches_.push_back(f.touch);
 }
 
+void TouchTracker::restore(const std::vector<Touch>& touches) {
+    fingers_.clear();
+    for (const Touch& touch : touches) {
+        Tracked f;
+        f.touch = touch;
+        f.frameStart = touch.position - touch.deltaPosition;
+        f.down = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
+        fingers_.push_back(f);
+    }
+    refreshView();
+}
+
 }  // namespace engine

@@ -20,6 +20,8 @@ public:
     void up(int fingerId, bool canceled = false);
     // Cancels every finger still down (focus lost).
     void cancelAll();
+    // These touches become the frame's, as they stand (a replayed frame).
+    void restore(const std::vector<Touch>& touches);
 
     // The touches of this frame, in the order the fingers went down.
     const std::vector<Touch>& touches() const { return touches_; }

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// SplitMix64: advances `state` and gives a well-mixed 64-bit number, so that neighbouring seeds
+// start unrelated sequences.
+std::uint64_t splitMix64(std::uint64_t& state);
+
 // The re-seedable uniform generator (Mersenne Twister behind standard distributions).
 // Not shared between threads.
 //

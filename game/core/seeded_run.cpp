@@ -1,23 +1,17 @@
 #include "game/core/seeded_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/random.h"
 #include "game/core/n_random.h"
 
 namespace game {
 
 namespace {
-
-// SplitMix64: a small, well-mixed sequence, so neighbouring seeds give unrelated courses.
-std::uint64_t splitMix(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
 
 // The scripted calendar starts on this day; a run of a few weeks never leaves January.
 engine::LocalTime scriptedDate(double elapsedSeconds) {
@@ -34,20 +28,31 @@ engine::LocalTime scriptedDate(double elapsedSeconds) {
 
 }  // namespace
 
+void scriptRandomFromSeed(std::uint32_t seed, bool courseAlikeEveryRun) {
+    nRandom::feedFromSeed(seed);
+    std::uint64_t state = std::uint64_t{seed} ^ 0xC0DE5EEDC0DE5EEDull;
+    nRandom::seedCourse(static_cast<std::uint32_t>(engine::splitMix64(state) >> 32), courseAlikeEveryRun);
+}
+
 void scriptRunFromSeed(engine::Engine& engine, std::uint32_t seed) {
-    nRandom::seed = static_cast<std::int32_t>(seed);
-    nRandom::generator().seed(seed);
+    scriptRandomFromSeed(seed);
     engine::Clock::application().setSource([&engine, state = std::uint64_t{seed}]() mutable {
         engine::LocalTime t = scriptedDate(engine.time().realtimeSinceStartup());
-        t.millisecond = static_cast<int>(splitMix(state) % 1000u);
+        t.millisecond = static_cast<int>(engine::splitMix64(state) % 1000u);
         return t;
     });
+}
+
+std::uint32_t seedFromClock() {
+    std::uint64_t state = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                          static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return static_cast<std::uint32_t>(engine::splitMix64(state) >> 32);
 }
 
 std::uint32_t standInSeed(std::uint32_t seed) {
     // Apart from the clock's sequence, which starts from the seed itself.
     std::uint64_t state = std::uint64_t{seed} ^ 0x5EED5EED5EED5EEDull;
-    return static_cast<std::uint32_t>(splitMix(state) >> 32);
+    return static_cast<std::uint32_t>(engine::splitMix64(state) >> 32);
 }
 
 }  // namespace game

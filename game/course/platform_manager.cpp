@@ -52,11 +52,14 @@ void PlatformManager::onStart() {
 void PlatformManager::OnGameStart() {
     bestScoreSignInstantiated = false;
     if (lastPos) lastPos->setPosition(startPos);
+    nRandom::restartCourse();
 }
 
 void PlatformManager::onPhysicsStep() {
     if (!lastPos) return;
     engine::Engine& eng = *engine();
+    // The course draws from its own source: what the ball and the effects drew never shifts it.
+    const nRandom::CourseDraws courseDraws;
 
     // A segment whose object is gone or going (a retry cleared the course) is no longer built.
     if (currentPlat && currentPlat->gameObject().isBeingDestroyed()) currentPlat.reset();

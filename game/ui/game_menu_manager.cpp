@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/daily_course.h"
 #include "game/core/run_statistics.h"
 #include "game/core/scene_manager.h"
 #include "game/services/game_ad_manager.h"
@@ -208,6 +209,7 @@ void GameMenuManager::endRun() {
     engine::Engine* e = engine();
     GameManager* game = Game.get();
     if (e && game) RunStatistics::runEnded(*e, game->Score, game->Gems);
+    if (e && game) DailyCourse::runEnded(*e, game->Score);
 }
 
 void GameMenuManager::showBanner(bool visible) {

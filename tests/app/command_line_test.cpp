@@ -10,7 +10,7 @@ TEST(CommandLine, ReadsEveryOption) {
     auto o = parse({"--scene", "Meadow", "--size", "1920x1080", "--data-dir", "/tmp/x", "--mute",
                     "--headless", "--steps", "100", "--seconds", "2.5", "--autopilot", "--stats", "--unpaced", "--screenshot",
                     "a.png", "--frames", "5", "--input", "taps.json", "--ads", "flaky", "--gles", "--dpi", "420",
-                    "--safe-area", "48,0,32.5,0"});
+                    "--safe-area", "48,0,32.5,0", "--record", "run.replay", "--daily", "--date", "2028-02-29"});
     EXPECT_EQ(o.scene, "Meadow");
     EXPECT_EQ(o.width, 1920);
     EXPECT_EQ(o.height, 1080);
@@ -26,6 +26,10 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(o.gles);
     EXPECT_FLOAT_EQ(*o.dpi, 420.0f);
     EXPECT_EQ(o.safeArea, (engine::ScreenInsets{48.0f, 0.0f, 32.5f, 0.0f}));
+    EXPECT_EQ(o.record, "run.replay");
+    EXPECT_TRUE(o.daily);
+    EXPECT_EQ(o.date, "2028-02-29");
+    EXPECT_EQ(parse({"--replay", "run.replay", "--headless"}).replay, "run.replay");
     auto defaults = parse({});
     EXPECT_EQ(defaults.width, 1280);
     EXPECT_EQ(defaults.height, 720);
@@ -97,6 +101,16 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         {{"--", "--help"}, "--help"},  // after "--" nothing is an option
         {{"--headless", "--", "Meadow"}, "Meadow"},
         {{"Meadow"}, "Meadow"},
+        {{"--daily", "--date", "2027-02-29"}, "2027-02-29"},  // no such day
+        {{"--daily", "--date", "tomorrow"}, "tomorrow"},
+        {{"--date", "2027-01-03"}, "--daily"},
+        {{"--daily", "--seed", "3"}, "--seed"},
+        {{"--record", ""}, "--record"},
+        {{"--replay"}, "--replay"},
+        {{"--replay", "a.replay", "--seed", "3"}, "--replay"},  // the recording has its own
+        {{"--replay", "a.replay", "--scene", "Desert"}, "--replay"},
+        {{"--replay", "a.replay", "--daily"}, "--replay"},
+        {{"--replay", "a.replay", "--autopilot"}, "--replay"},
     };
     for (const auto& [arguments, named] : cases) {
         try {

@@ -1,6 +1,6 @@
 #pragma once
-// The course draws its numbers from the clock's milliseconds: a clock that ticks in a fixed
-// pattern gives the same courses on every run of a test.
+// Play draws its numbers from the clock's milliseconds: a clock that ticks in a fixed pattern,
+// and a course source started from a fixed seed, give the same courses on every run of a test.
 #include "engine/platform/clock.h"
 #include "game/core/n_random.h"
 
@@ -10,6 +10,7 @@ class ScriptedClock {
 public:
     ScriptedClock() {
         game::nRandom::seed = 1234;
+        game::nRandom::seedCourse(1234, false);
         engine::Clock::application().setSource([this] {
             engine::LocalTime t;
             t.year = 2026;
@@ -17,7 +18,10 @@ public:
             return t;
         });
     }
-    ~ScriptedClock() { engine::Clock::application().useSystemTime(); }
+    ~ScriptedClock() {
+        engine::Clock::application().useSystemTime();
+        game::nRandom::feedFromClock();
+    }
     ScriptedClock(const ScriptedClock&) = delete;
     ScriptedClock& operator=(const ScriptedClock&) = delete;
 
