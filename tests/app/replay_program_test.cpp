@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,14 @@ std::filesystem::path scratch(const std::string& name) {
 
 // The --stats figures that describe the run, not the machine that played it (times, memory, and
 // allocations: recording and feeding a replay allocate differently).
+// The figures of the run itself: those that time the machine or count what it drew (a window's
+// draws, programs and frame rate; a headless run has none of them) are left out.
 nlohmann::json runFigures(nlohmann::json stats) {
+    static const std::set<std::string> drawingFigures = {"fps", "draws_per_frame", "triangles_per_frame", "programs",
+                                                         "cpu_ms_per_frame", "main_cpu_ms_per_frame", "rss_peak_kb"};
     for (auto it = stats.begin(); it != stats.end();)
         if (it.key().starts_with("step_us") || it.key().starts_with("frame_ms") || it.key().starts_with("frames_over") ||
-            it.key().starts_with("allocs") || it.key() == "rss_peak_kb")
+            it.key().starts_with("allocs") || drawingFigures.count(it.key()))
             it = stats.erase(it);
         else
             ++it;
