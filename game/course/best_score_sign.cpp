@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
 #include "game/ui/culture_number.h"
 #include "game/ui/game_menu_manager.h"
@@ -31,7 +32,7 @@ void BestScoreSign::onStart() {
     if (engine::Physics::sphereCast(*gameObject().scene(), from, rayRadius, glm::vec3(1.0f, 0.0f, 0.0f), hit, kSweepLength,
                                     static_cast<std::uint32_t>(layerMask), engine::QueryTriggers::Ignore))
         transform().setPosition(glm::vec3(hit.point.x + kInside, here.y, here.z));
-    const float bestScore = GameManager::Instance ? GameManager::Instance->BestScore : 0.0f;
+    const float bestScore = runStateOf(*this).main<GameManager>() ? runStateOf(*this).main<GameManager>()->BestScore : 0.0f;
     if (text) text->text = formatN2(bestScore);
     best = bestScore;
     startRoutine(disableCollider());
@@ -53,7 +54,7 @@ engine::Routine BestScoreSign::disableCollider() {
 
 engine::Routine BestScoreSign::checkPlayer() {
     while (true) {
-        if (GameManager::Instance && GameManager::Instance->Score > best) {
+        if (runStateOf(*this).main<GameManager>() && runStateOf(*this).main<GameManager>()->Score > best) {
             destroySign();
             co_return;
         }
@@ -72,12 +73,12 @@ void BestScoreSign::destroySign() {
     knocked_ = true;
     if (signRigidBody) {
         signRigidBody->setKinematic(false);
-        const float ballX = Player::Main ? Player::Main->transform().position().x : transform().position().x;
+        const float ballX = runStateOf(*this).main<Player>() ? runStateOf(*this).main<Player>()->transform().position().x : transform().position().x;
         const float sideways = std::clamp(ballX - transform().position().x, -KICK_SIDEWAYS, KICK_SIDEWAYS);
         signRigidBody->addForce(glm::vec3(sideways, 0.0f, KICK_FORWARD), engine::ForceMode::Impulse);
     }
     if (audioSource) audioSource->play();
-    if (GameMenuManager::Main) GameMenuManager::Main->OnRecordBeat();
+    if (GameMenuManager* live = runStateOf(*this).main<GameMenuManager>().get()) live->OnRecordBeat();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "game/core/difficulty.h"
 #include "game/core/n_random.h"
 #include "game/course/piece_placer.h"
 
@@ -35,7 +36,7 @@ void mineRoads::InstantiateMinesAndGems(const glm::vec3& pos) {
     const float gy = nRandom::get(gemHeightMin, gemHeightMax);
     const float gz = nRandom::get(-gemRange, gemRange);
     if (placer_) tmpObj = placer_->place(gem, pos + glm::vec3(gx, gy, gz));
-    gemCounter = nRandom::get_biased(GemIntervalMin, GemIntervalMax + 1, 1.0f - currentDifficulty());
+    gemCounter = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
 }
 
 engine::Routine mineRoads::Generate() {
@@ -57,7 +58,7 @@ engine::Routine mineRoads::Generate() {
     co_await engine::nextPhysicsStep();
 
     // Step 2: the counter draw replaces the one the start piece's gem drew.
-    gemCounter = nRandom::get_biased(0, GemIntervalMax + 1, 1.0f - currentDifficulty());
+    gemCounter = drawGemInterval(0, GemIntervalMax, currentDifficulty(*engine()));
 
     for (;;) {
         if (roadLength < 2) {

@@ -11,8 +11,9 @@
 #include "engine/sdk/house_ad_views.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
-#include "game/core/scene_manager.h"
+#include "game/core/run_conductor.h"
 #include "game/player/course_probe.h"
 #include "game/player/pipe_follower.h"
 #include "game/player/player.h"
@@ -71,9 +72,9 @@ PlayerController* Autopilot::activeScheme() const {
 }
 
 void Autopilot::onPhysicsStep() {
-    SceneManager* scene = SceneManager::Main.get();
-    Player* ball = Player::Main.get();
-    if (!scene || !ball || scene->gameState != SceneManager::GAME) {
+    RunConductor* scene = runStateOf(*this).conductor();
+    Player* ball = runStateOf(*this).main<Player>().get();
+    if (!scene || !ball || scene->currentState() != GameState::Game) {
         intent_ = {};
         return;
     }
@@ -95,9 +96,9 @@ void Autopilot::onPhysicsStep() {
 }
 
 void Autopilot::onFrame() {
-    SceneManager* scene = SceneManager::Main.get();
+    RunConductor* scene = runStateOf(*this).conductor();
     if (!scene) return;
-    if (scene->gameState == SceneManager::GAME_OVER) {
+    if (scene->currentState() == GameState::GameOver) {
         letGo();
         if (!closeAdCard()) pressRetry();
         return;
@@ -176,7 +177,7 @@ bool Autopilot::closeAdCard() {
 }
 
 engine::Button* Autopilot::findRetryButton() const {
-    GameMenuManager* menus = GameMenuManager::Main.get();
+    GameMenuManager* menus = runStateOf(*this).main<GameMenuManager>().get();
     engine::GameObject* panel = menus ? menus->GameOverMenu.get() : nullptr;
     if (!panel || !panel->activeInHierarchy()) return nullptr;
     for (engine::Button* button : panel->getComponentsInChildren<engine::Button>())

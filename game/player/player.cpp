@@ -10,6 +10,7 @@
 #include "engine/physics/contact.h"
 #include "engine/render/render_context.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/run_state.h"
 
 namespace game {
 
@@ -35,7 +36,9 @@ void Sound::Init() {
 }
 
 void Player::onCreate() {
-    Main = this;
+    RunState& run = runStateOf(*this);
+    run.setMain(*this);
+    run.ball = &transform();
     gameObject().setLayer(kBallLayer);
     copySurfaceMaterials();
     // One source per surface kind and one for the jump, so that sounds of different kinds overlap.
@@ -122,7 +125,7 @@ void Player::onContactEnter(const engine::Contact& contact) {
 
 void Player::copySurfaceMaterials() {
     // Without a live audio manager the ball keeps its own (authored or empty) materials.
-    const AudioManager* audio = AudioManager::Instance.get();
+    const AudioManager* audio = runStateOf(*this).main<AudioManager>().get();
     if (!audio) return;
     woodMat = audio->woodMat;
     metallMat = audio->metallMat;

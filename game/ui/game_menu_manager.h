@@ -19,8 +19,6 @@ class GameManager;
 
 class GameMenuManager : public engine::Behaviour {
 public:
-    // The live instance.
-    static inline engine::Ref<GameMenuManager> Main;
 
     // HUD and game-over labels.
     engine::Ref<engine::UiText> gemText;

@@ -14,6 +14,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/progress.h"
+#include "game/core/run_state.h"
 #include "game/core/stored_number.h"
 
 namespace game {
@@ -31,11 +32,10 @@ void setChildShown(const PurchaseButton& item, std::string_view path, bool shown
         if (engine::GameObject* child = ui->find(path)) child->setActive(shown);
 }
 
-void playClick() {
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayClick();
+int balance(const RunState& run) {
+    const GameManager* game = run.main<GameManager>().get();
+    return game ? game->EarnedGems : 0;
 }
-
-int balance() { return GameManager::Instance ? GameManager::Instance->EarnedGems : 0; }
 
 std::string shownName(const std::string& name) {
     constexpr std::string_view kSkinPrefix = "SKIN_";
@@ -47,7 +47,7 @@ std::string shownName(const std::string& name) {
 }  // namespace
 
 void MainMenuManager::onCreate() {
-    Main = this;
+    runStateOf(*this).setMain(*this);
     if (engine::Engine* e = engine())
         if (engine::Application* application = e->service<engine::Application>())
             application->setAutorotation({.landscapeLeft = true, .landscapeRight = true, .portrait = false,
@@ -63,13 +63,13 @@ void MainMenuManager::onCreate() {
 void MainMenuManager::onStart() {
     changeMenu(-1);
     UpdateTexts();
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->SwitchToMenuMusic();
+    if (AudioManager* audio = runStateOf(*this).main<AudioManager>().get()) audio->SwitchToMenuMusic();
 }
 
 void MainMenuManager::onFrame() { handleBackKey(); }
 
 void MainMenuManager::onDestroy() {
-    if (Main.get() == this) Main = nullptr;
+    runStateOf(*this).releaseMain(*this);
 }
 
 void MainMenuManager::buildShopList(std::vector<PurchaseButton>& items, const engine::GameObject* prefab,
@@ -106,7 +106,7 @@ void MainMenuManager::changeMenu(int menu) {
     if (menu < 0)
         menu = MENU_HOME;
     else
-        playClick();
+        AudioManager::playClickOf(runStateOf(*this));
     for (const auto* screen : {&MenuHome, &MenuSkin, &MenuBG, &MenuSettings, &MenuInfo, &MenuLoading})
         setShown(*screen, false);
     switch (menu) {
@@ -144,19 +144,19 @@ void MainMenuManager::changeMenu(int menu) {
 }
 
 void MainMenuManager::UpdateTexts() {
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = runStateOf(*this).main<GameManager>().get();
     if (!game) return;
     if (AnimatedNumber* best = BestScoreText.get()) best->startCount(game->BestScore);
     if (AnimatedNumber* gems = EarnedGemsText.get()) gems->startCount(static_cast<float>(game->EarnedGems));
 }
 
 void MainMenuManager::AddGem(int num) {
-    if (GameManager* game = GameManager::Instance.get()) game->AddGem(num);
+    if (GameManager* game = runStateOf(*this).main<GameManager>().get()) game->AddGem(num);
     UpdateTexts();
 }
 
 void MainMenuManager::updatePlayerButtons() {
-    const std::string selected = GameManager::Instance ? GameManager::Instance->GetSelectedSkinName()
+    const std::string selected = runStateOf(*this).main<GameManager>() ? runStateOf(*this).main<GameManager>()->GetSelectedSkinName()
                                                        : std::string(GameManager::DEFAULT_SKIN);
     for (const PurchaseButton& item : playerButtons) {
         setChildShown(item, "Lock", !item.purchased);
@@ -175,8 +175,8 @@ void MainMenuManager::storePurchase(PurchaseButton& item, bool owned) {
 }
 
 void MainMenuManager::onSkinSelect(PurchaseButton& item) {
-    playClick();
-    GameManager* game = GameManager::Instance.get();
+    AudioManager::playClickOf(runStateOf(*this));
+    GameManager* game = runStateOf(*this).main<GameManager>().get();
     if (game && item.name == game->GetSelectedSkinName()) return;
     if (!item.purchased) {
         showSkinPurchaseDialog(item);
@@ -187,7 +187,7 @@ void MainMenuManager::onSkinSelect(PurchaseButton& item) {
 }
 
 void MainMenuManager::showSkinPurchaseDialog(PurchaseButton& btn) {
-    if (balance() < btn.price) {
+    if (balance(runStateOf(*this)) < btn.price) {
         setShown(NoGemDialog, true);
         return;
     }
@@ -199,7 +199,7 @@ bool MainMenuManager::buy(PurchaseButton& item) {
     engine::Engine* e = engine();
     if (!e) return false;
     const PurchaseResult result = Progress::of(*e).purchase(item.name, item.price);
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = runStateOf(*this).main<GameManager>().get();
     if (game && result.balance) game->EarnedGems = *result.balance;
     UpdateTexts();
     if (result.outcome == PurchaseOutcome::NotEnoughGems) setShown(NoGemDialog, true);
@@ -211,12 +211,12 @@ bool MainMenuManager::buy(PurchaseButton& item) {
 
 void MainMenuManager::purchaseSkin(PurchaseButton& btn) {
     if (!buy(btn)) return;
-    if (GameManager* game = GameManager::Instance.get()) game->SelectSkin(btn.name);
+    if (GameManager* game = runStateOf(*this).main<GameManager>().get()) game->SelectSkin(btn.name);
     updatePlayerButtons();
 }
 
 void MainMenuManager::onBGSelect(PurchaseButton& item) {
-    playClick();
+    AudioManager::playClickOf(runStateOf(*this));
     if (item.purchased)
         StartGame(item.name);
     else
@@ -224,7 +224,7 @@ void MainMenuManager::onBGSelect(PurchaseButton& item) {
 }
 
 void MainMenuManager::onBGTryPurchase(PurchaseButton& btn) {
-    if (balance() < btn.price) {
+    if (balance(runStateOf(*this)) < btn.price) {
         setShown(NoGemDialog, true);
         return;
     }
@@ -279,17 +279,17 @@ void MainMenuManager::QuitGame() {
 }
 
 void MainMenuManager::AskClearProgress() {
-    playClick();
+    AudioManager::playClickOf(runStateOf(*this));
     setShown(ClearDialog, true);
 }
 
 void MainMenuManager::AskQuit() {
-    playClick();
+    AudioManager::playClickOf(runStateOf(*this));
     setShown(QuitDialog, true);
 }
 
 void MainMenuManager::CloseDialogs() {
-    playClick();
+    AudioManager::playClickOf(runStateOf(*this));
     for (const auto* dialog : {&NoGemDialog, &purchaseDialog, &ClearDialog, &QuitDialog}) setShown(*dialog, false);
 }
 
@@ -301,7 +301,7 @@ bool MainMenuManager::dialogOpen() const {
 
 void MainMenuManager::ClearProgress() {
     setShown(ClearDialog, false);
-    if (GameManager* game = GameManager::Instance.get()) game->ClearProgress();
+    if (GameManager* game = runStateOf(*this).main<GameManager>().get()) game->ClearProgress();
     for (std::vector<PurchaseButton>* list : {&playerButtons, &BGButtons})
         for (std::size_t i = 0; i < list->size(); ++i) storePurchase((*list)[i], i == 0);
     keepSelectedSkinOwned();
@@ -311,7 +311,7 @@ void MainMenuManager::ClearProgress() {
 }
 
 void MainMenuManager::keepSelectedSkinOwned() {
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = runStateOf(*this).main<GameManager>().get();
     if (!game || playerButtons.empty()) return;
     const std::string selected = game->GetSelectedSkinName();
     for (const PurchaseButton& item : playerButtons)

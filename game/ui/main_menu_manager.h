@@ -56,8 +56,6 @@ public:
     // Frames the loading screen is drawn before the game scene's load starts.
     static constexpr int kLoadingFramesShown = 4;
 
-    // The live instance.
-    static inline engine::Ref<MainMenuManager> Main;
 
     // Width per skin button in the skin list; the background one is declared but unused.
     float playerButtonInterval = 170.0f;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/mesh_renderer.h"
+#include "game/core/run_state.h"
 #include "game/objects/column.h"
 #include "game/objects/conveyor.h"
 #include "game/objects/conveyor_grip.h"
@@ -72,14 +73,14 @@ INSTANTIATE_TEST_SUITE_P(Hazards, ColumnStack,
                          ::testing::Values(ColumnCase{3, {1, 2}}, ColumnCase{2, {1}}));
 
 TEST(Column, GemSpacingIsSharedByAllColumnsAndNeverReset) {
-    game::Column::firstInstance = false;
-    game::Column::instanceCounter = 2;
+    CourseWorld world;
+    game::RunState::of(world.engine()).columnsStarted = true;
+    game::RunState::of(world.engine()).columnsUntilGem = 2;
     int gems = 0;
     std::vector<int> gaps;
     int sinceGem = 0;
+    // Thirty columns, each on a segment of its own: one count runs through them all.
     for (int w = 0; w < 3; ++w) {
-        // A new world (as after a scene change) keeps the count where the last one left it.
-        CourseWorld world;
         for (int i = 0; i < 10; ++i) {
             engine::GameObject& root = world.engine().scene().createObject("Segment");
             world.spawn("Course/Column", &root.transform());
@@ -216,7 +217,7 @@ TEST(SandClockBox, ConsecutiveBoxesStartAPartOfACycleApart) {
     for (int i = 0; i < 30; ++i) {
         auto* box = world.spawn("Course/SandClockBox").getComponent<game::SandClockBox>();
         EXPECT_NEAR(box->timeSpeed, 0.12f, 1e-6f);
-        EXPECT_EQ(game::SandClockBox::time_offset, box->time);
+        EXPECT_EQ(game::RunState::of(world.engine()).sandClockPhase, box->time);
         const float apart = std::fmod(box->time - previous + 1.0f, 1.0f);
         EXPECT_GE(apart, 0.1f - 1e-5f);
         EXPECT_LE(apart, 0.9f + 1e-5f);

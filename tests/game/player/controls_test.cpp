@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/run_state.h"
 #include "game/player/joystick.h"
 #include "game/player/player.h"
 #include "game/player/player_controller_acceleration.h"
@@ -122,9 +123,9 @@ TEST_F(Controls, CalibrateMakesTheCurrentAttitudeNeutral) {
     EXPECT_FLOAT_EQ(world.store().getFloat("CalibrationX", 0), -0.1f);
     EXPECT_FLOAT_EQ(world.store().getFloat("CalibrationY", 0), 0.7f);
     // The player sees that it happened.
-    ASSERT_TRUE(game::Toast::Main);
-    EXPECT_TRUE(game::Toast::Main->panel->gameObject().activeInHierarchy());
-    EXPECT_NE(game::Toast::Main->label->text.find("calibrated"), std::string::npos);
+    ASSERT_TRUE(game::RunState::of(world.engine()).main<game::Toast>());
+    EXPECT_TRUE(game::RunState::of(world.engine()).main<game::Toast>()->panel->gameObject().activeInHierarchy());
+    EXPECT_NE(game::RunState::of(world.engine()).main<game::Toast>()->label->text.find("calibrated"), std::string::npos);
     const glm::vec2 steer = tiltScheme->steering(world.input().acceleration());
     EXPECT_NEAR(steer.x, 0.0f, 1e-6f);
     EXPECT_NEAR(steer.y, 0.0f, 1e-6f);

@@ -8,6 +8,7 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/run_state.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/ui_animator.h"
 #include "../screen_rect.h"
@@ -30,7 +31,7 @@ protected:
         engine::Input::of(*world.engine).setScreenSize({GetParam().width, GetParam().height});
         world.load("MainMenu");
         world.run(world.network->profile().loadSeconds + 0.5);
-        menu = MainMenuManager::Main.get();
+        menu = game::RunState::of(*world.engine).main<game::MainMenuManager>().get();
         ASSERT_NE(menu, nullptr);
         ui = world.engine->scene().system<engine::UiSystem>();
         engine::GameObject* strip = world.engine->find("AdBanner/Strip");

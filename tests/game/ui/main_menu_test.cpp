@@ -13,9 +13,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/run_state.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
-#include "game/core/scene_manager.h"
+#include "game/run/scene_manager.h"
 #include "game/player/player.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/menu_navigator.h"
@@ -34,8 +35,8 @@ protected:
         world.store->setInt("EarnedGems", gems);
         world.engine->loadSceneNow("MainMenu");
         world.run(0.2, 1.0 / 60.0);
-        menu = MainMenuManager::Main.get();
-        game = GameManager::Instance.get();
+        menu = game::RunState::of(*world.engine).main<game::MainMenuManager>().get();
+        game = game::RunState::of(*world.engine).main<game::GameManager>().get();
         ASSERT_NE(menu, nullptr);
         ASSERT_NE(game, nullptr);
     }
@@ -140,8 +141,8 @@ TEST_F(MainMenu, ABackgroundIsBoughtFirstAndStartedByTheNextTap) {
     }
     world.run(0.05, 1.0 / 60.0);
     EXPECT_EQ(world.engine->scene().name(), "Meadow");
-    ASSERT_TRUE(game::Player::Main);
-    EXPECT_EQ(game::Player::Main->gameObject().name(), "SKIN_earth");
+    ASSERT_TRUE(game::RunState::of(*world.engine).main<game::Player>());
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::Player>()->gameObject().name(), "SKIN_earth");
 }
 
 TEST_F(MainMenu, ClearingLeavesTheFirstItemOfEachListOwnedAndSelectsTheFreeSkin) {

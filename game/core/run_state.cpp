@@ -1,0 +1,19 @@
+#include "game/core/run_state.h"
+
+#include <memory>
+
+namespace game {
+
+RunState& RunState::of(engine::Engine& engine) {
+    if (RunState* state = engine.service<RunState>()) return *state;
+    return engine.setService(std::make_shared<RunState>());
+}
+
+RunConductor* RunState::conductor() const { return conductorOwner_ ? conductor_ : nullptr; }
+
+void RunState::setConductor(engine::Component& owner, RunConductor& conductor) {
+    conductorOwner_ = &owner;
+    conductor_ = &conductor;
+}
+
+}  // namespace game
