@@ -18,12 +18,11 @@ float AudioManager::volumeToDecibels(float vol) {
 }
 
 void AudioManager::onCreate() {
-    if (runStateOf(*this).main<AudioManager>() && runStateOf(*this).main<AudioManager>().get() != this) {
+    if (!runStateOf(*this).claimUnlessHeld(*this)) {
         duplicate_ = true;
         gameObject().destroy();
         return;
     }
-    runStateOf(*this).setMain(*this);
     gameObject().keepAcrossScenes();
     if (engine::Engine* e = engine()) mixer = &engine::AudioSystem::of(*e).mixer();
     if (engine::AudioSource* music = bgMusic.get()) music->ignoreListenerPause = true;

@@ -77,13 +77,12 @@ float GameManager::frac(float v) {
 }
 
 void GameManager::onCreate() {
-    if (runStateOf(*this).main<GameManager>() && runStateOf(*this).main<GameManager>().get() != this) {
+    if (!runStateOf(*this).claimUnlessHeld(*this)) {
         // The first manager stays the only one: its run state and loaded values are the truth.
         duplicate_ = true;
         gameObject().destroy();
         return;
     }
-    runStateOf(*this).setMain(*this);
     // A damaged store could hold a negative balance or an infinite best: both read as 0.
     BestScore = readStoredFloat(store(), kBestScoreKey, 0.0f, 0.0f, MAX_STORED_SCORE);
     EarnedGems = readStoredInt(store(), kEarnedGemsKey, 0, 0, kMaxGems);

@@ -38,6 +38,15 @@ public:
     void setMain(T& live) {
         mains_[std::type_index(typeid(T))] = engine::Ref<engine::Component>(&live);
     }
+    // Claims the place unless another live T holds it (the first of a kept manager stays the only
+    // one); false for a duplicate.
+    template <class T>
+    bool claimUnlessHeld(T& live) {
+        const engine::Ref<T> held = main<T>();
+        if (held && held.get() != &live) return false;
+        setMain(live);
+        return true;
+    }
     // Gives the place up when `leaving` holds it (a newer one may have claimed it meanwhile).
     template <class T>
     void releaseMain(const T& leaving) {

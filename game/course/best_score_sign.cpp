@@ -32,7 +32,8 @@ void BestScoreSign::onStart() {
     if (engine::Physics::sphereCast(*gameObject().scene(), from, rayRadius, glm::vec3(1.0f, 0.0f, 0.0f), hit, kSweepLength,
                                     static_cast<std::uint32_t>(layerMask), engine::QueryTriggers::Ignore))
         transform().setPosition(glm::vec3(hit.point.x + kInside, here.y, here.z));
-    const float bestScore = runStateOf(*this).main<GameManager>() ? runStateOf(*this).main<GameManager>()->BestScore : 0.0f;
+    const GameManager* game = runStateOf(*this).main<GameManager>().get();
+    const float bestScore = game ? game->BestScore : 0.0f;
     if (text) text->text = formatN2(bestScore);
     best = bestScore;
     startRoutine(disableCollider());
@@ -54,7 +55,8 @@ engine::Routine BestScoreSign::disableCollider() {
 
 engine::Routine BestScoreSign::checkPlayer() {
     while (true) {
-        if (runStateOf(*this).main<GameManager>() && runStateOf(*this).main<GameManager>()->Score > best) {
+        const GameManager* game = runStateOf(*this).main<GameManager>().get();
+        if (game && game->Score > best) {
             destroySign();
             co_return;
         }
@@ -73,7 +75,8 @@ void BestScoreSign::destroySign() {
     knocked_ = true;
     if (signRigidBody) {
         signRigidBody->setKinematic(false);
-        const float ballX = runStateOf(*this).main<Player>() ? runStateOf(*this).main<Player>()->transform().position().x : transform().position().x;
+        const Player* ball = runStateOf(*this).main<Player>().get();
+        const float ballX = ball ? ball->transform().position().x : transform().position().x;
         const float sideways = std::clamp(ballX - transform().position().x, -KICK_SIDEWAYS, KICK_SIDEWAYS);
         signRigidBody->addForce(glm::vec3(sideways, 0.0f, KICK_FORWARD), engine::ForceMode::Impulse);
     }

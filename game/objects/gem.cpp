@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/game_manager.h"
+#include "game/core/layers.h"
 #include "game/core/n_random.h"
 #include "game/core/run_state.h"
 #include "game/objects/gem_particle_manager.h"
@@ -38,7 +39,7 @@ void Gem::onPhysicsStep() {
 
 void Gem::onTriggerEnter(engine::Collider& other) {
     // Only the ball picks a gem up, once; a ball with several colliders enters several times.
-    if (destroyed || other.gameObject().layer() != BALL_LAYER) return;
+    if (destroyed || other.gameObject().layer() != kBallLayer) return;
     if (GameManager* live = runStateOf(*this).main<GameManager>().get()) live->Gems += 1;
     if (GameMenuManager* live = runStateOf(*this).main<GameMenuManager>().get()) live->updateUI();
     if (runStateOf(*this).main<GemParticleManager>()) {

@@ -10,14 +10,13 @@
 #include "engine/physics/contact.h"
 #include "engine/render/render_context.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/layers.h"
 #include "game/core/run_state.h"
 
 namespace game {
 
 namespace {
 
-// The ball's collision layer; the world content manager never removes objects on it.
-constexpr int kBallLayer = 16;
 // The follow camera hangs about 3.6 units from the ball, further while it lags behind: the
 // ball's sounds are heard at full volume from there and fall off only beyond.
 constexpr float kFullVolumeDistance = 6.0f;

@@ -63,8 +63,8 @@ void SceneManager::onCreate() {
     run.setMain(*this);
     run.setConductor(*this, *this);
     const engine::GameObject* skin = nullptr;
-    const std::string skinName =
-        run.main<GameManager>() ? run.main<GameManager>()->GetSelectedSkinName() : std::string(GameManager::DEFAULT_SKIN);
+    const GameManager* game = run.main<GameManager>().get();
+    const std::string skinName = game ? game->GetSelectedSkinName() : std::string(GameManager::DEFAULT_SKIN);
     if (isPlainName(skinName)) {
         try {
             skin = engine()->templates().find(std::string(PLAYER_DIRECTORY) + skinName);

@@ -68,12 +68,11 @@ void SocialManager::ShowLeaderBoard(engine::Engine& engine) {
 
 void SocialManager::onCreate() {
     RunState& run = runStateOf(*this);
-    if (run.main<SocialManager>() && run.main<SocialManager>().get() != this) {
+    if (!run.claimUnlessHeld(*this)) {
         duplicate_ = true;
         gameObject().destroy();
         return;
     }
-    run.setMain(*this);
     // Every new best score goes to the leaderboard while this one lives.
     run.bestScoreListener = [](engine::Engine& engine, float best) { ReportScore(engine, best); };
 }

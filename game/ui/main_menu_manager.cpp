@@ -156,8 +156,8 @@ void MainMenuManager::AddGem(int num) {
 }
 
 void MainMenuManager::updatePlayerButtons() {
-    const std::string selected = runStateOf(*this).main<GameManager>() ? runStateOf(*this).main<GameManager>()->GetSelectedSkinName()
-                                                       : std::string(GameManager::DEFAULT_SKIN);
+    const GameManager* game = runStateOf(*this).main<GameManager>().get();
+    const std::string selected = game ? game->GetSelectedSkinName() : std::string(GameManager::DEFAULT_SKIN);
     for (const PurchaseButton& item : playerButtons) {
         setChildShown(item, "Lock", !item.purchased);
         setChildShown(item, "Select", item.name == selected);
