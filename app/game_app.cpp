@@ -21,6 +21,7 @@
 #include "engine/input/input.h"
 #include "engine/input/platform_events.h"
 #include "engine/platform/application.h"
+#include "engine/platform/clock.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/log_file.h"
 #include "engine/platform/preference_store.h"
@@ -28,9 +29,8 @@
 #include "engine/platform/window.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
-#include "engine/platform/clock.h"
 #include "game/core/seeded_run.h"
-#include "game/player/autopilot.h"
+#include "game/run/autopilot.h"
 #include "game/ui/toast.h"
 
 #ifndef TUMBLEWAY_CONTENT_DIRS

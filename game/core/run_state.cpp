@@ -9,11 +9,4 @@ RunState& RunState::of(engine::Engine& engine) {
     return engine.setService(std::make_shared<RunState>());
 }
 
-RunConductor* RunState::conductor() const { return conductorOwner_ ? conductor_ : nullptr; }
-
-void RunState::setConductor(engine::Component& owner, RunConductor& conductor) {
-    conductorOwner_ = &owner;
-    conductor_ = &conductor;
-}
-
 }  // namespace game

@@ -19,6 +19,22 @@
 namespace game {
 
 class RunConductor;
+class RunHud;
+
+// A part of the run reached through an interface: valid while the component that offered it lives.
+template <class Face>
+class Offered {
+public:
+    Face* get() const { return owner_ ? face_ : nullptr; }
+    void offer(engine::Component& owner, Face& face) {
+        owner_ = &owner;
+        face_ = &face;
+    }
+
+private:
+    engine::Ref<engine::Component> owner_;
+    Face* face_ = nullptr;
+};
 
 class RunState {
 public:
@@ -54,9 +70,12 @@ public:
         if (found != mains_.end() && found->second.get() == &leaving) mains_.erase(found);
     }
 
-    // The run being played, or nullptr outside a game scene (once its owner has been removed).
-    RunConductor* conductor() const;
-    void setConductor(engine::Component& owner, RunConductor& conductor);
+    // The run being played, or nullptr outside a game scene.
+    RunConductor* conductor() const { return conductor_.get(); }
+    void setConductor(engine::Component& owner, RunConductor& conductor) { conductor_.offer(owner, conductor); }
+    // The in-game interface, or nullptr where there is none (the menu, a bare test scene).
+    RunHud* hud() const { return hud_.get(); }
+    void setHud(engine::Component& owner, RunHud& hud) { hud_.offer(owner, hud); }
 
     // The ball of the run, for what follows it (the floating origin, the camera).
     engine::Ref<engine::Transform> ball;
@@ -89,8 +108,8 @@ public:
 
 private:
     std::unordered_map<std::type_index, engine::Ref<engine::Component>> mains_;
-    engine::Ref<engine::Component> conductorOwner_;
-    RunConductor* conductor_ = nullptr;
+    Offered<RunConductor> conductor_;
+    Offered<RunHud> hud_;
 };
 
 // The run state of a component's engine.

@@ -5,11 +5,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "game/core/culture_number.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_hud.h"
 #include "game/core/run_state.h"
 #include "game/player/player.h"
-#include "game/ui/culture_number.h"
-#include "game/ui/game_menu_manager.h"
 
 namespace game {
 
@@ -81,7 +81,7 @@ void BestScoreSign::destroySign() {
         signRigidBody->addForce(glm::vec3(sideways, 0.0f, KICK_FORWARD), engine::ForceMode::Impulse);
     }
     if (audioSource) audioSource->play();
-    if (GameMenuManager* live = runStateOf(*this).main<GameMenuManager>().get()) live->OnRecordBeat();
+    if (RunHud* hud = runStateOf(*this).hud()) hud->OnRecordBeat();
 }
 
 }  // namespace game

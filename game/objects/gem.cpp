@@ -8,9 +8,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/layers.h"
 #include "game/core/n_random.h"
+#include "game/core/run_hud.h"
 #include "game/core/run_state.h"
 #include "game/objects/gem_particle_manager.h"
-#include "game/ui/game_menu_manager.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ void Gem::onTriggerEnter(engine::Collider& other) {
     // Only the ball picks a gem up, once; a ball with several colliders enters several times.
     if (destroyed || other.gameObject().layer() != kBallLayer) return;
     if (GameManager* live = runStateOf(*this).main<GameManager>().get()) live->Gems += 1;
-    if (GameMenuManager* live = runStateOf(*this).main<GameMenuManager>().get()) live->updateUI();
+    if (RunHud* hud = runStateOf(*this).hud()) hud->updateUI();
     if (runStateOf(*this).main<GemParticleManager>()) {
         const glm::vec3 here = transform().position();
         for (int i = 0; i < PARTICLE_AMOUNT; ++i) {

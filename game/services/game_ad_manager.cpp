@@ -2,9 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/sdk/ad_network.h"
+#include "game/core/run_conductor.h"
 #include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
-#include "game/core/run_conductor.h"
 #include "game/services/accounts.h"
 #include "game/ui/game_menu_manager.h"
 

@@ -7,9 +7,9 @@
 #include "engine/input/input.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_conductor.h"
 #include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
-#include "game/core/run_conductor.h"
 #include "game/services/game_ad_manager.h"
 #include "game/ui/menu_navigator.h"
 #include "game/ui/number_format.h"
@@ -31,8 +31,10 @@ void setLabel(const engine::Ref<engine::UiText>& label, std::string text) {
 std::string GameMenuManager::floatToString(float val, int dec) { return formatScaledNumber(val, dec); }
 
 void GameMenuManager::onCreate() {
-    runStateOf(*this).setMain(*this);
-    Game = runStateOf(*this).main<GameManager>();
+    RunState& run = runStateOf(*this);
+    run.setMain(*this);
+    run.setHud(*this, *this);
+    Game = run.main<GameManager>();
     if (UIAnimator* added = addedGemAnim.get()) addedGemText = added->gameObject().getComponent<engine::UiText>();
 }
 

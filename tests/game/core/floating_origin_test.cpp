@@ -3,11 +3,11 @@
 #include "core_world.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "game/core/run_state.h"
 #include "game/core/content_manager.h"
 #include "game/core/game_manager.h"
-#include "game/run/scene_manager.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 
 using game::ContentManager;
 

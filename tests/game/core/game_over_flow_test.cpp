@@ -8,10 +8,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_text.h"
-#include "game/core/run_state.h"
 #include "game/core/game_manager.h"
-#include "game/run/scene_manager.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 #include "game/ui/game_menu_manager.h"
 
 using game::GameManager;

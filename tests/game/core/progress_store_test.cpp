@@ -2,10 +2,10 @@
 
 #include "core_world.h"
 #include "engine/render/shader_globals.h"
-#include "game/core/run_state.h"
 #include "game/core/game_manager.h"
-#include "game/run/scene_manager.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 
 using game::GameManager;
 

@@ -9,12 +9,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/stats_report.h"
-#include "game/core/run_state.h"
 #include "game/core/content_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
-#include "game/run/scene_manager.h"
 #include "game/course/platform_manager.h"
+#include "game/run/scene_manager.h"
 
 using game::ContentManager;
 using game::GameManager;

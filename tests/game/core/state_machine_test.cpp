@@ -7,12 +7,12 @@
 #include "engine/core/content_error.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/shader_globals.h"
-#include "game/core/run_state.h"
 #include "game/core/content_manager.h"
 #include "game/core/game_manager.h"
-#include "game/run/scene_manager.h"
+#include "game/core/run_state.h"
 #include "game/course/platform_manager.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 
 using game::SceneManager;
 

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "core_world.h"
-#include "game/core/run_state.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/core/stored_number.h"
 #include "game/ui/number_format.h"
 

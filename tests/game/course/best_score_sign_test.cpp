@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "course_world.h"
-#include "game/core/run_state.h"
-#include "game/core/content_manager.h"
-#include "game/core/core_world.h"
 #include "engine/core/engine.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
+#include "game/core/content_manager.h"
+#include "game/core/core_world.h"
+#include "game/core/culture_number.h"
+#include "game/core/run_state.h"
 #include "game/course/best_score_sign.h"
 #include "game/player/player.h"
-#include "game/ui/culture_number.h"
 #include "game/ui/game_menu_manager.h"
 
 namespace {

@@ -8,12 +8,12 @@
 
 #include "engine/core/stats_report.h"
 #include "engine/platform/clock.h"
-#include "game/core/run_state.h"
 #include "game/core/content_manager.h"
 #include "game/core/n_random.h"
-#include "game/run/scene_manager.h"
-#include "game/player/autopilot.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
+#include "game/run/autopilot.h"
+#include "game/run/scene_manager.h"
 #include "player_world.h"
 #include "scripted_clock.h"
 

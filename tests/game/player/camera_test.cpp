@@ -4,14 +4,14 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
-#include "engine/physics/rigidbody.h"
 #include "game/core/run_state.h"
-#include "game/run/scene_manager.h"
 #include "game/effects/blur_effect.h"
 #include "game/player/game_camera.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 #include "player_world.h"
 
 namespace {

@@ -3,13 +3,13 @@
 // never appears still leaves the player the panel.
 #include <gtest/gtest.h>
 
+#include "../key_press.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/run_state.h"
-#include "game/run/scene_manager.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 #include "game/services/game_ad_manager.h"
 #include "game/ui/game_menu_manager.h"
-#include "../key_press.h"
 #include "services_world.h"
 
 using game::GameAdManager;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "../screen_rect.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/run_state.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/ui_animator.h"
-#include "../screen_rect.h"
 #include "services_world.h"
 
 using game::MainMenuManager;

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/core/time.h"
-#include "game/core/run_state.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/services/menu_ad_manager.h"
 #include "game/ui/main_menu_manager.h"
 #include "services_world.h"

@@ -4,8 +4,8 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
-#include "game/core/run_state.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/run_state.h"
 #include "ui_world.h"
 
 using game::AudioManager;

@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "game/core/run_state.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/services/game_ad_manager.h"
 #include "game/ui/game_menu_manager.h"
 #include "ui_world.h"

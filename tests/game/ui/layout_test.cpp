@@ -5,17 +5,17 @@
 
 #include <string>
 
+#include "../screen_rect.h"
 #include "engine/core/rect_transform.h"
 #include "engine/input/input.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/run_state.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/player/player_controller_joystick.h"
 #include "game/ui/game_menu_manager.h"
 #include "game/ui/settings_manager.h"
-#include "../screen_rect.h"
 #include "ui_world.h"
 
 namespace {

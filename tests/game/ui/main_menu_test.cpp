@@ -7,20 +7,20 @@
 #include <functional>
 #include <set>
 
+#include "../screen_rect.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/application.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/run_state.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
-#include "game/run/scene_manager.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/menu_navigator.h"
-#include "../screen_rect.h"
 #include "ui_world.h"
 
 using game::GameManager;

@@ -1,4 +1,4 @@
-#include "game/player/autopilot.h"
+#include "game/run/autopilot.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,9 +11,9 @@
 #include "engine/sdk/house_ad_views.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/run_conductor.h"
 #include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
-#include "game/core/run_conductor.h"
 #include "game/player/course_probe.h"
 #include "game/player/pipe_follower.h"
 #include "game/player/player.h"
