@@ -102,45 +102,32 @@ void MainMenuManager::buildShopList(std::vector<PurchaseButton>& items, const en
     }
 }
 
+const MainMenuManager::ScreenUnit& MainMenuManager::unitOf(MainMenuScreen screen) {
+    using M = MainMenuManager;
+    static const ScreenUnit units[kMainMenuScreenCount] = {
+        {&M::MenuHome, &M::showMenuBanner, &M::AskQuit},
+        {&M::MenuSkin, &M::updatePlayerButtons, &M::goHome},
+        {&M::MenuBG, &M::updateBGButtons, &M::goHome},
+        {&M::MenuSettings, &M::hideMenuBanner, &M::goHome},
+        {&M::MenuInfo, &M::hideMenuBanner, &M::goHome},
+        {&M::MenuLoading, &M::hideMenuBanner, nullptr},  // a load is under way: no way back
+    };
+    return units[static_cast<int>(screen)];
+}
+
 void MainMenuManager::changeMenu(int menu) {
-    if (menu < 0)
-        menu = MENU_HOME;
-    else
-        AudioManager::playClickOf(runStateOf(*this));
-    for (const auto* screen : {&MenuHome, &MenuSkin, &MenuBG, &MenuSettings, &MenuInfo, &MenuLoading})
-        setShown(*screen, false);
-    switch (menu) {
-        case MENU_HOME:
-            setShown(MenuHome, true);
-            showMenuBanner();
-            break;
-        case MENU_SKIN:
-            setShown(MenuSkin, true);
-            updatePlayerButtons();
-            break;
-        case MENU_BG:
-            setShown(MenuBG, true);
-            updateBGButtons();
-            break;
-        case MENU_SETTINGS:
-            setShown(MenuSettings, true);
-            hideMenuBanner();
-            break;
-        case MENU_INFO:
-            setShown(MenuInfo, true);
-            hideMenuBanner();
-            break;
-        case MENU_LOADING:
-            setShown(MenuLoading, true);
-            hideMenuBanner();
-            break;
-        default:
-            // An unknown screen shows home and leaves the banner as it was.
-            menu = MENU_HOME;
-            setShown(MenuHome, true);
-            break;
+    if (menu >= 0) AudioManager::playClickOf(runStateOf(*this));
+    for (int s = 0; s < kMainMenuScreenCount; ++s) setShown(this->*unitOf(static_cast<MainMenuScreen>(s)).panel, false);
+    if (menu >= kMainMenuScreenCount) {
+        // An unknown screen shows home and leaves the banner as it was.
+        setShown(MenuHome, true);
+        currentMenu_ = MainMenuScreen::Home;
+        return;
     }
-    currentMenu_ = menu;
+    currentMenu_ = menu < 0 ? MainMenuScreen::Home : static_cast<MainMenuScreen>(menu);
+    const ScreenUnit& unit = unitOf(currentMenu_);
+    setShown(this->*unit.panel, true);
+    (this->*unit.enter)();
 }
 
 void MainMenuManager::UpdateTexts() {
@@ -257,7 +244,7 @@ void MainMenuManager::StartGame(const std::string& BGName) {
     // A name that is no scene of the list would stop the program at the load: stay in the menu.
     if (!e || !e->project().sceneIndex(BGName)) return;
     destroyMenuBanner();
-    changeMenu(MENU_LOADING);
+    showScreen(MainMenuScreen::Loading);
     startRoutine(loadAfterShown(BGName));
 }
 
@@ -328,10 +315,8 @@ void MainMenuManager::handleBackKey() {
         CancelRewardAd();
     } else if (dialogOpen()) {
         CloseDialogs();
-    } else if (currentMenu_ == MENU_HOME) {
-        AskQuit();
-    } else if (currentMenu_ != MENU_LOADING) {
-        changeMenu(MENU_HOME);
+    } else if (const auto back = unitOf(currentMenu_).back) {
+        (this->*back)();
     }
 }
 

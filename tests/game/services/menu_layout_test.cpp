@@ -49,9 +49,9 @@ protected:
 };
 
 TEST_P(MenuLayout, TheShopsHintsAndListsLieClearOfTheBanner) {
-    for (const int screen : {MainMenuManager::MENU_SKIN, MainMenuManager::MENU_BG}) {
-        menu->changeMenu(screen);
-        const std::string name = screen == MainMenuManager::MENU_SKIN ? "Skins" : "Backgrounds";
+    for (const game::MainMenuScreen screen : {game::MainMenuScreen::Skins, game::MainMenuScreen::Backgrounds}) {
+        menu->showScreen(screen);
+        const std::string name = screen == game::MainMenuScreen::Skins ? "Skins" : "Backgrounds";
         for (const char* part : {"/Hint", "/List"}) {
             SCOPED_TRACE(name + part);
             const engine::UiRect r = rectOf(name + part);

@@ -164,13 +164,13 @@ TEST_F(RewardedOfferNoFill, AFailedLoadShowsTheFailureOverlayAndRetryAsksAgain) 
 TEST_F(RewardedOffer, TheMenuBannerShowsOnTheHomeScreenOnlyAndGoesWithTheGame) {
     world.run(world.network->profile().loadSeconds + 0.2);
     EXPECT_TRUE(world.shown("AdBanner/Strip"));
-    menu().changeMenu(MainMenuManager::MENU_SETTINGS);
+    menu().showScreen(game::MainMenuScreen::Settings);
     world.run(0.1);
     EXPECT_FALSE(world.shown("AdBanner"));
-    menu().changeMenu(MainMenuManager::MENU_SKIN);
+    menu().showScreen(game::MainMenuScreen::Skins);
     world.run(0.1);
     EXPECT_FALSE(world.shown("AdBanner")) << "the skin screen leaves the banner as it was";
-    menu().changeMenu(MainMenuManager::MENU_HOME);
+    menu().showScreen(game::MainMenuScreen::Home);
     world.run(0.1);
     EXPECT_TRUE(world.shown("AdBanner"));
     menu().StartGame("Meadow");
@@ -178,10 +178,10 @@ TEST_F(RewardedOffer, TheMenuBannerShowsOnTheHomeScreenOnlyAndGoesWithTheGame) {
 }
 
 TEST_F(RewardedOffer, ABannerThatLoadsAfterAScreenHidItStaysHiddenUntilHome) {
-    menu().changeMenu(MainMenuManager::MENU_SETTINGS);
+    menu().showScreen(game::MainMenuScreen::Settings);
     world.run(world.network->profile().loadSeconds + 0.2);
     EXPECT_FALSE(world.shown("AdBanner")) << "not laid over the settings' buttons";
-    menu().changeMenu(MainMenuManager::MENU_HOME);
+    menu().showScreen(game::MainMenuScreen::Home);
     world.run(0.1);
     EXPECT_TRUE(world.shown("AdBanner/Strip"));
 }

@@ -30,13 +30,13 @@ inline void visitEveryScreen(World& world, const ScreenVisitor& visit) {
     world.engine->loadSceneNow("MainMenu");
     settle();
     game::MainMenuManager& menu = *game::RunState::of(*world.engine).main<game::MainMenuManager>().get();
-    const std::pair<int, const char*> screens[] = {{game::MainMenuManager::MENU_HOME, "home"},
-                                                   {game::MainMenuManager::MENU_SKIN, "skins"},
-                                                   {game::MainMenuManager::MENU_BG, "backgrounds"},
-                                                   {game::MainMenuManager::MENU_SETTINGS, "settings"},
-                                                   {game::MainMenuManager::MENU_INFO, "about"}};
-    for (const auto& [index, name] : screens) {
-        menu.changeMenu(index);
+    const std::pair<game::MainMenuScreen, const char*> screens[] = {{game::MainMenuScreen::Home, "home"},
+                                                   {game::MainMenuScreen::Skins, "skins"},
+                                                   {game::MainMenuScreen::Backgrounds, "backgrounds"},
+                                                   {game::MainMenuScreen::Settings, "settings"},
+                                                   {game::MainMenuScreen::Info, "about"}};
+    for (const auto& [screen, name] : screens) {
+        menu.showScreen(screen);
         settle();
         visit(name, ui());
     }

@@ -180,7 +180,7 @@ TEST_F(MeadowMenus, MainMenuFromThePausePanelBanksAndLandsOnTheMainMenu) {
     EXPECT_EQ(game->EarnedGems, 3);
     EXPECT_FLOAT_EQ(world.engine->time().timeScale(), 1.0f);
     ASSERT_TRUE(game::RunState::of(*world.engine).main<game::MainMenuManager>());
-    EXPECT_EQ(game::RunState::of(*world.engine).main<game::MainMenuManager>()->currentMenu(), game::MainMenuManager::MENU_HOME);
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::MainMenuManager>()->currentMenu(), game::MainMenuScreen::Home);
 
     // The next run starts afresh and the banked gems are not banked twice.
     game::RunState::of(*world.engine).main<game::MainMenuManager>()->StartGame("Meadow");
