@@ -22,7 +22,7 @@ void turnAboutWorldX(engine::Transform& t, float degrees) {
 
 }  // namespace
 
-void conveyorRoad::correctHeight(engine::GameObject& belt) const {
+void ConveyorRoad::correctHeight(engine::GameObject& belt) const {
     const Conveyor* conveyorOfBelt = belt.getComponent<Conveyor>();
     if (!conveyorOfBelt) return;
     // With wheel1 ahead of the origin, a turn by -x raises it and a turn by +x lowers it.
@@ -30,7 +30,7 @@ void conveyorRoad::correctHeight(engine::GameObject& belt) const {
     if (wheelHeight(*conveyorOfBelt) > maxHeight) turnAboutWorldX(belt.transform(), angleRange.x);
 }
 
-engine::Routine conveyorRoad::Generate() {
+engine::Routine ConveyorRoad::Generate() {
     PiecePlacer placer(*this);
 
     // First step: draws only.

@@ -10,7 +10,7 @@
 
 namespace game {
 
-void mineRoads::placePiece(const engine::Ref<engine::GameObject>& piece, const glm::vec3& at, float turnDegrees) {
+void MineRoads::placePiece(const engine::Ref<engine::GameObject>& piece, const glm::vec3& at, float turnDegrees) {
     if (!placer_) return;
     engine::GameObject* clone = placer_->place(piece, at);
     // Turned pieces take the turn as their local rotation; the others keep the template's.
@@ -19,7 +19,7 @@ void mineRoads::placePiece(const engine::Ref<engine::GameObject>& piece, const g
     tmpObj = clone;
 }
 
-void mineRoads::InstantiateMinesAndGems(const glm::vec3& pos) {
+void MineRoads::InstantiateMinesAndGems(const glm::vec3& pos) {
     const float centre = static_cast<float>(mineGrid - 1) * 0.5f;
     for (x = 0; x < mineGrid; ++x) {
         for (y = 0; y < mineGrid; ++y) {
@@ -39,7 +39,7 @@ void mineRoads::InstantiateMinesAndGems(const glm::vec3& pos) {
     gemCounter = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
 }
 
-engine::Routine mineRoads::Generate() {
+engine::Routine MineRoads::Generate() {
     placer_.emplace(*this);
     const PiecePlacer& placer = *placer_;
     constexpr float size = static_cast<float>(ROAD_SIZE);

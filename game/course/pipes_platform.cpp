@@ -28,7 +28,7 @@ void reverse(engine::GameObject* piece) {
 
 }  // namespace
 
-void pipesPlatform::addGem() {
+void PipesPlatform::addGem() {
     gemCounter -= 1;
     if (gemCounter > 0) return;
     if (gem && tmp_pipe && engine()) {
@@ -38,7 +38,7 @@ void pipesPlatform::addGem() {
     gemCounter = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
 }
 
-engine::Routine pipesPlatform::Generate() {
+engine::Routine PipesPlatform::Generate() {
     PiecePlacer placer(*this);
     const float segX = placer.origin().x;
     const float segZ = placer.origin().z;

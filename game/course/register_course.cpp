@@ -18,10 +18,10 @@ void registerCourseComponents() {
     ComponentRegistry::add<GamePlatform>("GamePlatform");
     ComponentRegistry::add<PlatformInstantiator>("PlatformInstantiator");
     ComponentRegistry::add<GridTileTint>("GridTileTint");
-    ComponentRegistry::add<pipesPlatform>("pipesPlatform");
-    ComponentRegistry::add<woodenRails>("woodenRails");
-    ComponentRegistry::add<conveyorRoad>("conveyorRoad");
-    ComponentRegistry::add<mineRoads>("mineRoads");
+    ComponentRegistry::add<PipesPlatform>("pipesPlatform");
+    ComponentRegistry::add<WoodenRails>("woodenRails");
+    ComponentRegistry::add<ConveyorRoad>("conveyorRoad");
+    ComponentRegistry::add<MineRoads>("mineRoads");
     ComponentRegistry::add<BestScoreSign>("BestScoreSign");
 }
 

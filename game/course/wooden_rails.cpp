@@ -10,7 +10,7 @@
 
 namespace game {
 
-engine::Routine woodenRails::Generate() {
+engine::Routine WoodenRails::Generate() {
     PiecePlacer placer(*this);
     const float segX = placer.origin().x;
     const float segZ = placer.origin().z;

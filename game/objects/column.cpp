@@ -19,7 +19,7 @@ void Column::onStart() {
     }
     engine::Transform* parent = transform().parent();
     const glm::vec3 base = transform().localPosition();
-    const int count = nRandom::get(1, maxBoxs);
+    const int count = nRandom::get(1, maxBoxes);
     float height = 0.0f;
     for (int i = 0; i < count; ++i) {
         engine::GameObject* piece = box ? &engine()->instantiate(*box, parent) : nullptr;

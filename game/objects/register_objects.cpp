@@ -1,5 +1,5 @@
 #include "engine/core/component_registry.h"
-#include "game/objects/basic_instantiatior.h"
+#include "game/objects/basic_instantiator.h"
 #include "game/objects/bird.h"
 #include "game/objects/bird_controller.h"
 #include "game/objects/column.h"
@@ -13,7 +13,7 @@
 #include "game/objects/gem_particle_manager.h"
 #include "game/objects/lock_rotation.h"
 #include "game/objects/look_at_camera.h"
-#include "game/objects/metall_wheel.h"
+#include "game/objects/metal_wheel.h"
 #include "game/objects/mine.h"
 #include "game/objects/mine_trigger.h"
 #include "game/objects/random_color.h"
@@ -39,12 +39,12 @@ void registerObjectComponents() {
     ComponentRegistry::add<Column>("Column");
     ComponentRegistry::add<Conveyor>("Conveyor");
     ComponentRegistry::add<ConveyorGrip>("ConveyorGrip");
-    ComponentRegistry::add<MetallWheel>("MetallWheel");
+    ComponentRegistry::add<MetalWheel>("MetallWheel");
     ComponentRegistry::add<SandClockBox>("SandClockBox");
     ComponentRegistry::add<Swing>("Swing");
     ComponentRegistry::add<Mine>("Mine");
     ComponentRegistry::add<MineTrigger>("MineTrigger");
-    ComponentRegistry::add<explosion>("explosion");
+    ComponentRegistry::add<Explosion>("explosion");
     // Dressing of the backgrounds.
     ComponentRegistry::add<Bird>("Bird");
     ComponentRegistry::add<BirdController>("BirdController");
@@ -52,14 +52,14 @@ void registerObjectComponents() {
     ComponentRegistry::add<Thunder>("Thunder");
     // Motion helpers.
     ComponentRegistry::add<RotationForce>("RotationForce");
-    ComponentRegistry::add<rotationScript>("rotationScript");
-    ComponentRegistry::add<rotationSimple>("rotationSimple");
-    ComponentRegistry::add<lockRotation>("lockRotation");
-    ComponentRegistry::add<copyLocation>("copyLocation");
-    ComponentRegistry::add<copyLocationOnUpdate>("copyLocationOnUpdate");
+    ComponentRegistry::add<RotationScript>("rotationScript");
+    ComponentRegistry::add<RotationSimple>("rotationSimple");
+    ComponentRegistry::add<LockRotation>("lockRotation");
+    ComponentRegistry::add<CopyLocation>("copyLocation");
+    ComponentRegistry::add<CopyLocationOnUpdate>("copyLocationOnUpdate");
     ComponentRegistry::add<RandomColor>("RandomColor");
     ComponentRegistry::add<LookAtCamera>("LookAtCamera");
-    ComponentRegistry::add<BasicInstantiatior>("BasicInstantiatior");
+    ComponentRegistry::add<BasicInstantiator>("BasicInstantiatior");
 }
 
 }  // namespace game

@@ -14,15 +14,15 @@ void registerPlayerComponents() {
     using engine::ComponentRegistry;
     using engine::UiActions;
     ComponentRegistry::add<Player>("Player");
-    ComponentRegistry::add<PlayerController_Acceleration>("PlayerController_Acceleration");
-    ComponentRegistry::add<PlayerController_Joystick>("PlayerController_Joystick");
+    ComponentRegistry::add<PlayerControllerAcceleration>("PlayerController_Acceleration");
+    ComponentRegistry::add<PlayerControllerJoystick>("PlayerController_Joystick");
     ComponentRegistry::add<Joystick>("Joystick");
     ComponentRegistry::add<GameCamera>("GameCamera");
     ComponentRegistry::add<RollingSound>("RollingSound");
 
     // What the options panels and jump buttons may be bound to.
-    using Tilt = PlayerController_Acceleration;
-    using Stick = PlayerController_Joystick;
+    using Tilt = PlayerControllerAcceleration;
+    using Stick = PlayerControllerJoystick;
     UiActions::add("PlayerController_Acceleration.ChangeAcceleration", &Tilt::ChangeAcceleration);
     UiActions::add("PlayerController_Acceleration.Calibrate", &Tilt::Calibrate);
     UiActions::add("PlayerController_Acceleration.ClearCalibration", &Tilt::ClearCalibration);

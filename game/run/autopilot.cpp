@@ -39,8 +39,8 @@ public:
 
 private:
     PlayerController* activeScheme() const;
-    void steerJoystick(PlayerController_Joystick& scheme, glm::vec2 steer);
-    void steerTilt(PlayerController_Acceleration& scheme, glm::vec2 steer);
+    void steerJoystick(PlayerControllerJoystick& scheme, glm::vec2 steer);
+    void steerTilt(PlayerControllerAcceleration& scheme, glm::vec2 steer);
     void letGo();
     void pressRetry();
     engine::Button* findRetryButton() const;
@@ -90,8 +90,8 @@ void Autopilot::onPhysicsStep() {
         if (PlayerController* scheme = activeScheme()) {
             jumpCooldown_ = Player::JUMP_PRESERVATION + 4;
             // The scheme's jump is what its on-screen jump button calls.
-            if (auto* stick = dynamic_cast<PlayerController_Joystick*>(scheme)) stick->Jump();
-            else if (auto* tilt = dynamic_cast<PlayerController_Acceleration*>(scheme)) tilt->Jump();
+            if (auto* stick = dynamic_cast<PlayerControllerJoystick*>(scheme)) stick->Jump();
+            else if (auto* tilt = dynamic_cast<PlayerControllerAcceleration*>(scheme)) tilt->Jump();
         }
 }
 
@@ -105,12 +105,12 @@ void Autopilot::onFrame() {
     }
     gameOverSince_.reset();
     PlayerController* scheme = activeScheme();
-    if (auto* stick = dynamic_cast<PlayerController_Joystick*>(scheme)) steerJoystick(*stick, intent_.steer);
-    else if (auto* tilt = dynamic_cast<PlayerController_Acceleration*>(scheme)) steerTilt(*tilt, intent_.steer);
+    if (auto* stick = dynamic_cast<PlayerControllerJoystick*>(scheme)) steerJoystick(*stick, intent_.steer);
+    else if (auto* tilt = dynamic_cast<PlayerControllerAcceleration*>(scheme)) steerTilt(*tilt, intent_.steer);
     else letGo();
 }
 
-void Autopilot::steerJoystick(PlayerController_Joystick& scheme, glm::vec2 steer) {
+void Autopilot::steerJoystick(PlayerControllerJoystick& scheme, glm::vec2 steer) {
     Joystick* widget = scheme.joystick.get();
     engine::RectTransform* base = widget ? widget->Base.get() : nullptr;
     engine::UiSystem* ui = widget ? engine::UiSystem::of(widget->gameObject()) : nullptr;
@@ -129,7 +129,7 @@ void Autopilot::steerJoystick(PlayerController_Joystick& scheme, glm::vec2 steer
     input.injectTouchMove(*finger_, centre + steer * reach);
 }
 
-void Autopilot::steerTilt(PlayerController_Acceleration& scheme, glm::vec2 steer) {
+void Autopilot::steerTilt(PlayerControllerAcceleration& scheme, glm::vec2 steer) {
     letGo();
     // The reading that the scheme turns into exactly this steering.
     const float sensitivity = std::abs(scheme.acceleration) > 1e-4f ? scheme.acceleration : 1.0f;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../player/scripted_clock.h"
 #include "course_world.h"
 #include "engine/core/scene.h"
 #include "engine/physics/colliders.h"
@@ -292,6 +293,9 @@ TEST(GemActivator, WithoutCandidatesEndsAtOnce) {
 namespace {
 
 TEST(GemActivator, TheGemBridgeSegmentSwitchesOnTwoToFiveOfItsEightGems) {
+    // The picks draw from the clock's milliseconds: steps run faster than real time would draw
+    // the same gem again and again within one millisecond.
+    player_test::ScriptedClock clock;
     CourseWorld world;
     const engine::GameObject& authored = world.engine().templates().get("Segments/GemBridge");
     int candidates = 0;

@@ -104,7 +104,7 @@ TEST_P(Layout, TheBestScoreComesInWithoutCrossingTheScore) {
 }
 
 TEST_P(Layout, TheKnobStandsOutFromItsBaseAtEveryOpacity) {
-    auto* scheme = world.find("Interface/Controls/Joystick Controls").getComponent<game::PlayerController_Joystick>();
+    auto* scheme = world.find("Interface/Controls/Joystick Controls").getComponent<game::PlayerControllerJoystick>();
     ASSERT_TRUE(scheme && scheme->joystick);
     for (const float alpha : {0.25f, 1.0f}) {
         scheme->ChangeOpaque(alpha);

@@ -124,7 +124,7 @@ TEST_F(Settings, FrameRateTypesSetVsyncAndRateAndAreStored) {
 
 TEST_F(Settings, ResetRestoresEveryDefaultAndEachSchemesOptions) {
     load();
-    auto* stick = world.find("Interface/Controls/Joystick Controls").getComponent<game::PlayerController_Joystick>();
+    auto* stick = world.find("Interface/Controls/Joystick Controls").getComponent<game::PlayerControllerJoystick>();
     ASSERT_NE(stick, nullptr);
     settings->ChangeSFXVolume(0.3f);
     settings->ChangeMusicVolume(0.9f);

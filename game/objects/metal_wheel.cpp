@@ -1,4 +1,4 @@
-#include "game/objects/metall_wheel.h"
+#include "game/objects/metal_wheel.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
@@ -7,7 +7,7 @@
 
 namespace game {
 
-void MetallWheel::onStart() {
+void MetalWheel::onStart() {
     RunState& run = runStateOf(*this);
     if (!run.wheelsStarted) {
         run.wheelDirection = nRandom::get(0, 2) * 2 - 1;
@@ -25,7 +25,7 @@ void MetallWheel::onStart() {
     }
 }
 
-void MetallWheel::onPhysicsStep() {
+void MetalWheel::onPhysicsStep() {
     if (!rb) return;
     const float dt = engine()->time().deltaTime();
     rb->moveRotation(rb->transform().rotation() * engine::quatFromEuler(speed * dt));

@@ -1,5 +1,5 @@
 #pragma once
-// MetallWheel: a body turning at a random constant rate. Wheels started one after the other turn
+// MetalWheel: a body turning at a random constant rate. Wheels started one after the other turn
 // the same way in runs of one or two, then the other way; the run is shared by all wheels for
 // the whole program run (in the run state).
 #include <tuple>
@@ -12,7 +12,7 @@
 
 namespace game {
 
-class MetallWheel : public engine::Behaviour {
+class MetalWheel : public engine::Behaviour {
 public:
     glm::vec3 speed{0.0f};     // per axis the fastest rate, degrees per second; the drawn rate after start
     glm::vec3 speedMin{0.0f};  // per axis the slowest rate
@@ -20,8 +20,8 @@ public:
 
     static constexpr auto fields() {
         using engine::field;
-        return std::tuple{field("speed", &MetallWheel::speed), field("speedMin", &MetallWheel::speedMin),
-                          field("rb", &MetallWheel::rb)};
+        return std::tuple{field("speed", &MetalWheel::speed), field("speedMin", &MetalWheel::speedMin),
+                          field("rb", &MetalWheel::rb)};
     }
 
     void onStart() override;
