@@ -15,6 +15,6 @@ void registerEffectComponents();     // game/effects: blur, skins, terrain, scre
 void registerInterfaceComponents();  // game/ui: menus, HUD, settings, toasts
 void registerAudioComponents();      // game/audio: music and sound effects
 void registerServiceComponents();    // game/services: ads, leaderboard
-void registerRunComponents();        // game/run: the run's conductor
+void registerRunComponents();        // game/run: the run's conductor (beside registerAll)
 
 }  // namespace game
