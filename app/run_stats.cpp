@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/render_context.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
 
 namespace app {
@@ -106,7 +107,9 @@ nlohmann::json RunStats::report(const engine::Engine& engine, const nlohmann::js
     };
     // Where the program ended, and the ball of the selected skin when a run was on.
     out["scene"] = engine.scene().name();
-    out["ball"] = game::Player::Main ? nlohmann::json(game::Player::Main->gameObject().name()) : nlohmann::json();
+    const game::RunState* run = game::RunState::find(engine);
+    const game::Player* ball = run ? run->main<game::Player>().get() : nullptr;
+    out["ball"] = ball ? nlohmann::json(ball->gameObject().name()) : nlohmann::json();
     if (!frameTimes_.empty()) {
         auto millis = [](double seconds) { return std::round(seconds * 1e5) / 100.0; };
         out["frame_ms_p50"] = millis(percentile(frameTimes_, 0.50));

@@ -24,8 +24,8 @@
 #include "engine/platform/window.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
-#include "game/player/autopilot.h"
 #include "game/register.h"
+#include "game/run/autopilot.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // SceneSystem: a per-scene service that a layer plugs into the frame (physics world, renderer,
-// interface events). Every scene gets one instance of each registered system, in registration order.
+// interface events). Every scene gets one instance of each registered system, in registration order
+// (the engine layers' order is listed in engine/layers/register_layers.h).
 #include <functional>
 #include <memory>
 #include <typeindex>

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/core/n_random.h"
+#include "game/core/run_state.h"
 
 namespace game {
 
@@ -17,12 +18,11 @@ float AudioManager::volumeToDecibels(float vol) {
 }
 
 void AudioManager::onCreate() {
-    if (Instance && Instance.get() != this) {
+    if (!runStateOf(*this).claimUnlessHeld(*this)) {
         duplicate_ = true;
         gameObject().destroy();
         return;
     }
-    Instance = this;
     gameObject().keepAcrossScenes();
     if (engine::Engine* e = engine()) mixer = &engine::AudioSystem::of(*e).mixer();
     if (engine::AudioSource* music = bgMusic.get()) music->ignoreListenerPause = true;
@@ -45,6 +45,10 @@ void AudioManager::setListenerPaused(bool paused) {
 
 void AudioManager::PlayClick() {
     if (engine::AudioSource* source = soundSource.get(); source && clickSound) source->playOneShot(clickSound, 0.3f);
+}
+
+void AudioManager::playClickOf(const RunState& run) {
+    if (AudioManager* audio = run.main<AudioManager>().get()) audio->PlayClick();
 }
 
 void AudioManager::setSFXVolume(float vol) {

@@ -16,10 +16,11 @@
 
 namespace game {
 
+class RunState;
+
 class AudioManager : public engine::Behaviour {
 public:
     // The live singleton.
-    static inline engine::Ref<AudioManager> Instance;
 
     engine::AudioMixer* mixer = nullptr;  // the engine's mixer, taken at creation
     // Output group of the interface sound.
@@ -56,6 +57,8 @@ public:
 
     // Plays the interface click once.
     void PlayClick();
+    // The click of the live audio manager; nothing without one (a bare test scene).
+    static void playClickOf(const RunState& run);
     // Volume 0..1 to the "sfxVol" / "musicVol" decibels of the mixer.
     void setSFXVolume(float vol);
     void setMusicVolume(float vol);

@@ -3,8 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "game/core/scene_manager.h"
-#include "game/player/player.h"
+#include "game/core/run_conductor.h"
+#include "game/core/run_state.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ void destroyRemovableChildren(engine::Transform& root) {
 }  // namespace
 
 void ContentManager::onCreate() {
-    Main = this;
+    runStateOf(*this).setMain(*this);
     engine::GameObject& self = gameObject();
     engine::Scene& scene = *self.scene();
     engine::Transform* filling = nullptr;
@@ -33,18 +33,19 @@ void ContentManager::onCreate() {
     old = &emptied.transform();
     filling->setParent(&transform(), true);
     current = filling;
-    content = current;
-    offsetSum = glm::vec3(0.0f);
+    runStateOf(*this).content = current;
+    runStateOf(*this).offsetSum = glm::vec3(0.0f);
 }
 
 void ContentManager::onStart() {
-    if (Player::Main) player = &Player::Main->transform();
+    if (const RunState& run = runStateOf(*this); run.ball) player = run.ball;
 }
 
 void ContentManager::onDestroy() {
-    if (Main.get() == this) {
-        content.reset();
-        Main.reset();
+    RunState& run = runStateOf(*this);
+    if (run.main<ContentManager>().get() == this) {
+        run.content.reset();
+        run.releaseMain(*this);
     }
 }
 
@@ -57,10 +58,11 @@ void ContentManager::onPhysicsStep() {
         if (isRemovableLayer(object.layer()) && child.position().z < destroyDistance) object.destroy();
         child.setParent(current.get(), true);
     }
-    if (!player && Player::Main) player = &Player::Main->transform();
+    const RunState& run = runStateOf(*this);
+    if (!player && run.ball) player = run.ball;
     if (!player) return;
     // No shifts while the ball falls out of the course.
-    if (SceneManager::Main && player->position().y < SceneManager::Main->DieHeight) return;
+    if (const RunConductor* play = run.conductor(); play && player->position().y < play->deathHeight()) return;
     if (player->position().z > offsetDistance) do_offset(0.0f, 0.0f, -offsetDistance);
     if (player->position().x < -offsetDistance) do_offset(offsetDistance, 0.0f, 0.0f);
     if (player->position().x > offsetDistance) do_offset(-offsetDistance, 0.0f, 0.0f);
@@ -68,7 +70,7 @@ void ContentManager::onPhysicsStep() {
 
 void ContentManager::do_offset(float offsetX, float offsetY, float offsetZ) {
     const glm::vec3 shift(offsetX, offsetY, offsetZ);
-    offsetSum -= shift;
+    runStateOf(*this).offsetSum -= shift;
     current->translate(shift);
     old->translate(shift);
     if (old->childCount() > 0) return;  // migration still running: both roots stay displaced
@@ -77,13 +79,13 @@ void ContentManager::do_offset(float offsetX, float offsetY, float offsetZ) {
     current = old;
     old = full;
     tmpTransform = current;
-    content = current;
+    runStateOf(*this).content = current;
 }
 
 void ContentManager::clear() {
     if (old) destroyRemovableChildren(*old);
     if (current) destroyRemovableChildren(*current);
-    offsetSum = glm::vec3(0.0f);
+    runStateOf(*this).offsetSum = glm::vec3(0.0f);
     if (old) old->setPosition(glm::vec3(0.0f));
     if (current) current->setPosition(glm::vec3(0.0f));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // ContentManager: the content root of the course and the floating origin. Shifts the whole
-// course back towards the origin as the ball advances (summing the shifts in offsetSum so that
+// course back towards the origin as the ball advances (summing the shifts in the run state's
+// offsetSum so that
 // course coordinates stay continuous), moves one object per physics step from the old root to
 // the current one, removing passed objects on the way, and clears the course on retry.
 #include <tuple>
@@ -17,12 +18,6 @@ public:
     // Every layer except 9 (cursor), 15 (long-lived) and 16 (ball): what may be removed.
     static constexpr int destroyMask = -98817;
 
-    // The live instance.
-    static inline engine::Ref<ContentManager> Main;
-    // The content root: parent of every course object created from now on.
-    static inline engine::Ref<engine::Transform> content;
-    // Sum of all shifts, negated: course position = world position + offsetSum.
-    static inline glm::vec3 offsetSum{0.0f};
 
     float destroyDistance = -10.0f;
     float offsetDistance = 20.0f;
@@ -39,8 +34,6 @@ public:
 
     // True when objects on `layer` may be removed by the clean-up and clear().
     static bool isRemovableLayer(int layer) { return (destroyMask & (1 << layer)) != 0; }
-    // A world position in course coordinates.
-    static glm::vec3 toCourse(const glm::vec3& world) { return world + offsetSum; }
 
     // Shifts all content by the offset and records it in offsetSum.
     void do_offset(float offsetX, float offsetY, float offsetZ);

@@ -7,8 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/preference_store.h"
 #include "engine/render/render_context.h"
-#include "game/services/social_manager.h"
 #include "game/core/progress.h"
+#include "game/core/run_state.h"
 #include "game/core/stored_number.h"
 
 namespace game {
@@ -45,7 +45,7 @@ void GameManager::UpdateBestScore() {
         const auto stored = prefs->update(kBestScoreKey, engine::StoreMerge::keepLarger(BestScore, 0.0, MAX_STORED_SCORE));
         if (stored) BestScore = storedBest(*stored);
     }
-    SocialManager::ReportScore(BestScore);
+    if (const auto& listener = runStateOf(*this).bestScoreListener) listener(*engine(), BestScore);
 }
 
 void GameManager::AddGem(int num) {
@@ -77,13 +77,12 @@ float GameManager::frac(float v) {
 }
 
 void GameManager::onCreate() {
-    if (Instance && Instance.get() != this) {
+    if (!runStateOf(*this).claimUnlessHeld(*this)) {
         // The first manager stays the only one: its run state and loaded values are the truth.
         duplicate_ = true;
         gameObject().destroy();
         return;
     }
-    Instance = this;
     // A damaged store could hold a negative balance or an infinite best: both read as 0.
     BestScore = readStoredFloat(store(), kBestScoreKey, 0.0f, 0.0f, MAX_STORED_SCORE);
     EarnedGems = readStoredInt(store(), kEarnedGemsKey, 0, 0, kMaxGems);

@@ -27,8 +27,6 @@ public:
     // leaderboard keeps hundredths in 64 bits, the HUD shows whole metres).
     static constexpr float MAX_STORED_SCORE = 1e9f;
 
-    // The singleton; kept across scene changes.
-    static inline engine::Ref<GameManager> Instance;
 
     float ShaderTime = 0.0f;
     std::shared_ptr<engine::Texture> noiseBumpTexture;

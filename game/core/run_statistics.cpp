@@ -9,7 +9,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/stats_report.h"
-#include "game/course/game_platform.h"
 
 namespace game {
 
@@ -36,7 +35,7 @@ void RunStatistics::begin(engine::Engine& engine) {
     of(engine).publish(engine);
 }
 
-void RunStatistics::segmentPlaced(engine::Engine& engine, const GamePlatform& segment, float fromZ) {
+void RunStatistics::segmentPlaced(engine::Engine& engine, const engine::Component& segment, float fromZ) {
     if (!engine.service<engine::StatsReport>()) return;
     RunStatistics& stats = of(engine);
     // A cursor behind the last stretch means the course was cleared for a new run.

@@ -9,12 +9,12 @@
 #include <vector>
 
 namespace engine {
+class Component;
 class Engine;
 }
 
 namespace game {
 
-class GamePlatform;
 
 class RunStatistics {
 public:
@@ -22,7 +22,7 @@ public:
     static void begin(engine::Engine& engine);
     // A segment was placed; its stretch of course starts at course z `fromZ` (the previous exit,
     // so the gap before it counts as its own).
-    static void segmentPlaced(engine::Engine& engine, const GamePlatform& segment, float fromZ);
+    static void segmentPlaced(engine::Engine& engine, const engine::Component& segment, float fromZ);
     // A segment's build routine finished; `generatorClass` is its component's registered name.
     static void segmentBuilt(engine::Engine& engine, std::string_view generatorClass);
     // One physics step of play went by with the ball at course z `ballZ`, `touching` the course or not.

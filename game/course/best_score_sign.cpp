@@ -5,10 +5,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "game/core/culture_number.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_hud.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
-#include "game/ui/culture_number.h"
-#include "game/ui/game_menu_manager.h"
 
 namespace game {
 
@@ -31,7 +32,8 @@ void BestScoreSign::onStart() {
     if (engine::Physics::sphereCast(*gameObject().scene(), from, rayRadius, glm::vec3(1.0f, 0.0f, 0.0f), hit, kSweepLength,
                                     static_cast<std::uint32_t>(layerMask), engine::QueryTriggers::Ignore))
         transform().setPosition(glm::vec3(hit.point.x + kInside, here.y, here.z));
-    const float bestScore = GameManager::Instance ? GameManager::Instance->BestScore : 0.0f;
+    const GameManager* game = runStateOf(*this).main<GameManager>().get();
+    const float bestScore = game ? game->BestScore : 0.0f;
     if (text) text->text = formatN2(bestScore);
     best = bestScore;
     startRoutine(disableCollider());
@@ -53,7 +55,8 @@ engine::Routine BestScoreSign::disableCollider() {
 
 engine::Routine BestScoreSign::checkPlayer() {
     while (true) {
-        if (GameManager::Instance && GameManager::Instance->Score > best) {
+        const GameManager* game = runStateOf(*this).main<GameManager>().get();
+        if (game && game->Score > best) {
             destroySign();
             co_return;
         }
@@ -72,12 +75,13 @@ void BestScoreSign::destroySign() {
     knocked_ = true;
     if (signRigidBody) {
         signRigidBody->setKinematic(false);
-        const float ballX = Player::Main ? Player::Main->transform().position().x : transform().position().x;
+        const Player* ball = runStateOf(*this).main<Player>().get();
+        const float ballX = ball ? ball->transform().position().x : transform().position().x;
         const float sideways = std::clamp(ballX - transform().position().x, -KICK_SIDEWAYS, KICK_SIDEWAYS);
         signRigidBody->addForce(glm::vec3(sideways, 0.0f, KICK_FORWARD), engine::ForceMode::Impulse);
     }
     if (audioSource) audioSource->play();
-    if (GameMenuManager::Main) GameMenuManager::Main->OnRecordBeat();
+    if (RunHud* hud = runStateOf(*this).hud()) hud->OnRecordBeat();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "game/core/difficulty.h"
 #include "game/core/n_random.h"
 #include "game/course/piece_placer.h"
 
@@ -21,7 +22,7 @@ void turnAboutWorldX(engine::Transform& t, float degrees) {
 
 }  // namespace
 
-void conveyorRoad::correctHeight(engine::GameObject& belt) const {
+void ConveyorRoad::correctHeight(engine::GameObject& belt) const {
     const Conveyor* conveyorOfBelt = belt.getComponent<Conveyor>();
     if (!conveyorOfBelt) return;
     // With wheel1 ahead of the origin, a turn by -x raises it and a turn by +x lowers it.
@@ -29,11 +30,11 @@ void conveyorRoad::correctHeight(engine::GameObject& belt) const {
     if (wheelHeight(*conveyorOfBelt) > maxHeight) turnAboutWorldX(belt.transform(), angleRange.x);
 }
 
-engine::Routine conveyorRoad::Generate() {
+engine::Routine ConveyorRoad::Generate() {
     PiecePlacer placer(*this);
 
     // First step: draws only.
-    int gemCounter = nRandom::get_biased(0, GemIntervalMax + 1, 1.0f - currentDifficulty());
+    int gemCounter = drawGemInterval(0, GemIntervalMax, currentDifficulty(*engine()));
     int conveyor_count = nRandom::get(minLength, maxLength + 1);
     glm::vec3 lastPos = placer.origin();
     co_await engine::nextPhysicsStep();
@@ -59,7 +60,7 @@ engine::Routine conveyorRoad::Generate() {
             const float gy = nRandom::get(-gemRange.y, gemRange.y);
             const float gz = nRandom::get(-gemRange.z, gemRange.z);
             clone.transform().setLocalPosition(gemOffset + glm::vec3(gx, gy, gz));
-            gemCounter = nRandom::get_biased(GemIntervalMin, GemIntervalMax + 1, 1.0f - currentDifficulty());
+            gemCounter = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
         }
         co_await engine::nextPhysicsStep();
     }

@@ -1,5 +1,5 @@
 #pragma once
-// conveyorRoad: a chain of conveyor belts laid end to end, each turned by random angles within
+// ConveyorRoad: a chain of conveyor belts laid end to end, each turned by random angles within
 // set bounds and shifted a little sideways, its height steered towards a band; gems ride on some
 // belts. One belt per physics step; the exit offsets come from the point after the last belt.
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 namespace game {
 
-class conveyorRoad : public GamePlatform {
+class ConveyorRoad : public GamePlatform {
 public:
     engine::Ref<Conveyor> conveyor;        // the belt to clone (template)
     std::int32_t maxLength = 14;           // upper bound of the drawn count (inclusive)
@@ -32,7 +32,7 @@ public:
 
     static constexpr auto fields() {
         using engine::field;
-        using C = conveyorRoad;
+        using C = ConveyorRoad;
         return std::tuple_cat(
             GamePlatform::fields(),
             std::tuple{field("conveyor", &C::conveyor), field("maxLength", &C::maxLength),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "game/core/difficulty.h"
 #include "game/core/n_random.h"
 #include "game/course/piece_placer.h"
 
@@ -29,7 +30,7 @@ engine::Routine PlatformInstantiator::Generate() {
     float currentX = placer.origin().x;
     float currentY = yPos;
     float currentZ = placer.origin().z;
-    int gemCounter = nRandom::get_biased(0, GemIntervalMax + 1, 1.0f - currentDifficulty());
+    int gemCounter = drawGemInterval(0, GemIntervalMax, currentDifficulty(*engine()));
 
     if (useStairPre) {
         const int n = stairCount(stairPreY);
@@ -45,7 +46,7 @@ engine::Routine PlatformInstantiator::Generate() {
     float rightX = currentX;
     for (int row = 0; row < numZObjects; ++row) {
         const int numXObjects = nRandom::get(minXNumber, maxXNumber + 1);
-        const float shift = nRandom::get_biased(0.0f, (rightX - leftX) * 0.5f, currentDifficulty());
+        const float shift = nRandom::get_biased(0.0f, (rightX - leftX) * 0.5f, currentDifficulty(*engine()));
         const int side = nRandom::get(0, 2);
         const float sign = static_cast<float>(2 * side - 1);
         const float jitter = nRandom::get(-xRange, xRange);
@@ -54,10 +55,10 @@ engine::Routine PlatformInstantiator::Generate() {
 
         for (int j = 0; j < numXObjects; ++j) {
             if (nRandom::get(0, 2) == 1) {
-                if (j > 0) rightX += nRandom::get_biased(minXInterval, maxXInterval, currentDifficulty());
+                if (j > 0) rightX += nRandom::get_biased(minXInterval, maxXInterval, currentDifficulty(*engine()));
                 currentX = rightX;
             } else {
-                if (j > 0) leftX -= nRandom::get_biased(minXInterval, maxXInterval, currentDifficulty());
+                if (j > 0) leftX -= nRandom::get_biased(minXInterval, maxXInterval, currentDifficulty(*engine()));
                 currentX = leftX;
             }
             const glm::vec3 tilePosition{currentX, currentY, currentZ + nRandom::get(0.0f, zIntervalRange)};
@@ -76,7 +77,7 @@ engine::Routine PlatformInstantiator::Generate() {
                 const float gy = nRandom::get(-gemRange.y, gemRange.y);
                 const float gz = nRandom::get(-gemRange.z, gemRange.z);
                 placer.place(gem, tilePosition + gemOffset + glm::vec3(gx, gy, gz));
-                gemCounter = nRandom::get_biased(GemIntervalMin, GemIntervalMax + 1, 1.0f - currentDifficulty());
+                gemCounter = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
             }
             co_await engine::nextPhysicsStep();
         }

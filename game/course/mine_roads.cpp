@@ -4,12 +4,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "game/core/difficulty.h"
 #include "game/core/n_random.h"
 #include "game/course/piece_placer.h"
 
 namespace game {
 
-void mineRoads::placePiece(const engine::Ref<engine::GameObject>& piece, const glm::vec3& at, float turnDegrees) {
+void MineRoads::placePiece(const engine::Ref<engine::GameObject>& piece, const glm::vec3& at, float turnDegrees) {
     if (!placer_) return;
     engine::GameObject* clone = placer_->place(piece, at);
     // Turned pieces take the turn as their local rotation; the others keep the template's.
@@ -18,7 +19,7 @@ void mineRoads::placePiece(const engine::Ref<engine::GameObject>& piece, const g
     tmpObj = clone;
 }
 
-void mineRoads::InstantiateMinesAndGems(const glm::vec3& pos) {
+void MineRoads::InstantiateMinesAndGems(const glm::vec3& pos) {
     const float centre = static_cast<float>(mineGrid - 1) * 0.5f;
     for (x = 0; x < mineGrid; ++x) {
         for (y = 0; y < mineGrid; ++y) {
@@ -35,10 +36,10 @@ void mineRoads::InstantiateMinesAndGems(const glm::vec3& pos) {
     const float gy = nRandom::get(gemHeightMin, gemHeightMax);
     const float gz = nRandom::get(-gemRange, gemRange);
     if (placer_) tmpObj = placer_->place(gem, pos + glm::vec3(gx, gy, gz));
-    gemCounter = nRandom::get_biased(GemIntervalMin, GemIntervalMax + 1, 1.0f - currentDifficulty());
+    gemCounter = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
 }
 
-engine::Routine mineRoads::Generate() {
+engine::Routine MineRoads::Generate() {
     placer_.emplace(*this);
     const PiecePlacer& placer = *placer_;
     constexpr float size = static_cast<float>(ROAD_SIZE);
@@ -57,7 +58,7 @@ engine::Routine mineRoads::Generate() {
     co_await engine::nextPhysicsStep();
 
     // Step 2: the counter draw replaces the one the start piece's gem drew.
-    gemCounter = nRandom::get_biased(0, GemIntervalMax + 1, 1.0f - currentDifficulty());
+    gemCounter = drawGemInterval(0, GemIntervalMax, currentDifficulty(*engine()));
 
     for (;;) {
         if (roadLength < 2) {

@@ -1,5 +1,5 @@
 #pragma once
-// mineRoads: a road of square-cut pieces along +z that now and then steps aside with a pair of
+// MineRoads: a road of square-cut pieces along +z that now and then steps aside with a pair of
 // quarter turns and up to two sideways pieces between them. Every piece carries a small square
 // grid of mines, each jittered from its grid point; gems hover above pieces at intervals. One
 // piece per physics step; the exit offsets come from the far end of the end piece.
@@ -16,7 +16,7 @@
 
 namespace game {
 
-class mineRoads : public GamePlatform {
+class MineRoads : public GamePlatform {
 public:
     static constexpr int ROAD_SIZE = 4;       // length of a straight piece
     static constexpr int ROAD_SIZE_HALF = 2;  // from a straight piece's origin to its centre
@@ -48,7 +48,7 @@ public:
 
     static constexpr auto fields() {
         using engine::field;
-        using M = mineRoads;
+        using M = MineRoads;
         return std::tuple_cat(
             GamePlatform::fields(),
             std::tuple{field("road", &M::road), field("roadLeft", &M::roadLeft), field("roadRight", &M::roadRight),

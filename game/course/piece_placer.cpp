@@ -1,14 +1,9 @@
 #include "game/course/piece_placer.h"
 
 #include "engine/core/engine.h"
-#include "game/core/game_manager.h"
 #include "game/course/game_platform.h"
 
 namespace game {
-
-float currentDifficulty() {
-    return GameManager::Instance ? GameManager::Instance->GameDifficulty : GameManager::GAME_DIFFICULTY_MIN;
-}
 
 // Each piece is placed by its offset from the segment's origin, under the parent the segment has
 // now, so that the build stays whole if the floating origin moves the segment to the other

@@ -10,9 +10,6 @@ namespace game {
 
 class GamePlatform;
 
-// The run's difficulty at the moment of a draw; the start difficulty when no game manager lives.
-float currentDifficulty();
-
 class PiecePlacer {
 public:
     explicit PiecePlacer(GamePlatform& segment);

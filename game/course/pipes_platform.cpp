@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/engine.h"
+#include "game/core/difficulty.h"
 #include "game/core/n_random.h"
 #include "game/course/piece_placer.h"
 
@@ -27,17 +28,17 @@ void reverse(engine::GameObject* piece) {
 
 }  // namespace
 
-void pipesPlatform::addGem() {
+void PipesPlatform::addGem() {
     gemCounter -= 1;
     if (gemCounter > 0) return;
     if (gem && tmp_pipe && engine()) {
         engine::GameObject& clone = engine()->instantiate(*gem, transform().parent());
         clone.transform().setLocalPosition(tmp_pipe->transform().localPosition() + glm::vec3(0.0f, 1.0f, 0.0f));
     }
-    gemCounter = nRandom::get_biased(GemIntervalMin, GemIntervalMax + 1, 1.0f - currentDifficulty());
+    gemCounter = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
 }
 
-engine::Routine pipesPlatform::Generate() {
+engine::Routine PipesPlatform::Generate() {
     PiecePlacer placer(*this);
     const float segX = placer.origin().x;
     const float segZ = placer.origin().z;
@@ -50,13 +51,13 @@ engine::Routine pipesPlatform::Generate() {
     const auto count = static_cast<std::size_t>(pipeNum);
     std::vector<glm::vec3> pipePos(count);
     std::vector<float> pipeLastX(count);
-    gemCounter = nRandom::get_biased(0, GemIntervalMax + 1, 1.0f - currentDifficulty());
+    gemCounter = drawGemInterval(0, GemIntervalMax, currentDifficulty(*engine()));
 
     float sum = 0.0f;
     for (std::size_t k = 0; k < count; ++k) {
         pipePos[k] = {segX + sum, 0.0f, segZ + 1.0f};
         pipeLastX[k] = segX + sum;
-        if (k + 1 < count) sum += static_cast<float>(nRandom::get_biased(1, 3, currentDifficulty()));
+        if (k + 1 < count) sum += static_cast<float>(nRandom::get_biased(1, 3, currentDifficulty(*engine())));
     }
     for (std::size_t k = 0; k < count; ++k) {
         pipePos[k].x -= sum * 0.5f;

@@ -1,5 +1,5 @@
 #pragma once
-// pipesPlatform: the pipes segment, a bundle of parallel pipes running along +z that weave as
+// PipesPlatform: the pipes segment, a bundle of parallel pipes running along +z that weave as
 // each pipe goes straight or jogs sideways row by row. One pipe of one row per physics step; the
 // exit lines up with one of the pipes.
 #include <tuple>
@@ -11,7 +11,7 @@
 
 namespace game {
 
-class pipesPlatform : public GamePlatform {
+class PipesPlatform : public GamePlatform {
 public:
     engine::Ref<engine::GameObject> pipe;      // straight piece, one unit along its own +z
     engine::Ref<engine::GameObject> pipeTurn;  // quarter turn, +z in to +x out within half a unit
@@ -28,7 +28,7 @@ public:
     engine::Ref<engine::GameObject> tmp_pipe;  // the piece placed last
 
     static constexpr auto fields() {
-        using P = pipesPlatform;
+        using P = PipesPlatform;
         using engine::field;
         return std::tuple_cat(
             GamePlatform::fields(),

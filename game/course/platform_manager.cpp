@@ -12,6 +12,7 @@
 #include "game/core/content_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/n_random.h"
+#include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
 #include "game/course/still_pieces.h"
 
@@ -25,20 +26,20 @@ bool idOrder(engine::ObjectId a, engine::ObjectId b) {
 }
 
 // The roots that hold course objects: both roots of the content manager, or the one content root.
-std::vector<engine::Transform*> courseRoots() {
+std::vector<engine::Transform*> courseRoots(const RunState& run) {
     std::vector<engine::Transform*> roots;
-    if (ContentManager* manager = ContentManager::Main.get()) {
+    if (ContentManager* manager = run.main<ContentManager>().get()) {
         if (manager->old) roots.push_back(manager->old.get());
         if (manager->current) roots.push_back(manager->current.get());
-    } else if (ContentManager::content) {
-        roots.push_back(ContentManager::content.get());
+    } else if (run.content) {
+        roots.push_back(run.content.get());
     }
     return roots;
 }
 }  // namespace
 
 void PlatformManager::onCreate() {
-    Main = this;
+    runStateOf(*this).setMain(*this);
     engine::GameObject& cursor = gameObject().scene()->createObject("Last Platform Pos");
     cursor.setLayer(kCursorLayer);
     lastPos = &cursor.transform();
@@ -46,7 +47,7 @@ void PlatformManager::onCreate() {
 }
 
 void PlatformManager::onStart() {
-    if (lastPos && ContentManager::content) lastPos->setParent(ContentManager::content.get(), true);
+    if (lastPos && runStateOf(*this).content) lastPos->setParent(runStateOf(*this).content.get(), true);
 }
 
 void PlatformManager::OnGameStart() {
@@ -69,10 +70,10 @@ void PlatformManager::onPhysicsStep() {
         // A list entry whose template is missing is a content fault; skip the step rather than crash.
         if (GamePlatform* source = platformList[static_cast<std::size_t>(index)].get()) {
             rememberCourseBeforeSegment();
-            engine::GameObject& clone = eng.instantiate(source->gameObject(), ContentManager::content.get());
+            engine::GameObject& clone = eng.instantiate(source->gameObject(), runStateOf(*this).content.get());
             currentPlat = clone.getComponent<GamePlatform>();
             GamePlatform& plat = *currentPlat;
-            RunStatistics::segmentPlaced(eng, plat, lastPos->position().z + ContentManager::offsetSum.z);
+            RunStatistics::segmentPlaced(eng, plat, lastPos->position().z + runStateOf(*this).offsetSum.z);
             plat.startXOffset += nRandom::get(-plat.startXRandom, plat.startXRandom);
             lastPos->translate(glm::vec3(plat.startXOffset, 0.0f, plat.startZOffset));
             clone.transform().setPosition(lastPos->position());
@@ -110,23 +111,23 @@ void PlatformManager::onPhysicsStep() {
     currentPlat.reset();
     currentPlatR = engine::Routine();
     building_ = false;
-    if (GameManager::Instance)
-        GameManager::Instance->GameDifficulty =
-            std::min(GameManager::Instance->GameDifficulty + GameManager::GAME_DIFFICULTY_GROW_SPEED,
+    if (runStateOf(*this).main<GameManager>())
+        runStateOf(*this).main<GameManager>()->GameDifficulty =
+            std::min(runStateOf(*this).main<GameManager>()->GameDifficulty + GameManager::GAME_DIFFICULTY_GROW_SPEED,
                      GameManager::GAME_DIFFICULTY_MAX);
 }
 
 void PlatformManager::rememberCourseBeforeSegment() {
-    entryCourse_ = ContentManager::toCourse(lastPos->position());
+    entryCourse_ = runStateOf(*this).toCourse(lastPos->position());
     courseBefore_.clear();
-    for (engine::Transform* root : courseRoots())
+    for (engine::Transform* root : courseRoots(runStateOf(*this)))
         for (std::size_t i = 0; i < root->childCount(); ++i) courseBefore_.push_back(root->child(i).gameObject().id());
     std::sort(courseBefore_.begin(), courseBefore_.end(), idOrder);
 }
 
 void PlatformManager::collectNewCourseObjects(std::vector<engine::GameObject*>& objects) const {
     objects.clear();
-    for (engine::Transform* root : courseRoots())
+    for (engine::Transform* root : courseRoots(runStateOf(*this)))
         for (std::size_t i = 0; i < root->childCount(); ++i) {
             engine::GameObject& object = root->child(i).gameObject();
             if (!std::binary_search(courseBefore_.begin(), courseBefore_.end(), object.id(), idOrder)) objects.push_back(&object);
@@ -139,21 +140,21 @@ void PlatformManager::abandonFailedSegment() {
         if (ContentManager::isRemovableLayer(object->layer())) object->destroy();
     if (currentPlat) currentPlat->gameObject().destroy();
     courseBefore_.clear();
-    lastPos->setPosition(entryCourse_ - ContentManager::offsetSum);
+    lastPos->setPosition(entryCourse_ - runStateOf(*this).offsetSum);
     currentPlat.reset();
     currentPlatR = engine::Routine();
     building_ = false;
 }
 
 void PlatformManager::placeBestScoreSign() {
-    if (bestScoreSignInstantiated || !GameManager::Instance || !bestScorePrefab) return;
-    const float best = GameManager::Instance->BestScore;
+    if (bestScoreSignInstantiated || !runStateOf(*this).main<GameManager>() || !bestScorePrefab) return;
+    const float best = runStateOf(*this).main<GameManager>()->BestScore;
     if (best < 1.0f) return;
     const float bestZ = 2.0f * best;  // course z of the best score
     const glm::vec3 cursor = lastPos->position();
-    if (bestZ >= cursor.z + ContentManager::offsetSum.z) return;
-    const glm::vec3 at(cursor.x, cursor.y, bestZ - ContentManager::offsetSum.z);
-    engine()->instantiate(*bestScorePrefab, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), ContentManager::content.get());
+    if (bestZ >= cursor.z + runStateOf(*this).offsetSum.z) return;
+    const glm::vec3 at(cursor.x, cursor.y, bestZ - runStateOf(*this).offsetSum.z);
+    engine()->instantiate(*bestScorePrefab, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), runStateOf(*this).content.get());
     bestScoreSignInstantiated = true;
 }
 

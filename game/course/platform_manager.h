@@ -19,8 +19,6 @@ namespace game {
 
 class PlatformManager : public engine::Behaviour {
 public:
-    // The live instance.
-    static inline engine::Ref<PlatformManager> Main;
 
     engine::Ref<engine::GameObject> bestScorePrefab;      // best-score sign template; none: no sign
     std::vector<engine::Ref<GamePlatform>> platformList;  // segment templates, chosen evenly

@@ -1,75 +1,28 @@
-#include "game/register.h"
-
 #include "engine/core/component_registry.h"
-#include "game/course/conveyor_road.h"
 #include "game/course/best_score_sign.h"
+#include "game/course/conveyor_road.h"
+#include "game/course/game_platform.h"
 #include "game/course/grid_platform_instantiator.h"
 #include "game/course/grid_tile_tint.h"
-#include "game/course/pipes_platform.h"
-#include "game/course/wooden_rails.h"
 #include "game/course/mine_roads.h"
-#include "game/objects/column.h"
-#include "game/objects/conveyor.h"
-#include "game/objects/conveyor_grip.h"
-#include "game/objects/explosion.h"
-#include "game/objects/gem.h"
-#include "game/objects/gem_activator.h"
-#include "game/objects/gem_particle.h"
-#include "game/objects/gem_particle_manager.h"
-#include "game/objects/metall_wheel.h"
-#include "game/objects/mine.h"
-#include "game/objects/mine_trigger.h"
-#include "game/objects/sand_clock_box.h"
-#include "game/objects/swing.h"
-#include "game/objects/basic_instantiatior.h"
-#include "game/objects/bird_controller.h"
-#include "game/objects/copy_location.h"
-#include "game/objects/lock_rotation.h"
-#include "game/objects/look_at_camera.h"
-#include "game/objects/random_color.h"
-#include "game/objects/rotation_force.h"
-#include "game/objects/rotation_script.h"
-#include "game/objects/rotation_simple.h"
-#include "game/objects/thunder.h"
-#include "game/objects/wind.h"
+#include "game/course/pipes_platform.h"
+#include "game/course/platform_manager.h"
+#include "game/course/wooden_rails.h"
+#include "game/register.h"
 
 namespace game {
 
 void registerCourseComponents() {
     using engine::ComponentRegistry;
+    ComponentRegistry::add<PlatformManager>("PlatformManager");
+    ComponentRegistry::add<GamePlatform>("GamePlatform");
     ComponentRegistry::add<PlatformInstantiator>("PlatformInstantiator");
     ComponentRegistry::add<GridTileTint>("GridTileTint");
-    ComponentRegistry::add<pipesPlatform>("pipesPlatform");
-    ComponentRegistry::add<woodenRails>("woodenRails");
-    ComponentRegistry::add<Gem>("Gem");
-    ComponentRegistry::add<GemActivator>("GemActivator");
-    ComponentRegistry::add<GemParticleManager>("GemParticleManager");
-    ComponentRegistry::add<GemParticle>("GemParticle");
-    ComponentRegistry::add<Column>("Column");
-    ComponentRegistry::add<Conveyor>("Conveyor");
-    ComponentRegistry::add<ConveyorGrip>("ConveyorGrip");
-    ComponentRegistry::add<MetallWheel>("MetallWheel");
-    ComponentRegistry::add<SandClockBox>("SandClockBox");
-    ComponentRegistry::add<Swing>("Swing");
-    ComponentRegistry::add<conveyorRoad>("conveyorRoad");
-    ComponentRegistry::add<Mine>("Mine");
-    ComponentRegistry::add<MineTrigger>("MineTrigger");
-    ComponentRegistry::add<explosion>("explosion");
-    ComponentRegistry::add<mineRoads>("mineRoads");
+    ComponentRegistry::add<PipesPlatform>("pipesPlatform");
+    ComponentRegistry::add<WoodenRails>("woodenRails");
+    ComponentRegistry::add<ConveyorRoad>("conveyorRoad");
+    ComponentRegistry::add<MineRoads>("mineRoads");
     ComponentRegistry::add<BestScoreSign>("BestScoreSign");
-    ComponentRegistry::add<Bird>("Bird");
-    ComponentRegistry::add<BirdController>("BirdController");
-    ComponentRegistry::add<Wind>("Wind");
-    ComponentRegistry::add<Thunder>("Thunder");
-    ComponentRegistry::add<RotationForce>("RotationForce");
-    ComponentRegistry::add<rotationScript>("rotationScript");
-    ComponentRegistry::add<rotationSimple>("rotationSimple");
-    ComponentRegistry::add<lockRotation>("lockRotation");
-    ComponentRegistry::add<copyLocation>("copyLocation");
-    ComponentRegistry::add<copyLocationOnUpdate>("copyLocationOnUpdate");
-    ComponentRegistry::add<RandomColor>("RandomColor");
-    ComponentRegistry::add<LookAtCamera>("LookAtCamera");
-    ComponentRegistry::add<BasicInstantiatior>("BasicInstantiatior");
 }
 
 }  // namespace game

@@ -4,12 +4,13 @@
 
 #include "engine/core/transform.h"
 #include "engine/physics/configurable_joint.h"
+#include "game/core/difficulty.h"
 #include "game/core/n_random.h"
 #include "game/course/piece_placer.h"
 
 namespace game {
 
-engine::Routine woodenRails::Generate() {
+engine::Routine WoodenRails::Generate() {
     PiecePlacer placer(*this);
     const float segX = placer.origin().x;
     const float segZ = placer.origin().z;
@@ -26,12 +27,12 @@ engine::Routine woodenRails::Generate() {
         t.setParent(transform().parent(), true);
         t.translate(t.forward() * (woodsInterval * static_cast<float>(woodAmount)));
     }
-    int gemCounter = nRandom::get_biased(0, GemIntervalMax + 1, 1.0f - currentDifficulty());
+    int gemCounter = drawGemInterval(0, GemIntervalMax, currentDifficulty(*engine()));
 
     for (int i = 0; i < woodAmount; ++i) {
         const float half = lastOffsetX * 0.5f;
         lastOffsetX = half;
-        const float kick = nRandom::get_biased(0.0f, 10.0f, currentDifficulty());
+        const float kick = nRandom::get_biased(0.0f, 10.0f, currentDifficulty(*engine()));
         const float sign = static_cast<float>(2 * nRandom::get(0, 2) - 1);
         const float back = nRandom::get(0.0f, half);
         lastOffsetX = half + (kick * sign - back);
@@ -56,7 +57,7 @@ engine::Routine woodenRails::Generate() {
             const float gy = nRandom::get(-gemRange.y, gemRange.y);
             const float gz = nRandom::get(-gemRange.z, gemRange.z);
             placer.place(gem, boardPosition + gemOffset + glm::vec3(gx, gy, gz));
-            gemCounter = nRandom::get_biased(GemIntervalMin, GemIntervalMax + 1, 1.0f - currentDifficulty());
+            gemCounter = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
         }
         co_await engine::nextPhysicsStep();
     }

@@ -1,5 +1,5 @@
 #pragma once
-// woodenRails: the wooden rails segment, a row of boards laid along +z with a sideways drift
+// WoodenRails: the wooden rails segment, a row of boards laid along +z with a sideways drift
 // that grows with the difficulty, each board held by its joint to one anchor body beyond the
 // last. One board per physics step; the exit lines up with the last board.
 #include <tuple>
@@ -15,7 +15,7 @@
 
 namespace game {
 
-class woodenRails : public GamePlatform {
+class WoodenRails : public GamePlatform {
 public:
     std::vector<engine::Ref<engine::GameObject>> boards;  // board variants, each with a ConfigurableJoint
     int maxWoods = 20;                                    // most boards, exclusive
@@ -29,7 +29,7 @@ public:
     engine::Ref<engine::Rigidbody> joint;                 // anchor body of every board's joint (own child)
 
     static constexpr auto fields() {
-        using P = woodenRails;
+        using P = WoodenRails;
         using engine::field;
         return std::tuple_cat(
             GamePlatform::fields(),

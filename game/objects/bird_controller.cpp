@@ -4,8 +4,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "game/core/content_manager.h"
 #include "game/core/n_random.h"
+#include "game/core/run_state.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ void BirdController::onStart() {
         const auto heading = static_cast<float>(nRandom::get(-180, 180));
         engine::GameObject& clone = engine()->instantiate(bird->gameObject(), glm::vec3(x, y, z),
                                                           engine::quatFromEuler(glm::vec3(0.0f, heading, 0.0f)));
-        if (ContentManager::content) clone.transform().setParent(ContentManager::content.get(), true);
+        if (runStateOf(*this).content) clone.transform().setParent(runStateOf(*this).content.get(), true);
         birds.emplace_back(clone.getComponent<Bird>());
     }
 }

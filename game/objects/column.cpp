@@ -4,20 +4,22 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "game/course/piece_placer.h"
+#include "game/core/difficulty.h"
 #include "game/core/n_random.h"
+#include "game/core/run_state.h"
 
 namespace game {
 
 void Column::onStart() {
-    if (firstInstance) {
+    RunState& run = runStateOf(*this);
+    if (!run.columnsStarted) {
         // The program run's first spacing starts from 0, so its first column may carry a gem.
-        instanceCounter = nRandom::get_biased(0, GemIntervalMax + 1, 1.0f - currentDifficulty());
-        firstInstance = false;
+        run.columnsUntilGem = drawGemInterval(0, GemIntervalMax, currentDifficulty(*engine()));
+        run.columnsStarted = true;
     }
     engine::Transform* parent = transform().parent();
     const glm::vec3 base = transform().localPosition();
-    const int count = nRandom::get(1, maxBoxs);
+    const int count = nRandom::get(1, maxBoxes);
     float height = 0.0f;
     for (int i = 0; i < count; ++i) {
         engine::GameObject* piece = box ? &engine()->instantiate(*box, parent) : nullptr;
@@ -33,13 +35,13 @@ void Column::onStart() {
         }
         height += sy;
     }
-    instanceCounter -= 1;
-    if (instanceCounter > 0) return;
+    run.columnsUntilGem -= 1;
+    if (run.columnsUntilGem > 0) return;
     if (gem) {
         engine::GameObject& clone = engine()->instantiate(*gem, parent);
         clone.transform().setLocalPosition(base + glm::vec3(0.0f, height + 0.5f, 0.0f));
     }
-    instanceCounter = nRandom::get_biased(GemIntervalMin, GemIntervalMax + 1, 1.0f - currentDifficulty());
+    run.columnsUntilGem = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
 }
 
 }  // namespace game

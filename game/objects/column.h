@@ -1,6 +1,6 @@
 #pragma once
 // Column: a random stack of boxes standing on the column's place, with a gem on top of every few
-// columns. The gem spacing is shared by all columns for the whole program run.
+// columns. The gem spacing is shared by all columns for the whole program run (in the run state).
 #include <cstdint>
 #include <tuple>
 
@@ -13,18 +13,14 @@ class Column : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> box;  // one box of the stack (template)
     engine::Ref<engine::GameObject> gem;  // gem template
-    std::int32_t maxBoxs = 3;             // exclusive upper bound of the box count
+    std::int32_t maxBoxes = 3;             // exclusive upper bound of the box count
     std::int32_t GemIntervalMin = 4;      // fewest columns from one gem to the next
     std::int32_t GemIntervalMax = 8;      // most columns from one gem to the next (inclusive)
-
-    // Class-wide: set once per program run, never reset.
-    static inline bool firstInstance = true;
-    static inline int instanceCounter = 0;  // columns still to come before the next gem
 
     static constexpr auto fields() {
         using engine::field;
         using C = Column;
-        return std::tuple{field("box", &C::box), field("gem", &C::gem), field("maxBoxs", &C::maxBoxs),
+        return std::tuple{field("box", &C::box), field("gem", &C::gem), field("maxBoxs", &C::maxBoxes),
                           field("GemIntervalMin", &C::GemIntervalMin), field("GemIntervalMax", &C::GemIntervalMax)};
     }
 

@@ -4,17 +4,17 @@
 
 namespace game {
 
-void copyLocation::onStart() {
+void CopyLocation::onStart() {
     if (target) offset = transform().position() - target->position();
 }
 
-void copyLocation::onPhysicsStep() { follow(); }
+void CopyLocation::onPhysicsStep() { follow(); }
 
-void copyLocation::follow() {
+void CopyLocation::follow() {
     if (!target) return;
     transform().setPosition(saveOffset ? target->position() + offset : target->position());
 }
 
-void copyLocationOnUpdate::onFrame() { follow(); }
+void CopyLocationOnUpdate::onFrame() { follow(); }
 
 }  // namespace game

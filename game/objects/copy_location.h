@@ -1,6 +1,6 @@
 #pragma once
-// copyLocation: follows a target's position (never its rotation) on every physics step, at the
-// offset it had from the target before its first frame, or exactly on it. copyLocationOnUpdate
+// CopyLocation: follows a target's position (never its rotation) on every physics step, at the
+// offset it had from the target before its first frame, or exactly on it. CopyLocationOnUpdate
 // does the same on every rendered frame.
 #include <tuple>
 
@@ -11,7 +11,7 @@
 
 namespace game {
 
-class copyLocation : public engine::Behaviour {
+class CopyLocation : public engine::Behaviour {
 public:
     engine::Ref<engine::Transform> target;
     bool saveOffset = true;
@@ -19,7 +19,7 @@ public:
 
     static constexpr auto fields() {
         using engine::field;
-        return std::tuple{field("target", &copyLocation::target), field("saveOffset", &copyLocation::saveOffset)};
+        return std::tuple{field("target", &CopyLocation::target), field("saveOffset", &CopyLocation::saveOffset)};
     }
 
     void onStart() override;
@@ -29,7 +29,7 @@ protected:
     void follow();
 };
 
-class copyLocationOnUpdate : public copyLocation {
+class CopyLocationOnUpdate : public CopyLocation {
 public:
     void onPhysicsStep() override {}
     void onFrame() override;

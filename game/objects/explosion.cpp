@@ -18,12 +18,12 @@ constexpr float kPushUntil = 0.9f;
 constexpr float kUpwardsModifier = 0.2f;
 }  // namespace
 
-void explosion::onCreate() {
+void Explosion::onCreate() {
     time = 1.0f;
     matBlock.clear();
 }
 
-void explosion::onPhysicsStep() {
+void Explosion::onPhysicsStep() {
     time -= 0.5f * engine()->time().deltaTime();
     if (time < 0.0f) {
         if (!gameObject().isBeingDestroyed()) gameObject().destroy();
@@ -36,11 +36,11 @@ void explosion::onPhysicsStep() {
 }
 
 // The step a collider comes in counts as a step it stays: one push per step per collider.
-void explosion::onTriggerEnter(engine::Collider& other) { push(other); }
+void Explosion::onTriggerEnter(engine::Collider& other) { push(other); }
 
-void explosion::onTriggerStay(engine::Collider& other) { push(other); }
+void Explosion::onTriggerStay(engine::Collider& other) { push(other); }
 
-void explosion::push(engine::Collider& other) {
+void Explosion::push(engine::Collider& other) {
     if (time < kPushUntil) return;
     engine::Rigidbody* body = other.attachedRigidbody();
     if (!body || Distance <= 0.0f) return;

@@ -1,5 +1,5 @@
 #pragma once
-// explosion: what a mine turns into. Pushes the bodies in its trigger volume away during its
+// Explosion: what a mine turns into. Pushes the bodies in its trigger volume away during its
 // first fifth of a second, swells over two seconds while its shader value "_T" falls from 1 to 0,
 // then removes itself.
 #include <tuple>
@@ -11,7 +11,7 @@
 
 namespace game {
 
-class explosion : public engine::Behaviour {
+class Explosion : public engine::Behaviour {
 public:
     float Force = 100.0f;   // push strength per second of simulated time
     float Distance = 2.0f;  // push radius, and the final visual scale
@@ -22,8 +22,8 @@ public:
 
     static constexpr auto fields() {
         using engine::field;
-        return std::tuple{field("Force", &explosion::Force), field("Distance", &explosion::Distance),
-                          field("_renderer", &explosion::_renderer)};
+        return std::tuple{field("Force", &Explosion::Force), field("Distance", &Explosion::Distance),
+                          field("_renderer", &Explosion::_renderer)};
     }
 
     void onCreate() override;

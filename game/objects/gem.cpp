@@ -6,9 +6,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/game_manager.h"
+#include "game/core/layers.h"
 #include "game/core/n_random.h"
+#include "game/core/run_hud.h"
+#include "game/core/run_state.h"
 #include "game/objects/gem_particle_manager.h"
-#include "game/ui/game_menu_manager.h"
 
 namespace game {
 
@@ -37,13 +39,13 @@ void Gem::onPhysicsStep() {
 
 void Gem::onTriggerEnter(engine::Collider& other) {
     // Only the ball picks a gem up, once; a ball with several colliders enters several times.
-    if (destroyed || other.gameObject().layer() != BALL_LAYER) return;
-    if (GameManager::Instance) GameManager::Instance->Gems += 1;
-    if (GameMenuManager::Main) GameMenuManager::Main->updateUI();
-    if (GemParticleManager::main) {
+    if (destroyed || other.gameObject().layer() != kBallLayer) return;
+    if (GameManager* live = runStateOf(*this).main<GameManager>().get()) live->Gems += 1;
+    if (RunHud* hud = runStateOf(*this).hud()) hud->updateUI();
+    if (runStateOf(*this).main<GemParticleManager>()) {
         const glm::vec3 here = transform().position();
         for (int i = 0; i < PARTICLE_AMOUNT; ++i) {
-            engine::Ref<engine::Rigidbody> particle = GemParticleManager::main->getParticle();
+            engine::Ref<engine::Rigidbody> particle = runStateOf(*this).main<GemParticleManager>()->getParticle();
             if (!particle) continue;
             particle->setPosition(here);
             particle->setVelocity(glm::vec3(0.0f));

@@ -19,8 +19,6 @@ public:
     static constexpr int PARTICLE_AMOUNT = 6;
     // Spin about the world up axis, degrees per second.
     static constexpr float SPIN_SPEED = 250.0f;
-    // The ball's layer: only it picks gems up.
-    static constexpr int BALL_LAYER = 16;
 
     float destroyDuration = 1.0f;          // seconds from pick-up to removal
     bool destroyed = false;                // picked up, shrinking

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "game/core/game_manager.h"
+#include "game/core/difficulty.h"
 #include "game/core/n_random.h"
 
 namespace game {
@@ -12,8 +12,7 @@ void GemActivator::onCreate() { startRoutine(enableGems()); }
 
 engine::Routine GemActivator::enableGems() {
     const int candidates = static_cast<int>(gems.size());
-    const float difficulty =
-        GameManager::Instance ? GameManager::Instance->GameDifficulty : GameManager::GAME_DIFFICULTY_MIN;
+    const float difficulty = currentDifficulty(*engine());
     // The top is exclusive: at most GemMax, and at most one less than the candidates.
     const int gemAmount = nRandom::get_biased(GemMin, std::min(GemMax + 1, candidates), 1.0f - difficulty);
     int gemCounter = 0;

@@ -6,8 +6,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
-#include "game/core/content_manager.h"
 #include "game/core/n_random.h"
+#include "game/core/run_state.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ void GemParticle::onCreate() {
     if (auto* body = gameObject().getComponent<engine::Rigidbody>()) body->setKinematic(true);
 }
 
-glm::vec3 GemParticle::coursePosition() const { return ContentManager::toCourse(transform().position()); }
+glm::vec3 GemParticle::coursePosition() const { return runStateOf(*this).toCourse(transform().position()); }
 
 void GemParticle::onPhysicsStep() {
     // Course coordinates, so that a floating-origin shift is not taken for a launch.

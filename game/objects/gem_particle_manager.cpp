@@ -2,17 +2,18 @@
 
 #include "engine/core/engine.h"
 #include "game/core/content_manager.h"
+#include "game/core/run_state.h"
 #include "game/objects/gem_particle.h"
 
 namespace game {
 
-void GemParticleManager::onCreate() { main = this; }
+void GemParticleManager::onCreate() { runStateOf(*this).setMain(*this); }
 
 void GemParticleManager::onStart() {
-    main = this;
+    runStateOf(*this).setMain(*this);
     if (!particlePrefab) return;
     const engine::GameObject& prefab = particlePrefab->gameObject();
-    engine::Transform* root = ContentManager::content.get();
+    engine::Transform* root = runStateOf(*this).content.get();
     for (auto& particle : gemParticles) {
         engine::GameObject& clone = engine()->instantiate(prefab, root);
         clone.transform().setPosition(GemParticle::PARK_POSITION);

@@ -16,7 +16,6 @@ public:
     static constexpr int PARTICLE_AMOUNT = 15;
 
     // The scene's live pool.
-    static inline engine::Ref<GemParticleManager> main;
 
     engine::Ref<engine::Rigidbody> particlePrefab;  // template of one particle (a body with a collider)
     std::array<engine::Ref<engine::Rigidbody>, PARTICLE_AMOUNT> gemParticles;  // filled before the first frame

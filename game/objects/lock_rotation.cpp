@@ -4,8 +4,8 @@
 
 namespace game {
 
-void lockRotation::onStart() { rotation = transform().rotation(); }
+void LockRotation::onStart() { rotation = transform().rotation(); }
 
-void lockRotation::onFrame() { transform().setRotation(rotation); }
+void LockRotation::onFrame() { transform().setRotation(rotation); }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// lockRotation: keeps its object at the world rotation it had before its first frame, whatever
+// LockRotation: keeps its object at the world rotation it had before its first frame, whatever
 // its parent does (a shadow or a label on a tumbling piece).
 #include <glm/gtc/quaternion.hpp>
 
@@ -7,7 +7,7 @@
 
 namespace game {
 
-class lockRotation : public engine::Behaviour {
+class LockRotation : public engine::Behaviour {
 public:
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // captured before the first frame
 

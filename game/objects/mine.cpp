@@ -10,16 +10,16 @@ namespace game {
 void Mine::activate() {
     // A mine already gone off is only waiting for the end of the frame to disappear.
     if (gameObject().isBeingDestroyed()) return;
-    if (!avtivated && armSound) armSound->play();
-    avtivated = true;
+    if (!activated && armSound) armSound->play();
+    activated = true;
     if (lamp) lamp->setActive(true);
 }
 
 void Mine::explode() {
     // Two colliders leaving in the same step would otherwise set off two explosions.
     if (gameObject().isBeingDestroyed()) return;
-    if (!avtivated) {
-        avtivated = false;
+    if (!activated) {
+        activated = false;
         if (lamp) lamp->setActive(false);
         return;
     }

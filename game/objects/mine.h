@@ -11,14 +11,14 @@ namespace game {
 
 class Mine : public engine::Behaviour {
 public:
-    bool avtivated = false;                     // armed
+    bool activated = false;                     // armed
     engine::Ref<engine::GameObject> lamp;       // shown while armed
     engine::Ref<engine::GameObject> explosion;  // what the mine turns into (template)
     engine::Ref<engine::AudioSource> armSound;  // played as the mine arms; may be left empty
 
     static constexpr auto fields() {
         using engine::field;
-        return std::tuple{field("avtivated", &Mine::avtivated), field("lamp", &Mine::lamp),
+        return std::tuple{field("avtivated", &Mine::activated), field("lamp", &Mine::lamp),
                           field("explosion", &Mine::explosion), field("armSound", &Mine::armSound)};
     }
 

@@ -6,7 +6,7 @@
 
 namespace game {
 
-void rotationScript::onStart() {
+void RotationScript::onStart() {
     rb = gameObject().getComponent<engine::Rigidbody>();
     if (random) {
         const glm::vec3 magnitude(nRandom::get(speedMin.x, speed.x), nRandom::get(speedMin.y, speed.y),
@@ -16,7 +16,7 @@ void rotationScript::onStart() {
     }
 }
 
-void rotationScript::onPhysicsStep() {
+void RotationScript::onPhysicsStep() {
     const glm::quat turn = engine::quatFromEuler(speed * engine()->time().deltaTime());
     if (rb) {
         rb->moveRotation(rb->rotation() * turn);

@@ -1,5 +1,5 @@
 #pragma once
-// rotationScript: turns a body about its own axes at a constant rate by kinematic rotation
+// RotationScript: turns a body about its own axes at a constant rate by kinematic rotation
 // moves, so that it pushes what it touches. With `random` the rate is drawn per object, one sign
 // for all three axes.
 #include <tuple>
@@ -12,7 +12,7 @@
 
 namespace game {
 
-class rotationScript : public engine::Behaviour {
+class RotationScript : public engine::Behaviour {
 public:
     glm::vec3 speed{0.0f};  // degrees per second about the own x, y, z
     bool random = false;
@@ -21,7 +21,7 @@ public:
 
     static constexpr auto fields() {
         using engine::field;
-        using R = rotationScript;
+        using R = RotationScript;
         return std::tuple{field("speed", &R::speed), field("random", &R::random), field("speedMin", &R::speedMin)};
     }
 

@@ -6,6 +6,6 @@
 
 namespace game {
 
-void rotationSimple::onPhysicsStep() { transform().rotate(speed * engine()->time().deltaTime()); }
+void RotationSimple::onPhysicsStep() { transform().rotate(speed * engine()->time().deltaTime()); }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// rotationSimple: turns its object about its own axes at a constant rate, for pieces without a
+// RotationSimple: turns its object about its own axes at a constant rate, for pieces without a
 // body (decoration).
 #include <tuple>
 
@@ -10,11 +10,11 @@
 
 namespace game {
 
-class rotationSimple : public engine::Behaviour {
+class RotationSimple : public engine::Behaviour {
 public:
     glm::vec3 speed{0.0f};  // degrees per second
 
-    static constexpr auto fields() { return std::tuple{engine::field("speed", &rotationSimple::speed)}; }
+    static constexpr auto fields() { return std::tuple{engine::field("speed", &RotationSimple::speed)}; }
 
     void onPhysicsStep() override;
 };

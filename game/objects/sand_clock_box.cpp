@@ -5,16 +5,19 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
-#include "game/course/piece_placer.h"
+#include "game/core/difficulty.h"
 #include "game/core/n_random.h"
+#include "game/core/run_state.h"
 
 namespace game {
 
 void SandClockBox::onCreate() {
-    const float blend = std::clamp(currentDifficulty(), 0.0f, 1.0f);
+    const float blend = std::clamp(currentDifficulty(*engine()), 0.0f, 1.0f);
     timeSpeed = timeSpeedMin + (timeSpeedMax - timeSpeedMin) * blend;
-    time = std::fmod(nRandom::get(0.1f, 0.9f) + time_offset, 1.0f);
-    time_offset = time;
+    // Each box starts a little further on than the one created before it.
+    float& lastPhase = runStateOf(*this).sandClockPhase;
+    time = std::fmod(nRandom::get(0.1f, 0.9f) + lastPhase, 1.0f);
+    lastPhase = time;
     mBlock.clear();
 }
 

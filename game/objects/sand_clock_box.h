@@ -35,9 +35,6 @@ public:
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};  // at the start of the turn-over
     glm::vec3 rotationDir{1.0f, 0.0f, 0.0f};         // (+-1, 0, 0) or (0, 0, +-1)
 
-    // Class-wide: the phase of the box created last; never reset.
-    static inline float time_offset = 0.0f;
-
     static constexpr auto fields() {
         using engine::field;
         using S = SandClockBox;

@@ -120,24 +120,25 @@ AutopilotIntent CourseProbe::decide(const Grid& grid, const glm::vec3& velocity,
     // value[row][column]: how far a line through that cell goes, less its turns and jumps.
     std::array<std::array<float, kColumns>, kRows + 1> value{};
     std::array<std::array<int, kColumns>, kRows + 1> nextRow{}, nextColumn{};
-    auto bestFrom = [&](int row, int column, int& toRow, int& toColumn) {
-        float best = row == kRows ? 0.0f : kImpassable;  // the probed area ends here
-        toRow = -1;
+    // The best move on from (row, column): the reachable cell of most value less its turn and
+    // jump, stepping at most `turn` columns aside (a jump as far as half its length).
+    struct Move {
+        float value;
+        int row = -1;
+        int column;
+    };
+    auto bestMove = [&](int row, int column, int turn) {
+        Move best{row == kRows ? 0.0f : kImpassable, -1, column};  // the probed area ends at kRows
         for (int gap = 1; gap <= longestGap && row + gap <= kRows; ++gap) {
-            const int sideways = gap == 1 ? 1 : gap / 2;
+            const int sideways = gap == 1 ? turn : std::max(turn, gap / 2);
             for (int to = std::max(0, column - sideways); to <= std::min(kColumns - 1, column + sideways); ++to) {
                 if (gap > 1 && !HazardSense::jumpClear(grid, row, column, row + gap, to)) continue;
                 float candidate = value[at(row + gap)][at(to)] - kSidewaysCost * static_cast<float>(std::abs(to - column));
                 if (gap > 1) candidate -= kJumpCost;
-                if (candidate > best) {
-                    best = candidate;
-                    toRow = row + gap;
-                    toColumn = to;
-                }
+                if (candidate > best.value) best = {candidate, row + gap, to};
             }
         }
-        // A line that ends inside the probed area without ground beyond still counts for its length.
-        return std::max(best, 0.0f);
+        return best;
     };
     for (int row = kRows; row >= 1; --row) {
         for (int column = 0; column < kColumns; ++column) {
@@ -146,26 +147,17 @@ AutopilotIntent CourseProbe::decide(const Grid& grid, const glm::vec3& velocity,
                 nextRow[at(row)][at(column)] = -1;
                 continue;
             }
-            value[at(row)][at(column)] = 1.0f + bestFrom(row, column, nextRow[at(row)][at(column)], nextColumn[at(row)][at(column)]);
+            const Move next = bestMove(row, column, 1);
+            // A line that ends inside the probed area without ground beyond still counts for its length.
+            value[at(row)][at(column)] = 1.0f + std::max(next.value, 0.0f);
+            nextRow[at(row)][at(column)] = next.row;
+            nextColumn[at(row)][at(column)] = next.column;
         }
     }
     // The first move, from the ball's own place; a ball waiting at an edge may turn harder.
-    float best = kImpassable;
-    int firstRow = -1, firstColumn = kCentre;
-    const int turn = impatient ? kCentre : 2;
-    for (int gap = 1; gap <= longestGap; ++gap) {
-        const int sideways = gap == 1 ? turn : std::max(turn, gap / 2);
-        for (int to = std::max(0, kCentre - sideways); to <= std::min(kColumns - 1, kCentre + sideways); ++to) {
-            if (gap > 1 && !HazardSense::jumpClear(grid, 0, kCentre, gap, to)) continue;
-            float candidate = value[at(gap)][at(to)] - kSidewaysCost * static_cast<float>(std::abs(to - kCentre));
-            if (gap > 1) candidate -= kJumpCost;
-            if (candidate > best) {
-                best = candidate;
-                firstRow = gap;
-                firstColumn = to;
-            }
-        }
-    }
+    const Move first = bestMove(0, kCentre, impatient ? kCentre : 2);
+    const float best = first.value;
+    const int firstRow = first.row, firstColumn = first.column;
 
     AutopilotIntent intent;
     const bool lineAhead = firstRow > 0 && best > 1.5f;

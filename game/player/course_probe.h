@@ -8,6 +8,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game/core/layers.h"
+
 namespace engine {
 class Scene;
 }
@@ -29,7 +31,7 @@ public:
     static constexpr float kRowStep = 0.6f;
     // What counts as ground: everything but the ball, the segment cursor, the interface and
     // long-lived decoration.
-    static constexpr std::uint32_t kGroundMask = ~((1u << 16) | (1u << 9) | (1u << 5) | (1u << 15));
+    static constexpr std::uint32_t kGroundMask = ~((1u << kBallLayer) | (1u << 9) | (1u << 5) | (1u << 15));
 
     // Ground found on the grid: height of the surface, or no ground.
     struct Cell {

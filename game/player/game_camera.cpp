@@ -8,7 +8,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "game/core/scene_manager.h"
+#include "game/core/run_conductor.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
 
 namespace game {
@@ -39,11 +40,9 @@ glm::quat lookRotation(glm::vec3 direction, const glm::quat& fallback) {
     return glm::quatLookAtLH(direction, up);
 }
 
-Player* ball() { return Player::Main.get(); }
-
 }  // namespace
 
-void GameCamera::onCreate() { Main = this; }
+void GameCamera::onCreate() { runStateOf(*this).setMain(*this); }
 
 void GameCamera::onStart() {
     _camera = gameObject().getComponent<engine::Camera>();
@@ -63,7 +62,7 @@ void GameCamera::OnGameStart() {
 
 void GameCamera::placeAboveBall() {
     startPosePending_ = false;
-    if (Player* p = ball()) {
+    if (Player* p = runStateOf(*this).main<Player>().get()) {
         const glm::vec3 target = p->transform().position();
         transform().setPosition(target + kAboveBall);
         transform().lookAt(target, kWorldUp);
@@ -97,13 +96,13 @@ void GameCamera::setFieldOfView(float fov) {
 
 void GameCamera::onPhysicsStep() {
     if (startPosePending_) placeAboveBall();
-    SceneManager* scene = SceneManager::Main.get();
-    Player* p = ball();
+    RunConductor* scene = runStateOf(*this).conductor();
+    Player* p = runStateOf(*this).main<Player>().get();
     if (!scene || !p) return;
     const float step = engine()->time().fixedDeltaTime();
     engine::Transform& self = transform();
 
-    if (scene->gameState == SceneManager::GAME) {
+    if (scene->currentState() == GameState::Game) {
         const glm::vec3 ballPos = p->transform().position();
         glm::vec3 target = ballPos + offset;
         if (startAnim > 0.0f) {
@@ -118,7 +117,7 @@ void GameCamera::onPhysicsStep() {
         const glm::quat current = self.rotation();
         const float turn = glm::mix(lookSpeed * step, 1.0f, startAnim);
         self.setRotation(nlerp(current, lookRotation(ballPos - position, current), turn));
-    } else if (scene->gameState == SceneManager::GAME_OVER) {
+    } else if (scene->currentState() == GameState::GameOver) {
         gameOverBlend += step;
         self.setRotation(nlerp(self.rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), gameOverBlend * step));
     }
@@ -127,9 +126,9 @@ void GameCamera::onPhysicsStep() {
 void GameCamera::onFrame() {
     if (startPosePending_) placeAboveBall();
     if (engine()->time().timeScale() >= 0.1f) return;
-    SceneManager* scene = SceneManager::Main.get();
+    RunConductor* scene = runStateOf(*this).conductor();
     if (!scene) return;
-    const float t = clamp01(scene->pauseTimer);
+    const float t = clamp01(scene->pauseBlend());
     pauseState = t * t * (3.0f - 2.0f * t);
     transform().setPosition(glm::mix(gamePos, pausePos, pauseState));
     setFieldOfView(glm::mix(gameFOV, pauseFOV, pauseState));

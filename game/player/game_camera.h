@@ -15,7 +15,6 @@ namespace game {
 class GameCamera : public engine::Behaviour {
 public:
     // The live camera.
-    static inline engine::Ref<GameCamera> Main;
 
     glm::vec3 offset{0.0f, 2.0f, -3.0f};
     float speed = 2.0f;

@@ -10,13 +10,13 @@
 #include "engine/physics/contact.h"
 #include "engine/render/render_context.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/layers.h"
+#include "game/core/run_state.h"
 
 namespace game {
 
 namespace {
 
-// The ball's collision layer; the world content manager never removes objects on it.
-constexpr int kBallLayer = 16;
 // The follow camera hangs about 3.6 units from the ball, further while it lags behind: the
 // ball's sounds are heard at full volume from there and fall off only beyond.
 constexpr float kFullVolumeDistance = 6.0f;
@@ -35,7 +35,9 @@ void Sound::Init() {
 }
 
 void Player::onCreate() {
-    Main = this;
+    RunState& run = runStateOf(*this);
+    run.setMain(*this);
+    run.ball = &transform();
     gameObject().setLayer(kBallLayer);
     copySurfaceMaterials();
     // One source per surface kind and one for the jump, so that sounds of different kinds overlap.
@@ -122,7 +124,7 @@ void Player::onContactEnter(const engine::Contact& contact) {
 
 void Player::copySurfaceMaterials() {
     // Without a live audio manager the ball keeps its own (authored or empty) materials.
-    const AudioManager* audio = AudioManager::Instance.get();
+    const AudioManager* audio = runStateOf(*this).main<AudioManager>().get();
     if (!audio) return;
     woodMat = audio->woodMat;
     metallMat = audio->metallMat;

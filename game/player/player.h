@@ -50,7 +50,6 @@ public:
     static constexpr int JUMP_PRESERVATION = 6;
 
     // The live ball.
-    static inline engine::Ref<Player> Main;
 
     engine::Ref<engine::Rigidbody> rb;
     float power = 12.0f;

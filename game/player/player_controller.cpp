@@ -2,12 +2,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
-#include "game/core/scene_manager.h"
+#include "game/core/run_conductor.h"
+#include "game/core/run_state.h"
 
 namespace game {
 
 void PlayerController::Enable() {
-    player = Player::Main;
+    player = runStateOf(*this).main<Player>();
     disabled = !player;
 }
 
@@ -18,7 +19,8 @@ void PlayerController::Disable() {}
 void PlayerController::onFrame() {
     if (disabled) return;
     // Only in play: the same key also answers the game-over panel (Space retries).
-    if (SceneManager::Main && SceneManager::Main->gameState != SceneManager::GAME) return;
+    const RunConductor* run = runStateOf(*this).conductor();
+    if (run && run->currentState() != GameState::Game) return;
     Player* ball = player.get();
     if (ball && engine::Input::of(*engine()).actionPressed(engine::InputAction::Jump)) ball->jump();
 }

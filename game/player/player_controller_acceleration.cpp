@@ -22,7 +22,7 @@ constexpr float kMaxAcceleration = 100.0f;
 
 }  // namespace
 
-void PlayerController_Acceleration::Enable() {
+void PlayerControllerAcceleration::Enable() {
     PlayerController::Enable();
     ChangeAcceleration(controller_store::readFloat(*this, kAccelerationKey, DEFAULT_ACCELERATION, 0.0f, kMaxAcceleration));
     SetCalibration('x', controller_store::readFloat(*this, kCalibrationXKey, DEFAULT_OFFSET_X, -kMaxCalibration, kMaxCalibration));
@@ -30,12 +30,12 @@ void PlayerController_Acceleration::Enable() {
     InitUI();
 }
 
-void PlayerController_Acceleration::ChangeAcceleration(float acl) {
+void PlayerControllerAcceleration::ChangeAcceleration(float acl) {
     acceleration = acl;
     controller_store::writeFloat(*this, kAccelerationKey, acl);
 }
 
-void PlayerController_Acceleration::SetCalibration(char axis, float offset) {
+void PlayerControllerAcceleration::SetCalibration(char axis, float offset) {
     if (axis == 'y') {
         calibrationY = offset;
         controller_store::writeFloat(*this, kCalibrationYKey, offset);
@@ -45,7 +45,7 @@ void PlayerController_Acceleration::SetCalibration(char axis, float offset) {
     }
 }
 
-void PlayerController_Acceleration::Calibrate() {
+void PlayerControllerAcceleration::Calibrate() {
     engine::Engine* e = engine();
     if (!e) return;
     engine::Input& input = engine::Input::of(*e);
@@ -54,27 +54,27 @@ void PlayerController_Acceleration::Calibrate() {
     Toast::show(*e, "Tilt calibrated: the way you hold it now rolls straight");
 }
 
-void PlayerController_Acceleration::ClearCalibration() {
+void PlayerControllerAcceleration::ClearCalibration() {
     SetCalibration('x', DEFAULT_OFFSET_X);
     SetCalibration('y', DEFAULT_OFFSET_Y);
 }
 
-void PlayerController_Acceleration::ResetSettings() {
+void PlayerControllerAcceleration::ResetSettings() {
     ChangeAcceleration(DEFAULT_ACCELERATION);
     SetCalibration('x', DEFAULT_OFFSET_X);
     SetCalibration('y', DEFAULT_OFFSET_Y);
     InitUI();
 }
 
-void PlayerController_Acceleration::InitUI() {
+void PlayerControllerAcceleration::InitUI() {
     if (engine::Slider* slider = accelerationSlider.get()) slider->setValue(acceleration);
 }
 
-void PlayerController_Acceleration::Jump() {
+void PlayerControllerAcceleration::Jump() {
     if (Player* ball = player.get()) ball->jump();
 }
 
-glm::vec2 PlayerController_Acceleration::steering(const glm::vec3& reading) const {
+glm::vec2 PlayerControllerAcceleration::steering(const glm::vec3& reading) const {
     // A NaN passes std::clamp unchanged (a broken sensor, infinity times zero): it steers nowhere.
     const auto axis = [this](float value) {
         const float steer = value * acceleration;
@@ -83,7 +83,7 @@ glm::vec2 PlayerController_Acceleration::steering(const glm::vec3& reading) cons
     return {axis(reading.x + calibrationX), axis(reading.y + calibrationY)};
 }
 
-void PlayerController_Acceleration::onPhysicsStep() {
+void PlayerControllerAcceleration::onPhysicsStep() {
     if (disabled) return;
     Player* ball = player.get();
     if (!ball) return;

@@ -1,5 +1,5 @@
 #pragma once
-// PlayerController_Acceleration: steers by tilting the device, with a sensitivity and a
+// PlayerControllerAcceleration: steers by tilting the device, with a sensitivity and a
 // calibrated neutral attitude kept in the preference store.
 #include <tuple>
 
@@ -8,7 +8,7 @@
 
 namespace game {
 
-class PlayerController_Acceleration : public PlayerController {
+class PlayerControllerAcceleration : public PlayerController {
 public:
     static constexpr float DEFAULT_ACCELERATION = 3.0f;
     static constexpr float DEFAULT_OFFSET_X = 0.0f;
@@ -20,7 +20,7 @@ public:
     float calibrationY = 0.0f;
 
     static constexpr auto fields() {
-        return std::tuple{engine::field("accelerationSlider", &PlayerController_Acceleration::accelerationSlider)};
+        return std::tuple{engine::field("accelerationSlider", &PlayerControllerAcceleration::accelerationSlider)};
     }
 
     void Enable() override;

@@ -38,7 +38,7 @@ void setKnobAlpha(const engine::Ref<engine::RectTransform>& knob, float alpha) {
 
 }  // namespace
 
-void PlayerController_Joystick::Enable() {
+void PlayerControllerJoystick::Enable() {
     PlayerController::Enable();
     ChangeOpaque(controller_store::readFloat(*this, kAlphaKey, kDefaultAlpha, 0.0f, 1.0f));
     ChangeJoystickScale(controller_store::readFloat(*this, kScaleKey, kDefaultScale, kMinScale, kMaxScale));
@@ -46,7 +46,7 @@ void PlayerController_Joystick::Enable() {
     InitUI();
 }
 
-void PlayerController_Joystick::ChangeOpaque(float alpha) {
+void PlayerControllerJoystick::ChangeOpaque(float alpha) {
     opaque = alpha;
     if (!gameObject().activeInHierarchy()) return;
     if (Joystick* widget = joystick.get()) {
@@ -56,7 +56,7 @@ void PlayerController_Joystick::ChangeOpaque(float alpha) {
     controller_store::writeFloat(*this, kAlphaKey, alpha);
 }
 
-void PlayerController_Joystick::ChangeJoystickScale(float scale) {
+void PlayerControllerJoystick::ChangeJoystickScale(float scale) {
     joystickScale = scale;
     if (!gameObject().activeInHierarchy()) return;
     if (Joystick* widget = joystick.get(); widget && widget->Base) {
@@ -69,7 +69,7 @@ void PlayerController_Joystick::ChangeJoystickScale(float scale) {
     controller_store::writeFloat(*this, kScaleKey, joystickScale);
 }
 
-void PlayerController_Joystick::ChangeIsDynamic(bool dynamic) {
+void PlayerControllerJoystick::ChangeIsDynamic(bool dynamic) {
     isDynamic = dynamic;
     if (!gameObject().activeInHierarchy()) return;
     if (Joystick* widget = joystick.get()) {
@@ -79,24 +79,24 @@ void PlayerController_Joystick::ChangeIsDynamic(bool dynamic) {
     controller_store::writeInt(*this, kDynamicKey, dynamic ? 1 : 0);
 }
 
-void PlayerController_Joystick::InitUI() {
+void PlayerControllerJoystick::InitUI() {
     if (engine::Slider* slider = opaqueSlider.get()) slider->setValue(opaque);
     if (engine::Slider* slider = joystickScaleSlider.get()) slider->setValue(joystickScale);
     if (engine::Toggle* toggle = isDynamicToggle.get()) toggle->setIsOn(isDynamic);
 }
 
-void PlayerController_Joystick::ResetSettings() {
+void PlayerControllerJoystick::ResetSettings() {
     ChangeOpaque(kDefaultAlpha);
     ChangeJoystickScale(kDefaultScale);
     ChangeIsDynamic(false);
     InitUI();
 }
 
-void PlayerController_Joystick::Jump() {
+void PlayerControllerJoystick::Jump() {
     if (Player* ball = player.get()) ball->jump();
 }
 
-void PlayerController_Joystick::onPhysicsStep() {
+void PlayerControllerJoystick::onPhysicsStep() {
     if (disabled) return;
     Player* ball = player.get();
     Joystick* widget = joystick.get();

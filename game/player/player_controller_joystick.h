@@ -1,5 +1,5 @@
 #pragma once
-// PlayerController_Joystick: steers with the on-screen joystick widget; owns its transparency,
+// PlayerControllerJoystick: steers with the on-screen joystick widget; owns its transparency,
 // size and placement options, kept in the preference store.
 #include <tuple>
 
@@ -10,7 +10,7 @@
 
 namespace game {
 
-class PlayerController_Joystick : public PlayerController {
+class PlayerControllerJoystick : public PlayerController {
 public:
     engine::Ref<Joystick> joystick;
     engine::Ref<engine::Toggle> isDynamicToggle;
@@ -24,7 +24,7 @@ public:
 
     static constexpr auto fields() {
         using engine::field;
-        using C = PlayerController_Joystick;
+        using C = PlayerControllerJoystick;
         return std::tuple{field("joystick", &C::joystick), field("isDynamicToggle", &C::isDynamicToggle),
                           field("opaqueSlider", &C::opaqueSlider), field("joystickScaleSlider", &C::joystickScaleSlider),
                           field("rightHanded", &C::rightHanded), field("joystickPadding", &C::joystickPadding)};

@@ -1,19 +1,12 @@
-#include "game/register.h"
-
 #include "engine/core/component_registry.h"
 #include "engine/ui/ui_call.h"
-#include "game/effects/blur_effect.h"
-#include "game/effects/skin_burning.h"
-#include "game/effects/skin_glass.h"
-#include "game/effects/procedural_terrain.h"
-#include "game/effects/screen_snows_instantiator.h"
-#include "game/effects/shader_manager.h"
 #include "game/player/game_camera.h"
 #include "game/player/joystick.h"
 #include "game/player/player.h"
 #include "game/player/player_controller_acceleration.h"
 #include "game/player/player_controller_joystick.h"
 #include "game/player/rolling_sound.h"
+#include "game/register.h"
 
 namespace game {
 
@@ -21,22 +14,15 @@ void registerPlayerComponents() {
     using engine::ComponentRegistry;
     using engine::UiActions;
     ComponentRegistry::add<Player>("Player");
-    ComponentRegistry::add<PlayerController_Acceleration>("PlayerController_Acceleration");
-    ComponentRegistry::add<PlayerController_Joystick>("PlayerController_Joystick");
+    ComponentRegistry::add<PlayerControllerAcceleration>("PlayerController_Acceleration");
+    ComponentRegistry::add<PlayerControllerJoystick>("PlayerController_Joystick");
     ComponentRegistry::add<Joystick>("Joystick");
     ComponentRegistry::add<GameCamera>("GameCamera");
-    ComponentRegistry::add<BlurEffect>("BlurEffect");
-    ComponentRegistry::add<SkinBurning>("SkinBurning");
-    ComponentRegistry::add<SkinGlass>("SkinGlass");
     ComponentRegistry::add<RollingSound>("RollingSound");
-    ComponentRegistry::add<ProceduralTerrain>("ProceduralTerrain");
-    ComponentRegistry::add<ScreenSnows>("ScreenSnows");
-    ComponentRegistry::add<ScreenSnowsInstantiator>("ScreenSnowsInstantiator");
-    ComponentRegistry::add<ShaderManager>("ShaderManager");
 
     // What the options panels and jump buttons may be bound to.
-    using Tilt = PlayerController_Acceleration;
-    using Stick = PlayerController_Joystick;
+    using Tilt = PlayerControllerAcceleration;
+    using Stick = PlayerControllerJoystick;
     UiActions::add("PlayerController_Acceleration.ChangeAcceleration", &Tilt::ChangeAcceleration);
     UiActions::add("PlayerController_Acceleration.Calibrate", &Tilt::Calibrate);
     UiActions::add("PlayerController_Acceleration.ClearCalibration", &Tilt::ClearCalibration);

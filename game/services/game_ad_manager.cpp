@@ -2,8 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/sdk/ad_network.h"
+#include "game/core/run_conductor.h"
+#include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
-#include "game/core/scene_manager.h"
 #include "game/services/accounts.h"
 #include "game/ui/game_menu_manager.h"
 
@@ -20,13 +21,13 @@ float GameAdManager::realTime() const {
 }
 
 void GameAdManager::onCreate() {
-    Main = this;
+    runStateOf(*this).setMain(*this);
     RequestBanner();
     RequestInterstitial();
 }
 
 void GameAdManager::onDestroy() {
-    if (Main.get() == this) Main = nullptr;
+    runStateOf(*this).releaseMain(*this);
 }
 
 void GameAdManager::RequestBanner() {
@@ -60,16 +61,17 @@ void GameAdManager::RequestInterstitial() {
         });
         interstitial->load(engine::sdk::AdRequest{});
     }
-    lastAdTime = realTime();
+    runStateOf(*this).lastAdTime = realTime();
 }
 
 bool GameAdManager::ShowGameOverAd() {
-    GameOverCount += 1;
-    const bool due = realTime() > lastAdTime + static_cast<float>(InterstitialAd_TimeInterval) &&
-                     GameOverCount >= InterstitialAd_GameInterval;
+    RunState& run = runStateOf(*this);
+    run.gameOversSinceAd += 1;
+    const bool due = realTime() > run.lastAdTime + static_cast<float>(InterstitialAd_TimeInterval) &&
+                     run.gameOversSinceAd >= InterstitialAd_GameInterval;
     if (!due || !interstitial || !interstitial->isLoaded()) return false;
     interstitial->show();
-    GameOverCount = 0;
+    run.gameOversSinceAd = 0;
     panelHeldBack_ = true;
     adAppeared_ = false;
     startRoutine(watchShownAd(++shows_));
@@ -78,7 +80,7 @@ bool GameAdManager::ShowGameOverAd() {
 
 void GameAdManager::onInterstitialClosed() {
     if (interstitial) interstitial->load(engine::sdk::AdRequest{});
-    lastAdTime = realTime();
+    runStateOf(*this).lastAdTime = realTime();
     openHeldBackPanel();
 }
 
@@ -86,9 +88,9 @@ void GameAdManager::openHeldBackPanel() {
     if (!panelHeldBack_) return;
     panelHeldBack_ = false;
     // A run restarted meanwhile has no game over left to show.
-    SceneManager* scene = SceneManager::Main.get();
-    if (scene && scene->gameState != SceneManager::GAME_OVER) return;
-    if (GameMenuManager* menus = GameMenuManager::Main.get()) menus->GameOver();
+    RunConductor* scene = runStateOf(*this).conductor();
+    if (scene && scene->currentState() != GameState::GameOver) return;
+    if (GameMenuManager* menus = runStateOf(*this).main<GameMenuManager>().get()) menus->GameOver();
 }
 
 engine::Routine GameAdManager::watchShownAd(std::uint64_t show) {

@@ -24,12 +24,6 @@ public:
     static constexpr double kAppearTimeout = 5.0;
     static constexpr double kCloseTimeout = 120.0;
 
-    // The live instance.
-    static inline engine::Ref<GameAdManager> Main;
-    // Game overs since the last interstitial, across game scenes.
-    static inline int GameOverCount = 0;
-    // Real time since start from which the interstitial interval is measured.
-    static inline float lastAdTime = -1.0f;
 
     // Game overs and seconds of real time needed between two interstitials.
     int InterstitialAd_GameInterval = 5;

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/sdk/ad_network.h"
+#include "game/core/run_state.h"
 #include "game/services/accounts.h"
 #include "game/ui/main_menu_manager.h"
 
@@ -13,13 +14,13 @@ engine::sdk::AdNetwork* MenuAdManager::network() const {
 }
 
 void MenuAdManager::onCreate() {
-    Main = this;
+    runStateOf(*this).setMain(*this);
     if (engine::sdk::AdNetwork* ads = network()) ads->initialize(Accounts::load(engine()->content()).adApplicationId);
     RequestBanner();
 }
 
 void MenuAdManager::onDestroy() {
-    if (Main.get() == this) Main = nullptr;
+    runStateOf(*this).releaseMain(*this);
 }
 
 void MenuAdManager::RequestBanner() {
@@ -80,15 +81,15 @@ void MenuAdManager::onRewardedLoad() {
 }
 
 void MenuAdManager::onEarnedReward() {
-    if (MainMenuManager* menu = MainMenuManager::Main.get()) menu->OnRewardEarn();
+    if (MainMenuManager* menu = runStateOf(*this).main<MainMenuManager>().get()) menu->OnRewardEarn();
 }
 
 void MenuAdManager::OnAdClosed() {
-    if (MainMenuManager* menu = MainMenuManager::Main.get()) menu->OnAdClose();
+    if (MainMenuManager* menu = runStateOf(*this).main<MainMenuManager>().get()) menu->OnAdClose();
 }
 
 void MenuAdManager::OnAdFailed() {
-    if (MainMenuManager* menu = MainMenuManager::Main.get()) menu->OnAdFail();
+    if (MainMenuManager* menu = runStateOf(*this).main<MainMenuManager>().get()) menu->OnAdFail();
 }
 
 }  // namespace game

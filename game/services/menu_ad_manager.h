@@ -16,8 +16,6 @@ namespace game {
 
 class MenuAdManager : public engine::Behaviour {
 public:
-    // The live instance.
-    static inline engine::Ref<MenuAdManager> Main;
 
     AdBanner banner;
     // The rewarded ad made last.

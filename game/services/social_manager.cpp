@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/sdk/game_services.h"
+#include "game/core/run_state.h"
 #include "game/services/accounts.h"
 
 namespace game {
@@ -36,44 +37,44 @@ std::int64_t SocialManager::floatToLong(float val) {
     return static_cast<std::int64_t>(static_cast<std::int32_t>(std::clamp(hundredths, lowest, highest)));
 }
 
-engine::sdk::GameServices* SocialManager::signedInServices() {
-    SocialManager* live = main.get();
-    engine::Engine* e = live ? live->engine() : nullptr;
-    auto* services = e ? e->service<engine::sdk::GameServices>() : nullptr;
+SocialManager* SocialManager::live(engine::Engine& engine) { return RunState::of(engine).main<SocialManager>().get(); }
+
+engine::sdk::GameServices* SocialManager::signedInServices(engine::Engine& engine) {
+    auto* services = live(engine) ? engine.service<engine::sdk::GameServices>() : nullptr;
     return services && services->isSignedIn() ? services : nullptr;
 }
 
-void SocialManager::ReportScore(float score) {
-    engine::sdk::GameServices* services = signedInServices();
+void SocialManager::ReportScore(engine::Engine& engine, float score) {
+    engine::sdk::GameServices* services = signedInServices(engine);
     if (!services) return;
-    services->reportScore(floatToLong(score), main->leaderboardId_, [](bool success) {
+    services->reportScore(floatToLong(score), live(engine)->leaderboardId_, [](bool success) {
         if (success) logLine("SUCCESS");
     });
 }
 
-void SocialManager::ShowLeaderBoard() {
-    if (engine::sdk::GameServices* services = signedInServices()) {
-        services->showLeaderboard(main->leaderboardId_);
+void SocialManager::ShowLeaderBoard(engine::Engine& engine) {
+    if (engine::sdk::GameServices* services = signedInServices(engine)) {
+        services->showLeaderboard(live(engine)->leaderboardId_);
         return;
     }
     // Not signed in ("Not now" once): no leaderboard, but the player learns why and may sign in.
-    SocialManager* self = main.get();
-    engine::Engine* e = self ? self->engine() : nullptr;
-    auto* services = e ? e->service<engine::sdk::GameServices>() : nullptr;
+    auto* services = live(engine) ? engine.service<engine::sdk::GameServices>() : nullptr;
     if (!services || !services->activated()) return;
-    services->askSignIn(kSignInForLeaderboard, [](engine::sdk::SignInStatus status) {
+    services->askSignIn(kSignInForLeaderboard, [&engine](engine::sdk::SignInStatus status) {
         logSignIn(status);
-        if (status == engine::sdk::SignInStatus::Success) ShowLeaderBoard();
+        if (status == engine::sdk::SignInStatus::Success) ShowLeaderBoard(engine);
     });
 }
 
 void SocialManager::onCreate() {
-    if (main && main.get() != this) {
+    RunState& run = runStateOf(*this);
+    if (!run.claimUnlessHeld(*this)) {
         duplicate_ = true;
         gameObject().destroy();
         return;
     }
-    main = this;
+    // Every new best score goes to the leaderboard while this one lives.
+    run.bestScoreListener = [](engine::Engine& engine, float best) { ReportScore(engine, best); };
 }
 
 void SocialManager::onStart() {

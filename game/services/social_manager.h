@@ -16,17 +16,14 @@ namespace game {
 
 class SocialManager : public engine::Behaviour {
 public:
-    // The live instance.
-    static inline engine::Ref<SocialManager> main;
-
     // The score in hundredths as the leaderboard takes it: rounded to the nearest integer with
     // halves to even, as a 32-bit integer widened with its sign.
     static std::int64_t floatToLong(float val);
     // Sends the best score when there is a live instance and the player is signed in.
-    static void ReportScore(float score);
+    static void ReportScore(engine::Engine& engine, float score);
     // Opens the leaderboard screen when there is a live instance and the player is signed in;
     // signed out, offers the sign-in again, saying that it shows the leaderboard.
-    static void ShowLeaderBoard();
+    static void ShowLeaderBoard(engine::Engine& engine);
     static constexpr const char* kSignInForLeaderboard =
         "Sign in to see the leaderboard: your best scores, with their dates.";
 
@@ -34,8 +31,10 @@ public:
     void onStart() override;
 
 private:
+    // The live instance, or nullptr.
+    static SocialManager* live(engine::Engine& engine);
     // The game services of a live, signed-in instance, or nullptr.
-    static engine::sdk::GameServices* signedInServices();
+    static engine::sdk::GameServices* signedInServices(engine::Engine& engine);
 
     bool duplicate_ = false;
     std::string leaderboardId_;

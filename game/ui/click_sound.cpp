@@ -3,13 +3,14 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/selectable.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/run_state.h"
 
 namespace game {
 
 void ClickSound::onPointerClick(const engine::PointerEvent&) {
     const engine::Selectable* control = gameObject().getComponent<engine::Selectable>();
     if (control && !control->isInteractable()) return;
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayClick();
+    AudioManager::playClickOf(runStateOf(*this));
 }
 
 }  // namespace game

@@ -8,8 +8,9 @@
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/daily_course.h"
+#include "game/core/run_conductor.h"
+#include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
-#include "game/core/scene_manager.h"
 #include "game/services/game_ad_manager.h"
 #include "game/ui/menu_navigator.h"
 #include "game/ui/number_format.h"
@@ -31,13 +32,15 @@ void setLabel(const engine::Ref<engine::UiText>& label, std::string text) {
 std::string GameMenuManager::floatToString(float val, int dec) { return formatScaledNumber(val, dec); }
 
 void GameMenuManager::onCreate() {
-    Main = this;
-    Game = GameManager::Instance;
+    RunState& run = runStateOf(*this);
+    run.setMain(*this);
+    run.setHud(*this, *this);
+    Game = run.main<GameManager>();
     if (UIAnimator* added = addedGemAnim.get()) addedGemText = added->gameObject().getComponent<engine::UiText>();
 }
 
 void GameMenuManager::onStart() {
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->SwitchToGameMusic();
+    if (AudioManager* audio = runStateOf(*this).main<AudioManager>().get()) audio->SwitchToGameMusic();
     startRoutine(updateUI_C());
     OnGameStart();
     updateBestScore();
@@ -99,7 +102,7 @@ void GameMenuManager::Pause() {
     setShown(PauseMenu, true);
     CurrentMenu = PauseMenu;
     setShown(GameMenu, false);
-    if (SceneManager* scene = SceneManager::Main.get()) scene->Pause();
+    if (RunConductor* scene = runStateOf(*this).conductor()) scene->Pause();
     updateBestScore();
     showBanner(true);
 }
@@ -109,7 +112,7 @@ void GameMenuManager::Resume() {
     showBanner(false);
     setShown(CurrentMenu, false);
     setShown(GameMenu, true);
-    if (SceneManager* scene = SceneManager::Main.get()) scene->Resume();
+    if (RunConductor* scene = runStateOf(*this).conductor()) scene->Resume();
 }
 
 void GameMenuManager::Retry() {
@@ -119,7 +122,7 @@ void GameMenuManager::Retry() {
     // From the pause panel this banks the gems picked up so far; after a game over Gems is 0.
     if (GameManager* game = Game.get()) game->AddGem(game->Gems);
     OnGameStart();
-    if (SceneManager* scene = SceneManager::Main.get()) scene->Retry();
+    if (RunConductor* scene = runStateOf(*this).conductor()) scene->Retry();
 }
 
 void GameMenuManager::settingsEnter() {
@@ -140,7 +143,7 @@ void GameMenuManager::toMainMenu() {
     engine::Engine* e = engine();
     if (!e) return;
     e->time().setTimeScale(1.0f);
-    if (GameAdManager* ads = GameAdManager::Main.get()) ads->banner.Destroy();
+    if (GameAdManager* ads = runStateOf(*this).main<GameAdManager>().get()) ads->banner.Destroy();
     e->loadScene(0);
 }
 
@@ -213,7 +216,7 @@ void GameMenuManager::endRun() {
 }
 
 void GameMenuManager::showBanner(bool visible) {
-    GameAdManager* ads = GameAdManager::Main.get();
+    GameAdManager* ads = runStateOf(*this).main<GameAdManager>().get();
     if (!ads) return;
     if (visible)
         ads->banner.Show();
@@ -223,11 +226,11 @@ void GameMenuManager::showBanner(bool visible) {
 
 void GameMenuManager::handlePauseKeys() {
     engine::Engine* e = engine();
-    SceneManager* scene = SceneManager::Main.get();
+    RunConductor* scene = runStateOf(*this).conductor();
     if (!e || !scene) return;
     const engine::Input* input = e->service<engine::Input>();
     if (!input) return;
-    if (scene->gameState == SceneManager::GAME_OVER) {
+    if (scene->currentState() == GameState::GameOver) {
         handleGameOverKeys(*input);
         return;
     }
@@ -238,12 +241,12 @@ void GameMenuManager::handlePauseKeys() {
             lostFocus = true;  // an unplugged gamepad stops steering: the run must not go on without it
     const bool back = input->actionPressed(engine::InputAction::Pause);
     if (!back && !lostFocus) return;
-    const bool playing = scene->gameState == SceneManager::GAME || scene->gameState == SceneManager::RESUMING;
+    const bool playing = scene->currentState() == GameState::Game || scene->currentState() == GameState::Resuming;
     if (playing && GameMenu && GameMenu->activeSelf()) {
         Pause();
         return;
     }
-    if (!back || scene->gameState != SceneManager::PAUSED) return;
+    if (!back || scene->currentState() != GameState::Paused) return;
     // Back from the settings panel to the pause panel, and from the pause panel into the run.
     if (SettingsMenu && SettingsMenu->activeSelf())
         settingsExit();
@@ -261,7 +264,7 @@ void GameMenuManager::handleGameOverKeys(const engine::Input& input) {
     if (retry)
         for (const MenuNavigator* navigator : engine()->scene().findAll<MenuNavigator>())
             if (navigator->focused()) return;
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayClick();
+    AudioManager::playClickOf(runStateOf(*this));
     if (retry)
         Retry();
     else

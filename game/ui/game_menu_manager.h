@@ -9,6 +9,7 @@
 #include "engine/core/fields.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/run_hud.h"
 #include "game/ui/animated_number.h"
 #include "game/ui/fresh_press.h"
 #include "game/ui/ui_animator.h"
@@ -17,10 +18,8 @@ namespace game {
 
 class GameManager;
 
-class GameMenuManager : public engine::Behaviour {
+class GameMenuManager : public engine::Behaviour, public RunHud {
 public:
-    // The live instance.
-    static inline engine::Ref<GameMenuManager> Main;
 
     // HUD and game-over labels.
     engine::Ref<engine::UiText> gemText;
@@ -67,11 +66,11 @@ public:
     }
 
     // Refreshes the HUD score and gem counter.
-    void updateUI();
+    void updateUI() override;
     // Stores and shows the best score.
     void updateBestScore();
     // The ball passed the best-score sign: this run is a new best.
-    void OnRecordBeat();
+    void OnRecordBeat() override;
     // Shows or hides the resume count-down digit.
     void showTimer(bool state);
     // Writes the count-down digit.

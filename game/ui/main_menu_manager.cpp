@@ -14,6 +14,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/progress.h"
+#include "game/core/run_state.h"
 #include "game/core/stored_number.h"
 
 namespace game {
@@ -31,11 +32,10 @@ void setChildShown(const PurchaseButton& item, std::string_view path, bool shown
         if (engine::GameObject* child = ui->find(path)) child->setActive(shown);
 }
 
-void playClick() {
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayClick();
+int balance(const RunState& run) {
+    const GameManager* game = run.main<GameManager>().get();
+    return game ? game->EarnedGems : 0;
 }
-
-int balance() { return GameManager::Instance ? GameManager::Instance->EarnedGems : 0; }
 
 std::string shownName(const std::string& name) {
     constexpr std::string_view kSkinPrefix = "SKIN_";
@@ -47,7 +47,7 @@ std::string shownName(const std::string& name) {
 }  // namespace
 
 void MainMenuManager::onCreate() {
-    Main = this;
+    runStateOf(*this).setMain(*this);
     if (engine::Engine* e = engine())
         if (engine::Application* application = e->service<engine::Application>())
             application->setAutorotation({.landscapeLeft = true, .landscapeRight = true, .portrait = false,
@@ -63,13 +63,13 @@ void MainMenuManager::onCreate() {
 void MainMenuManager::onStart() {
     changeMenu(-1);
     UpdateTexts();
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->SwitchToMenuMusic();
+    if (AudioManager* audio = runStateOf(*this).main<AudioManager>().get()) audio->SwitchToMenuMusic();
 }
 
 void MainMenuManager::onFrame() { handleBackKey(); }
 
 void MainMenuManager::onDestroy() {
-    if (Main.get() == this) Main = nullptr;
+    runStateOf(*this).releaseMain(*this);
 }
 
 void MainMenuManager::buildShopList(std::vector<PurchaseButton>& items, const engine::GameObject* prefab,
@@ -102,62 +102,49 @@ void MainMenuManager::buildShopList(std::vector<PurchaseButton>& items, const en
     }
 }
 
+const MainMenuManager::ScreenUnit& MainMenuManager::unitOf(MainMenuScreen screen) {
+    using M = MainMenuManager;
+    static const ScreenUnit units[kMainMenuScreenCount] = {
+        {&M::MenuHome, &M::showMenuBanner, &M::AskQuit},
+        {&M::MenuSkin, &M::updatePlayerButtons, &M::goHome},
+        {&M::MenuBG, &M::updateBGButtons, &M::goHome},
+        {&M::MenuSettings, &M::hideMenuBanner, &M::goHome},
+        {&M::MenuInfo, &M::hideMenuBanner, &M::goHome},
+        {&M::MenuLoading, &M::hideMenuBanner, nullptr},  // a load is under way: no way back
+    };
+    return units[static_cast<int>(screen)];
+}
+
 void MainMenuManager::changeMenu(int menu) {
-    if (menu < 0)
-        menu = MENU_HOME;
-    else
-        playClick();
-    for (const auto* screen : {&MenuHome, &MenuSkin, &MenuBG, &MenuSettings, &MenuInfo, &MenuLoading})
-        setShown(*screen, false);
-    switch (menu) {
-        case MENU_HOME:
-            setShown(MenuHome, true);
-            showMenuBanner();
-            break;
-        case MENU_SKIN:
-            setShown(MenuSkin, true);
-            updatePlayerButtons();
-            break;
-        case MENU_BG:
-            setShown(MenuBG, true);
-            updateBGButtons();
-            break;
-        case MENU_SETTINGS:
-            setShown(MenuSettings, true);
-            hideMenuBanner();
-            break;
-        case MENU_INFO:
-            setShown(MenuInfo, true);
-            hideMenuBanner();
-            break;
-        case MENU_LOADING:
-            setShown(MenuLoading, true);
-            hideMenuBanner();
-            break;
-        default:
-            // An unknown screen shows home and leaves the banner as it was.
-            menu = MENU_HOME;
-            setShown(MenuHome, true);
-            break;
+    if (menu >= 0) AudioManager::playClickOf(runStateOf(*this));
+    for (int s = 0; s < kMainMenuScreenCount; ++s) setShown(this->*unitOf(static_cast<MainMenuScreen>(s)).panel, false);
+    if (menu >= kMainMenuScreenCount) {
+        // An unknown screen shows home and leaves the banner as it was.
+        setShown(MenuHome, true);
+        currentMenu_ = MainMenuScreen::Home;
+        return;
     }
-    currentMenu_ = menu;
+    currentMenu_ = menu < 0 ? MainMenuScreen::Home : static_cast<MainMenuScreen>(menu);
+    const ScreenUnit& unit = unitOf(currentMenu_);
+    setShown(this->*unit.panel, true);
+    (this->*unit.enter)();
 }
 
 void MainMenuManager::UpdateTexts() {
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = runStateOf(*this).main<GameManager>().get();
     if (!game) return;
     if (AnimatedNumber* best = BestScoreText.get()) best->startCount(game->BestScore);
     if (AnimatedNumber* gems = EarnedGemsText.get()) gems->startCount(static_cast<float>(game->EarnedGems));
 }
 
 void MainMenuManager::AddGem(int num) {
-    if (GameManager* game = GameManager::Instance.get()) game->AddGem(num);
+    if (GameManager* game = runStateOf(*this).main<GameManager>().get()) game->AddGem(num);
     UpdateTexts();
 }
 
 void MainMenuManager::updatePlayerButtons() {
-    const std::string selected = GameManager::Instance ? GameManager::Instance->GetSelectedSkinName()
-                                                       : std::string(GameManager::DEFAULT_SKIN);
+    const GameManager* game = runStateOf(*this).main<GameManager>().get();
+    const std::string selected = game ? game->GetSelectedSkinName() : std::string(GameManager::DEFAULT_SKIN);
     for (const PurchaseButton& item : playerButtons) {
         setChildShown(item, "Lock", !item.purchased);
         setChildShown(item, "Select", item.name == selected);
@@ -175,8 +162,8 @@ void MainMenuManager::storePurchase(PurchaseButton& item, bool owned) {
 }
 
 void MainMenuManager::onSkinSelect(PurchaseButton& item) {
-    playClick();
-    GameManager* game = GameManager::Instance.get();
+    AudioManager::playClickOf(runStateOf(*this));
+    GameManager* game = runStateOf(*this).main<GameManager>().get();
     if (game && item.name == game->GetSelectedSkinName()) return;
     if (!item.purchased) {
         showSkinPurchaseDialog(item);
@@ -187,7 +174,7 @@ void MainMenuManager::onSkinSelect(PurchaseButton& item) {
 }
 
 void MainMenuManager::showSkinPurchaseDialog(PurchaseButton& btn) {
-    if (balance() < btn.price) {
+    if (balance(runStateOf(*this)) < btn.price) {
         setShown(NoGemDialog, true);
         return;
     }
@@ -199,7 +186,7 @@ bool MainMenuManager::buy(PurchaseButton& item) {
     engine::Engine* e = engine();
     if (!e) return false;
     const PurchaseResult result = Progress::of(*e).purchase(item.name, item.price);
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = runStateOf(*this).main<GameManager>().get();
     if (game && result.balance) game->EarnedGems = *result.balance;
     UpdateTexts();
     if (result.outcome == PurchaseOutcome::NotEnoughGems) setShown(NoGemDialog, true);
@@ -211,12 +198,12 @@ bool MainMenuManager::buy(PurchaseButton& item) {
 
 void MainMenuManager::purchaseSkin(PurchaseButton& btn) {
     if (!buy(btn)) return;
-    if (GameManager* game = GameManager::Instance.get()) game->SelectSkin(btn.name);
+    if (GameManager* game = runStateOf(*this).main<GameManager>().get()) game->SelectSkin(btn.name);
     updatePlayerButtons();
 }
 
 void MainMenuManager::onBGSelect(PurchaseButton& item) {
-    playClick();
+    AudioManager::playClickOf(runStateOf(*this));
     if (item.purchased)
         StartGame(item.name);
     else
@@ -224,7 +211,7 @@ void MainMenuManager::onBGSelect(PurchaseButton& item) {
 }
 
 void MainMenuManager::onBGTryPurchase(PurchaseButton& btn) {
-    if (balance() < btn.price) {
+    if (balance(runStateOf(*this)) < btn.price) {
         setShown(NoGemDialog, true);
         return;
     }
@@ -257,7 +244,7 @@ void MainMenuManager::StartGame(const std::string& BGName) {
     // A name that is no scene of the list would stop the program at the load: stay in the menu.
     if (!e || !e->project().sceneIndex(BGName)) return;
     destroyMenuBanner();
-    changeMenu(MENU_LOADING);
+    showScreen(MainMenuScreen::Loading);
     startRoutine(loadAfterShown(BGName));
 }
 
@@ -279,17 +266,17 @@ void MainMenuManager::QuitGame() {
 }
 
 void MainMenuManager::AskClearProgress() {
-    playClick();
+    AudioManager::playClickOf(runStateOf(*this));
     setShown(ClearDialog, true);
 }
 
 void MainMenuManager::AskQuit() {
-    playClick();
+    AudioManager::playClickOf(runStateOf(*this));
     setShown(QuitDialog, true);
 }
 
 void MainMenuManager::CloseDialogs() {
-    playClick();
+    AudioManager::playClickOf(runStateOf(*this));
     for (const auto* dialog : {&NoGemDialog, &purchaseDialog, &ClearDialog, &QuitDialog}) setShown(*dialog, false);
 }
 
@@ -301,7 +288,7 @@ bool MainMenuManager::dialogOpen() const {
 
 void MainMenuManager::ClearProgress() {
     setShown(ClearDialog, false);
-    if (GameManager* game = GameManager::Instance.get()) game->ClearProgress();
+    if (GameManager* game = runStateOf(*this).main<GameManager>().get()) game->ClearProgress();
     for (std::vector<PurchaseButton>* list : {&playerButtons, &BGButtons})
         for (std::size_t i = 0; i < list->size(); ++i) storePurchase((*list)[i], i == 0);
     keepSelectedSkinOwned();
@@ -311,7 +298,7 @@ void MainMenuManager::ClearProgress() {
 }
 
 void MainMenuManager::keepSelectedSkinOwned() {
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = runStateOf(*this).main<GameManager>().get();
     if (!game || playerButtons.empty()) return;
     const std::string selected = game->GetSelectedSkinName();
     for (const PurchaseButton& item : playerButtons)
@@ -328,10 +315,8 @@ void MainMenuManager::handleBackKey() {
         CancelRewardAd();
     } else if (dialogOpen()) {
         CloseDialogs();
-    } else if (currentMenu_ == MENU_HOME) {
-        AskQuit();
-    } else if (currentMenu_ != MENU_LOADING) {
-        changeMenu(MENU_HOME);
+    } else if (const auto back = unitOf(currentMenu_).back) {
+        (this->*back)();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/ui/animated_number.h"
+#include "game/ui/main_menu_screen.h"
 #include "game/ui/ui_animator.h"
 
 namespace game {
@@ -46,18 +47,8 @@ public:
     static constexpr std::size_t MAX_SHOP_ITEMS = 1000;
     // Gems granted for a watched rewarded ad.
     static constexpr int REWARD = 30;
-    // The screens by their changeMenu number.
-    static constexpr int MENU_HOME = 0;
-    static constexpr int MENU_SKIN = 1;
-    static constexpr int MENU_BG = 2;
-    static constexpr int MENU_SETTINGS = 3;
-    static constexpr int MENU_INFO = 4;
-    static constexpr int MENU_LOADING = 5;
     // Frames the loading screen is drawn before the game scene's load starts.
     static constexpr int kLoadingFramesShown = 4;
-
-    // The live instance.
-    static inline engine::Ref<MainMenuManager> Main;
 
     // Width per skin button in the skin list; the background one is declared but unused.
     float playerButtonInterval = 170.0f;
@@ -119,8 +110,11 @@ public:
                           field("playerBtnContent", &M::playerBtnContent), field("BGBtnContent", &M::BGBtnContent)};
     }
 
-    // Bound to the screens' buttons.
+    // Bound to the screens' buttons: the screen of that number, with the click; -1 (the start) the
+    // home screen without it; a number no screen has shows home as it is.
     void changeMenu(int menu);
+    // The same for the game's own code.
+    void showScreen(MainMenuScreen screen) { changeMenu(static_cast<int>(screen)); }
     void OpenLeaderboard();
     void openLink(const std::string& link);
     void QuitGame();
@@ -160,8 +154,8 @@ public:
     void OnAdClose();
     void OnAdFail();
 
-    // The screen shown now (a changeMenu number).
-    int currentMenu() const { return currentMenu_; }
+    // The screen shown now.
+    MainMenuScreen currentMenu() const { return currentMenu_; }
     // True while a dialog or an ad overlay lies over the screen.
     bool dialogOpen() const;
 
@@ -171,6 +165,17 @@ public:
     void onDestroy() override;
 
 private:
+    // A screen as a unit: its panel, what it does when it opens and what the back key does on it
+    // (nothing for a null hook). Switching hides every panel, then shows and enters the new one.
+    struct ScreenUnit {
+        engine::Ref<engine::GameObject> MainMenuManager::*panel;
+        void (MainMenuManager::*enter)();
+        void (MainMenuManager::*back)();
+    };
+    // The units in MainMenuScreen order.
+    static const ScreenUnit& unitOf(MainMenuScreen screen);
+    void goHome() { showScreen(MainMenuScreen::Home); }
+
     // The menu banner of the ad placement.
     void showMenuBanner();
     void hideMenuBanner();
@@ -188,7 +193,7 @@ private:
     // owned now.
     bool buy(PurchaseButton& item);
     engine::Routine loadAfterShown(std::string sceneName);
-    int currentMenu_ = MENU_HOME;
+    MainMenuScreen currentMenu_ = MainMenuScreen::Home;
 };
 
 }  // namespace game

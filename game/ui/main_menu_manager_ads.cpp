@@ -9,6 +9,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/preference_store.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/run_state.h"
 #include "game/core/stored_number.h"
 #include "game/services/menu_ad_manager.h"
 #include "game/services/social_manager.h"
@@ -22,10 +23,6 @@ constexpr const char* kLastAdTimeKey = "LastAdTime";
 
 void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->setActive(shown);
-}
-
-void playClick() {
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayClick();
 }
 
 engine::PreferenceStore* storeOf(const engine::Behaviour& behaviour) {
@@ -60,18 +57,18 @@ engine::Routine MainMenuManager::requestAdAfter(float seconds) {
 }
 
 void MainMenuManager::ShowRewardAd() {
-    playClick();
+    AudioManager::playClickOf(runStateOf(*this));
     setShown(AdLoadingMenu, true);
     setShown(AdFailedMenu, false);
-    if (MenuAdManager* ads = MenuAdManager::Main.get())
+    if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get())
         ads->RequestRewarded();
     else
         OnAdFail();  // no ad placement in this scene: the request cannot even start
 }
 
 void MainMenuManager::CancelRewardAd() {
-    playClick();
-    if (MenuAdManager* ads = MenuAdManager::Main.get()) ads->showRewardedOnLoad = false;
+    AudioManager::playClickOf(runStateOf(*this));
+    if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get()) ads->showRewardedOnLoad = false;
     setShown(AdLoadingMenu, false);
     setShown(AdFailedMenu, false);
 }
@@ -92,18 +89,18 @@ void MainMenuManager::OnAdFail() {
     setShown(AdFailedMenu, true);
 }
 
-void MainMenuManager::OpenLeaderboard() { SocialManager::ShowLeaderBoard(); }
+void MainMenuManager::OpenLeaderboard() { SocialManager::ShowLeaderBoard(*engine()); }
 
 void MainMenuManager::showMenuBanner() {
-    if (MenuAdManager* ads = MenuAdManager::Main.get()) ads->banner.Show();
+    if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get()) ads->banner.Show();
 }
 
 void MainMenuManager::hideMenuBanner() {
-    if (MenuAdManager* ads = MenuAdManager::Main.get()) ads->banner.Hide();
+    if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get()) ads->banner.Hide();
 }
 
 void MainMenuManager::destroyMenuBanner() {
-    if (MenuAdManager* ads = MenuAdManager::Main.get()) ads->banner.Destroy();
+    if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get()) ads->banner.Destroy();
 }
 
 }  // namespace game

@@ -1,10 +1,6 @@
 #include "engine/core/component_registry.h"
 #include "engine/ui/ui_call.h"
-#include "game/audio/audio_manager.h"
 #include "game/register.h"
-#include "game/services/game_ad_manager.h"
-#include "game/services/menu_ad_manager.h"
-#include "game/services/social_manager.h"
 #include "game/ui/animated_number.h"
 #include "game/ui/click_sound.h"
 #include "game/ui/game_menu_manager.h"
@@ -26,10 +22,6 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<MainMenuManager>("MainMenuManager");
     ComponentRegistry::add<MenuNavigator>("MenuNavigator");
     ComponentRegistry::add<SettingsManager>("SettingsManager");
-    ComponentRegistry::add<AudioManager>("AudioManager");
-    ComponentRegistry::add<GameAdManager>("GameAdManager");
-    ComponentRegistry::add<MenuAdManager>("MenuAdManager");
-    ComponentRegistry::add<SocialManager>("SocialManager");
     ComponentRegistry::add<ClickSound>("ClickSound");
     ComponentRegistry::add<Toast>("Toast");
     ComponentRegistry::add<UnsavedProgressNote>("UnsavedProgressNote");
@@ -60,7 +52,6 @@ void registerInterfaceComponents() {
     UiActions::add("SettingsManager.SetHighRes", &SettingsManager::SetHighRes);
     UiActions::add("SettingsManager.ChangeRenderScale", &SettingsManager::ChangeRenderScale);
     UiActions::add("SettingsManager.ResetSettings", &SettingsManager::ResetSettings);
-    UiActions::add("AudioManager.PlayClick", &AudioManager::PlayClick);
     UiActions::add("UIAnimator.Play", &UIAnimator::Play);
 }
 

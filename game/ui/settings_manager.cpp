@@ -6,6 +6,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/render_context.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/run_state.h"
 #include "game/core/stored_number.h"
 #include "game/player/player_controller.h"
 
@@ -22,12 +23,6 @@ engine::PreferenceStore* storeOf(const engine::Component& owner) {
     return e ? e->service<engine::PreferenceStore>() : nullptr;
 }
 
-// The shared record, made on first use (a control may report before any onCreate ran).
-GameSettings& current() {
-    if (!SettingsManager::gameSettings) SettingsManager::gameSettings = std::make_unique<GameSettings>();
-    return *SettingsManager::gameSettings;
-}
-
 }  // namespace
 
 std::optional<FramePacing> SettingsManager::framePacingOf(int type) {
@@ -41,10 +36,9 @@ std::optional<FramePacing> SettingsManager::framePacingOf(int type) {
     }
 }
 
-void SettingsManager::onCreate() {
-    current();
-    LoadSettings();
-}
+void SettingsManager::onCreate() { LoadSettings(); }
+
+GameSettings& SettingsManager::settings() const { return runStateOf(*this).settings; }
 
 void SettingsManager::onStart() { InitUI(); }
 
@@ -61,32 +55,32 @@ void SettingsManager::LoadSettings() {
 }
 
 void SettingsManager::InitUI() {
-    if (engine::Slider* s = sfxSlider.get()) s->setValue(current().sfxVolume);
-    if (engine::Slider* s = musicSlider.get()) s->setValue(current().musicVolume);
-    const auto scheme = static_cast<std::size_t>(current().controlType);
+    if (engine::Slider* s = sfxSlider.get()) s->setValue(settings().sfxVolume);
+    if (engine::Slider* s = musicSlider.get()) s->setValue(settings().musicVolume);
+    const auto scheme = static_cast<std::size_t>(settings().controlType);
     if (engine::UiImage* picture = controllerType.get(); picture && scheme < controllerSettings.size())
         picture->sprite = controllerSettings[scheme].icon;
-    if (engine::Dropdown* d = FPSLimitDropDown.get()) d->setValue(current().fpsLimit);
-    if (engine::Toggle* t = HighResToggle.get()) t->setIsOn(current().highResOn);
-    if (engine::Slider* s = RenderScaleSlider.get()) s->setValue(current().renderScale);
+    if (engine::Dropdown* d = FPSLimitDropDown.get()) d->setValue(settings().fpsLimit);
+    if (engine::Toggle* t = HighResToggle.get()) t->setIsOn(settings().highResOn);
+    if (engine::Slider* s = RenderScaleSlider.get()) s->setValue(settings().renderScale);
 }
 
 void SettingsManager::ChangeSFXVolume(float vol) {
-    current().sfxVolume = vol;
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->setSFXVolume(vol);
+    settings().sfxVolume = vol;
+    if (AudioManager* audio = runStateOf(*this).main<AudioManager>().get()) audio->setSFXVolume(vol);
     if (engine::PreferenceStore* store = storeOf(*this)) store->setFloat(PREF_SFX_VOL, vol);
 }
 
 void SettingsManager::ChangeMusicVolume(float vol) {
-    current().musicVolume = vol;
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->setMusicVolume(vol);
+    settings().musicVolume = vol;
+    if (AudioManager* audio = runStateOf(*this).main<AudioManager>().get()) audio->setMusicVolume(vol);
     if (engine::PreferenceStore* store = storeOf(*this)) store->setFloat(PREF_MUSIC_VOL, vol);
 }
 
 void SettingsManager::ChangeControlType(int type) {
     // A negative index (a damaged store) is as unknown as one past the end.
     if (type < 0 || static_cast<std::size_t>(type) >= controllerSettings.size()) type = 0;
-    current().controlType = type;
+    settings().controlType = type;
     for (ControllerSettings& scheme : controllerSettings) {
         if (engine::GameObject* panel = scheme.SettingsMenu.get()) panel->setActive(false);
         if (engine::GameObject* controls = scheme.gameUI.get()) controls->setActive(false);
@@ -110,18 +104,18 @@ void SettingsManager::ChangeControlType(int type) {
 
 void SettingsManager::ControlTypeShiftLeft() {
     const int count = static_cast<int>(controllerSettings.size());
-    const int type = current().controlType - 1;
+    const int type = settings().controlType - 1;
     ChangeControlType(type < 0 ? count - 1 : type);
 }
 
 void SettingsManager::ControlTypeShiftRight() {
     const int count = static_cast<int>(controllerSettings.size());
-    const int type = current().controlType + 1;
+    const int type = settings().controlType + 1;
     ChangeControlType(type >= count ? 0 : type);
 }
 
 void SettingsManager::changeFPS(int type) {
-    current().fpsLimit = type;
+    settings().fpsLimit = type;
     if (const std::optional<FramePacing> pacing = framePacingOf(type)) {
         if (engine::Engine* e = engine())
             if (engine::Window* window = e->service<engine::Window>()) {
@@ -133,7 +127,7 @@ void SettingsManager::changeFPS(int type) {
 }
 
 void SettingsManager::SetHighRes(bool state) {
-    current().highResOn = state;
+    settings().highResOn = state;
     if (engine::Engine* e = engine())
         if (engine::RenderContext* render = e->service<engine::RenderContext>()) {
             if (state)
@@ -146,7 +140,7 @@ void SettingsManager::SetHighRes(bool state) {
 
 void SettingsManager::ChangeRenderScale(float scale) {
     scale = std::isfinite(scale) ? std::clamp(scale, MIN_RENDER_SCALE, 1.0f) : DEFAULT_RENDER_SCALE;
-    current().renderScale = scale;
+    settings().renderScale = scale;
     if (engine::Engine* e = engine())
         if (engine::RenderContext* render = e->service<engine::RenderContext>()) render->setRenderScale(scale);
     if (engine::PreferenceStore* store = storeOf(*this)) store->setFloat(PREF_RENDER_SCALE, scale);

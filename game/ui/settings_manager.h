@@ -15,19 +15,10 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
+#include "game/core/game_settings.h"
 #include "game/player/player_controller.h"
 
 namespace game {
-
-// The current values of the settings, shared by every scene.
-struct GameSettings {
-    float sfxVolume = 0.0f;
-    float musicVolume = 0.0f;
-    int controlType = 0;
-    int fpsLimit = 0;
-    bool highResOn = false;
-    float renderScale = 1.0f;  // of the window's size the world is drawn at, 0.5 to 1
-};
 
 // One control scheme of the settings panel.
 struct ControllerSettings {
@@ -71,9 +62,6 @@ public:
     static constexpr float DEFAULT_RENDER_SCALE = 1.0f;
     static constexpr float MIN_RENDER_SCALE = 0.5f;
 
-    // The shared settings; made by the first SettingsManager, kept for the application's life.
-    static inline std::unique_ptr<GameSettings> gameSettings;
-
     // The controls of the settings panel.
     engine::Ref<engine::Slider> sfxSlider;
     engine::Ref<engine::Slider> musicSlider;
@@ -113,6 +101,9 @@ public:
 
     // The pacing of a frame-rate type; nothing for an unknown type.
     static std::optional<FramePacing> framePacingOf(int type);
+
+    // The shared settings (in the run state).
+    GameSettings& settings() const;
 
     void onCreate() override;
     void onStart() override;

@@ -4,11 +4,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "game/core/run_state.h"
 
 namespace game {
 
 void Toast::show(engine::Engine& engine, std::string text) {
-    Toast* toast = Main.get();
+    Toast* toast = RunState::of(engine).main<Toast>().get();
     if (!toast) {
         engine::GameObject& made = engine.instantiate(engine.templates().get(TEMPLATE));
         made.keepAcrossScenes();
@@ -18,7 +19,7 @@ void Toast::show(engine::Engine& engine, std::string text) {
 }
 
 void Toast::onCreate() {
-    Main = this;
+    runStateOf(*this).setMain(*this);
     if (engine::UiImage* card = panel.get()) {
         panelAlpha_ = card->color.a;
         card->gameObject().setActive(false);

@@ -21,7 +21,6 @@ public:
     static constexpr const char* TEMPLATE = "UI/Toast";
 
     // The live toast.
-    static inline engine::Ref<Toast> Main;
 
     // The card that shows, its label, and how long a message stays (real seconds) and fades.
     engine::Ref<engine::UiImage> panel;

@@ -9,10 +9,11 @@
 #include "engine/platform/clock.h"
 #include "game/core/daily_course.h"
 #include "game/core/n_random.h"
+#include "game/core/run_state.h"
 #include "game/core/seeded_run.h"
 #include "game/course/game_platform.h"
 #include "game/course/platform_manager.h"
-#include "game/player/autopilot.h"
+#include "game/run/autopilot.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ std::vector<std::string> courseOf(std::uint32_t seed, bool autopilot, int frames
     const game::GamePlatform* last = nullptr;
     for (int frame = 0; frame < frames; ++frame) {
         world.engine->runFrame(1.0 / 60.0);
-        game::PlatformManager* manager = game::PlatformManager::Main.get();
+        game::PlatformManager* manager = game::RunState::of(*world.engine).main<game::PlatformManager>().get();
         const game::GamePlatform* building = manager ? manager->currentPlat.get() : nullptr;
         if (building && building != last) segments.push_back(building->gameObject().name());
         last = building;

@@ -5,8 +5,9 @@
 #include "engine/core/scene.h"
 #include "game/core/content_manager.h"
 #include "game/core/game_manager.h"
-#include "game/core/scene_manager.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 
 using game::ContentManager;
 
@@ -22,12 +23,12 @@ protected:
         manager->player = &ball->transform();
     }
     engine::GameObject& add(const std::string& name, int layer, const glm::vec3& at) {
-        engine::GameObject& o = world.engine->scene().createObject(name, &ContentManager::content->gameObject());
+        engine::GameObject& o = world.engine->scene().createObject(name, &game::RunState::of(*world.engine).content->gameObject());
         o.setLayer(layer);
         o.transform().setPosition(at);
         return o;
     }
-    static glm::vec3 course(const engine::GameObject& o) { return ContentManager::toCourse(o.transform().position()); }
+    glm::vec3 course(const engine::GameObject& o) { return game::RunState::of(*world.engine).toCourse(o.transform().position()); }
 
     coretest::World world;
     ContentManager* manager = nullptr;
@@ -35,11 +36,11 @@ protected:
 };
 
 TEST_F(FloatingOrigin, RootsAreNamedContentAndTheManagerStartsClean) {
-    ASSERT_TRUE(ContentManager::content);
-    EXPECT_EQ(ContentManager::content.get(), manager->current.get());
+    ASSERT_TRUE(game::RunState::of(*world.engine).content);
+    EXPECT_EQ(game::RunState::of(*world.engine).content.get(), manager->current.get());
     EXPECT_EQ(manager->old->gameObject().name(), "Content");
     EXPECT_EQ(manager->current->gameObject().name(), "Content");
-    EXPECT_EQ(ContentManager::offsetSum, glm::vec3(0.0f));
+    EXPECT_EQ(game::RunState::of(*world.engine).offsetSum, glm::vec3(0.0f));
 }
 
 TEST_F(FloatingOrigin, CrossingTwentyShiftsOnceAndKeepsCourseCoordinates) {
@@ -48,11 +49,11 @@ TEST_F(FloatingOrigin, CrossingTwentyShiftsOnceAndKeepsCourseCoordinates) {
     const glm::vec3 ballCourse = course(*ball), tileCourse = course(tile);
     world.steps(1);
     EXPECT_FLOAT_EQ(ball->transform().position().z, 0.25f);
-    EXPECT_FLOAT_EQ(ContentManager::offsetSum.z, 20.0f);
+    EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).offsetSum.z, 20.0f);
     EXPECT_EQ(course(*ball), ballCourse);
     EXPECT_EQ(course(tile), tileCourse);
     world.steps(1);  // no second shift: the ball is near the origin now
-    EXPECT_FLOAT_EQ(ContentManager::offsetSum.z, 20.0f);
+    EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).offsetSum.z, 20.0f);
 }
 
 TEST_F(FloatingOrigin, ShiftsOnlyStrictlyPastTheThreshold) {
@@ -65,7 +66,7 @@ TEST_F(FloatingOrigin, ShiftsOnlyStrictlyPastTheThreshold) {
         manager->clear();
         ball->transform().setPosition(c.at);
         world.steps(1);
-        EXPECT_EQ(ContentManager::offsetSum, c.sum) << c.at.x << "," << c.at.z;
+        EXPECT_EQ(game::RunState::of(*world.engine).offsetSum, c.sum) << c.at.x << "," << c.at.z;
     }
 }
 
@@ -76,7 +77,7 @@ TEST_F(FloatingOrigin, MigrationRemovesOnlyWhatLiesBehindTheLimit) {
     engine::GameObject& longLived = add("Particles", 15, {0, 0, -300});
     ball->transform().setPosition({0, 1, 20.5f});
     world.steps(1);  // shift with an empty old root: the roots swap, the course is now "old"
-    EXPECT_EQ(ContentManager::content.get(), manager->current.get());
+    EXPECT_EQ(game::RunState::of(*world.engine).content.get(), manager->current.get());
     EXPECT_EQ(manager->old->childCount(), 5u);
     EXPECT_EQ(manager->current->childCount(), 0u);
     EXPECT_FLOAT_EQ(kept.transform().position().z, -10.0f);
@@ -102,8 +103,8 @@ TEST_F(FloatingOrigin, ShiftDuringMigrationMovesBothRootsWithoutSwapping) {
     EXPECT_EQ(manager->current.get(), filling);
     EXPECT_FLOAT_EQ(manager->current->position().z, -20.0f);
     EXPECT_FLOAT_EQ(manager->old->position().z, -40.0f);
-    EXPECT_FLOAT_EQ(ContentManager::offsetSum.z, 40.0f);
-    EXPECT_FLOAT_EQ(ContentManager::toCourse(ball->transform().position()).z, 41.0f);
+    EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).offsetSum.z, 40.0f);
+    EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).toCourse(ball->transform().position()).z, 41.0f);
 }
 
 TEST_F(FloatingOrigin, ClearRemovesTheCourseButKeepsProtectedLayers) {
@@ -121,7 +122,7 @@ TEST_F(FloatingOrigin, ClearRemovesTheCourseButKeepsProtectedLayers) {
     EXPECT_FALSE(cursor.isBeingDestroyed());
     EXPECT_FALSE(longLived.isBeingDestroyed());
     EXPECT_FALSE(ball->isBeingDestroyed());
-    EXPECT_EQ(ContentManager::offsetSum, glm::vec3(0.0f));
+    EXPECT_EQ(game::RunState::of(*world.engine).offsetSum, glm::vec3(0.0f));
     EXPECT_EQ(manager->old->position(), glm::vec3(0.0f));
     EXPECT_EQ(manager->current->position(), glm::vec3(0.0f));
 }
@@ -129,17 +130,17 @@ TEST_F(FloatingOrigin, ClearRemovesTheCourseButKeepsProtectedLayers) {
 TEST(FloatingOriginInGame, NoShiftWhileTheBallFallsAndTheScoreSurvivesShifts) {
     coretest::World world;
     world.loadMeadow();
-    ASSERT_TRUE(game::Player::Main);
-    auto& manager = *game::SceneManager::Main;
-    auto& gm = *game::GameManager::Instance;
-    engine::Transform& ball = game::Player::Main->transform();
+    ASSERT_TRUE(game::RunState::of(*world.engine).main<game::Player>());
+    auto& manager = *game::RunState::of(*world.engine).main<game::SceneManager>();
+    auto& gm = *game::RunState::of(*world.engine).main<game::GameManager>();
+    engine::Transform& ball = game::RunState::of(*world.engine).main<game::Player>()->transform();
 
     ball.setPosition({0, 1, 19.5f});
     world.steps(1);
     const float before = gm.Score;
     ball.setPosition({0, 1, 20.5f});
     world.steps(1);
-    ASSERT_FLOAT_EQ(ContentManager::offsetSum.z, 20.0f);
+    ASSERT_FLOAT_EQ(game::RunState::of(*world.engine).offsetSum.z, 20.0f);
     EXPECT_GE(gm.Score, before);
     EXPECT_NEAR(gm.Score, (ball.position().z + 20.0f) * 0.5f, 0.1f);
     const float best = gm.Score;
@@ -149,8 +150,8 @@ TEST(FloatingOriginInGame, NoShiftWhileTheBallFallsAndTheScoreSurvivesShifts) {
 
     ball.setPosition({30, manager.DieHeight - 1.0f, 30});
     world.steps(1);
-    EXPECT_FLOAT_EQ(ContentManager::offsetSum.z, 20.0f);
-    EXPECT_FLOAT_EQ(ContentManager::offsetSum.x, 0.0f);
+    EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).offsetSum.z, 20.0f);
+    EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).offsetSum.x, 0.0f);
 }
 
 }  // namespace

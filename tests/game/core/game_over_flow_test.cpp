@@ -9,8 +9,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/game_manager.h"
-#include "game/core/scene_manager.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 #include "game/ui/game_menu_manager.h"
 
 using game::GameManager;
@@ -25,8 +26,8 @@ protected:
     void SetUp() override {
         report = &world.engine->setService(std::make_shared<engine::StatsReport>());
         world.loadMeadow();
-        ASSERT_TRUE(game::GameMenuManager::Main);
-        body = game::Player::Main->gameObject().getComponent<engine::Rigidbody>();
+        ASSERT_TRUE(game::RunState::of(*world.engine).main<game::GameMenuManager>());
+        body = game::RunState::of(*world.engine).main<game::Player>()->gameObject().getComponent<engine::Rigidbody>();
         body->setKinematic(true);
     }
     void press(const std::string& path) {
@@ -39,10 +40,10 @@ protected:
         for (int i = 0; i < count; ++i) world.engine->runFrame(0.125);
     }
     void fall() {
-        game::Player::Main->transform().setPosition({0, SceneManager::Main->DieHeight - 1.0f, 8});
+        game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0, game::RunState::of(*world.engine).main<game::SceneManager>()->DieHeight - 1.0f, 8});
         world.steps(1);
     }
-    engine::UiText& timerText() { return *game::GameMenuManager::Main->pauseTimerText; }
+    engine::UiText& timerText() { return *game::RunState::of(*world.engine).main<game::GameMenuManager>()->pauseTimerText; }
 
     coretest::World world;
     engine::StatsReport* report = nullptr;
@@ -50,21 +51,21 @@ protected:
 };
 
 TEST_F(GameOverFlow, GameOverBanksTheGemsOnceAndRetryStartsAFreshRun) {
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *game::RunState::of(*world.engine).main<game::GameManager>();
     gm.Gems = 3;
     fall();
-    EXPECT_EQ(SceneManager::Main->gameState, SceneManager::GAME_OVER);
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::GameOver);
     EXPECT_TRUE(shown("Interface/Canvas/GameOverMenu")) << "opens in the same step without an ad";
     EXPECT_EQ(gm.EarnedGems, 3);
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 3);
     EXPECT_EQ(report->figures["runs"], 1);
     frames(8);  // a second of falling behind the panel
-    EXPECT_EQ(SceneManager::Main->gameState, SceneManager::GAME_OVER);
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::GameOver);
 
     press("Interface/Canvas/GameOverMenu/Card/RetryButton");
     EXPECT_EQ(gm.Score, 0.0f);
     frames(1);
-    EXPECT_EQ(SceneManager::Main->gameState, SceneManager::GAME);
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::Game);
     EXPECT_EQ(world.engine->time().timeScale(), 1.0f);
     EXPECT_FALSE(shown("Interface/Canvas/GameOverMenu"));
     EXPECT_TRUE(shown("Interface/Canvas/HUD"));
@@ -76,13 +77,13 @@ TEST_F(GameOverFlow, GameOverBanksTheGemsOnceAndRetryStartsAFreshRun) {
 }
 
 TEST_F(GameOverFlow, RetryFromThePausePanelBanksTheRunSoFar) {
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *game::RunState::of(*world.engine).main<game::GameManager>();
     press("Interface/Canvas/HUD/PauseButton");
-    EXPECT_EQ(SceneManager::Main->gameState, SceneManager::PAUSED);
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::Paused);
     gm.Gems = 2;
     press("Interface/Canvas/PauseMenu/Card/RetryButton");
     frames(1);
-    EXPECT_EQ(SceneManager::Main->gameState, SceneManager::GAME);
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::Game);
     EXPECT_EQ(world.engine->time().timeScale(), 1.0f);
     EXPECT_EQ(gm.EarnedGems, 2);
     EXPECT_EQ(gm.Gems, 0);
@@ -94,7 +95,7 @@ TEST_F(GameOverFlow, ShortPauseHidesTheCountDownAndALongOneCountsThreeTwoOne) {
     press("Interface/Canvas/PauseMenu/Card/ResumeButton");
     EXPECT_FALSE(timerText().gameObject().activeSelf());
     frames(8);
-    EXPECT_EQ(SceneManager::Main->gameState, SceneManager::GAME);
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::Game);
 
     press("Interface/Canvas/HUD/PauseButton");
     frames(10);
@@ -108,7 +109,7 @@ TEST_F(GameOverFlow, ShortPauseHidesTheCountDownAndALongOneCountsThreeTwoOne) {
     }
     EXPECT_EQ(shownDigits, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_FALSE(timerText().gameObject().activeSelf());
-    EXPECT_EQ(SceneManager::Main->gameState, SceneManager::GAME);
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::Game);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 #include "core_world.h"
 #include "engine/render/shader_globals.h"
 #include "game/core/game_manager.h"
-#include "game/core/scene_manager.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 
 using game::GameManager;
 
@@ -13,7 +14,7 @@ namespace {
 TEST(ProgressStore, FirstLaunchGivesTheDefaults) {
     coretest::World world;
     world.loadMeadow();
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *game::RunState::of(*world.engine).main<game::GameManager>();
     EXPECT_EQ(gm.BestScore, 0.0f);
     EXPECT_EQ(gm.EarnedGems, 0);
     EXPECT_EQ(gm.Score, 0.0f);
@@ -36,7 +37,7 @@ TEST(ProgressStore, ValuesAreStoredWithTheirTypesAndComeBackNextLaunch) {
     {
         coretest::World world(folder, true);
         world.loadMeadow();
-        GameManager& gm = *GameManager::Instance;
+        GameManager& gm = *game::RunState::of(*world.engine).main<game::GameManager>();
         gm.Score = 12.5f;
         gm.UpdateBestScore();
         gm.AddGem(7);
@@ -50,15 +51,16 @@ TEST(ProgressStore, ValuesAreStoredWithTheirTypesAndComeBackNextLaunch) {
     }
     coretest::World again(folder);
     again.loadMeadow();
-    EXPECT_EQ(GameManager::Instance->BestScore, 12.5f);
-    EXPECT_EQ(GameManager::Instance->EarnedGems, 7);
-    EXPECT_EQ(GameManager::Instance->GetSelectedSkinName(), "SKIN_glass");
+    const game::GameManager& game = *game::RunState::of(*again.engine).main<game::GameManager>();
+    EXPECT_EQ(game.BestScore, 12.5f);
+    EXPECT_EQ(game.EarnedGems, 7);
+    EXPECT_EQ(game.GetSelectedSkinName(), "SKIN_glass");
 }
 
 TEST(ProgressStore, BalanceNeverGoesNegative) {
     coretest::World world;
     world.loadMeadow();
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *game::RunState::of(*world.engine).main<game::GameManager>();
     gm.AddGem(5);
     gm.AddGem(-8);
     EXPECT_EQ(gm.EarnedGems, 0);
@@ -69,7 +71,7 @@ TEST(ProgressStore, LowerRunScoreKeepsTheBestAndStillWritesIt) {
     coretest::World world;
     world.store->setFloat("BestScore", 40.0f);
     world.loadMeadow();
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *game::RunState::of(*world.engine).main<game::GameManager>();
     world.store->setFloat("BestScore", 1.0f);  // the write below must restore the true best
     gm.Score = 10.0f;
     gm.UpdateBestScore();
@@ -83,7 +85,7 @@ TEST(ProgressStore, ClearProgressZeroesEverythingButTheSkin) {
     world.store->setInt("EarnedGems", 99);
     world.store->setString("SelectedSkin", "SKIN_fire");
     world.loadMeadow();
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *game::RunState::of(*world.engine).main<game::GameManager>();
     ASSERT_EQ(gm.EarnedGems, 99);
     gm.Score = 3.0f;
     gm.ClearProgress();
@@ -99,20 +101,20 @@ TEST(ProgressStore, SkinNameIsReadFromTheStoreEveryTime) {
     coretest::World world;
     world.loadMeadow();
     world.store->setString("SelectedSkin", "SKIN_other");
-    EXPECT_EQ(GameManager::Instance->GetSelectedSkinName(), "SKIN_other");
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->GetSelectedSkinName(), "SKIN_other");
 }
 
 TEST(ProgressStore, ASecondSceneKeepsTheFirstManagerAndItsRunState) {
     coretest::World world;
     world.loadMeadow();
-    engine::Ref<GameManager> first = GameManager::Instance;
+    engine::Ref<GameManager> first = game::RunState::of(*world.engine).main<game::GameManager>();
     first->EarnedGems = 4;  // not written: a second load from the store would lose it
     world.store->setInt("EarnedGems", 77);
     world.engine->loadScene("Meadow");
     world.engine->runFrame(1.0 / 60.0);  // the scene changes at the end of this frame
     world.engine->runFrame(1.0 / 60.0);
     ASSERT_TRUE(first);
-    EXPECT_EQ(GameManager::Instance.get(), first.get());
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::GameManager>().get(), first.get());
     EXPECT_EQ(first->EarnedGems, 4);
     EXPECT_EQ(
         world.engine->scene().findAll<GameManager>().size() + world.engine->keptScene().findAll<GameManager>().size(),
@@ -122,7 +124,7 @@ TEST(ProgressStore, ASecondSceneKeepsTheFirstManagerAndItsRunState) {
 TEST(ProgressStore, ShaderClockStandsStillWhilePausedAndWraps) {
     coretest::World world;
     world.loadMeadow();
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *game::RunState::of(*world.engine).main<game::GameManager>();
     const auto& globals = world.render->globals();
     world.engine->time().setTimeScale(0.0f);
     const float before = globals.getFloat("_GlobalTime", -1.0f);
@@ -154,9 +156,9 @@ TEST(ProgressStore, AnUnwritableFolderStillGivesTheSavedProgress) {
     coretest::World world;
     world.engine->setService(std::shared_ptr<engine::PreferenceStore>(engine::PreferenceStore::unsavedCopyOf(folder)));
     world.loadMeadow();
-    EXPECT_EQ(game::SceneManager::Main->player->gameObject().name(), "SKIN_glass");
-    EXPECT_EQ(GameManager::Instance->EarnedGems, 42);
-    EXPECT_EQ(GameManager::Instance->BestScore, 31.5f);
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->player->gameObject().name(), "SKIN_glass");
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->EarnedGems, 42);
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->BestScore, 31.5f);
     EXPECT_FALSE(world.engine->service<engine::PreferenceStore>()->saving());
     std::filesystem::remove_all(folder);
 }

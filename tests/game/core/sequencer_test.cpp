@@ -11,9 +11,10 @@
 #include "engine/core/stats_report.h"
 #include "game/core/content_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
-#include "game/core/scene_manager.h"
 #include "game/course/platform_manager.h"
+#include "game/run/scene_manager.h"
 
 using game::ContentManager;
 using game::GameManager;
@@ -54,8 +55,8 @@ TEST_F(Sequencer, CursorIsALayerNineObjectUnderTheContentRoot) {
     steps(1);
     EXPECT_EQ(cursor().gameObject().name(), "Last Platform Pos");
     EXPECT_EQ(cursor().gameObject().layer(), 9);
-    EXPECT_EQ(cursor().parent(), ContentManager::content.get());
-    EXPECT_EQ(PlatformManager::Main.get(), pm);
+    EXPECT_EQ(cursor().parent(), game::RunState::of(*world.engine).content.get());
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::PlatformManager>().get(), pm);
 }
 
 TEST_F(Sequencer, CursorExactlyAtTheGenerationDistanceStartsNothing) {
@@ -72,17 +73,17 @@ TEST_F(Sequencer, FixedSegmentMovesTheCursorByItsEntryThenItsExit) {
     steps(1);  // placed and stepped once
     ASSERT_TRUE(pm->currentPlat);
     EXPECT_NE(&pm->currentPlat->gameObject(), fixed.get());
-    EXPECT_EQ(pm->currentPlat->transform().parent(), ContentManager::content.get());
+    EXPECT_EQ(pm->currentPlat->transform().parent(), game::RunState::of(*world.engine).content.get());
     EXPECT_EQ(cursor().position(), glm::vec3(0, 0, 8));
     EXPECT_EQ(pm->currentPlat->transform().position(), glm::vec3(0, 0, 8));
     steps(1);  // the plain routine ends in its second step
     EXPECT_FALSE(pm->currentPlat);
     EXPECT_EQ(cursor().position(), glm::vec3(0, 0, 9));  // 6 along z in all
     EXPECT_FLOAT_EQ(gm->GameDifficulty, 0.105f);
-    const auto before = ContentManager::content->childCount();
+    const auto before = game::RunState::of(*world.engine).content->childCount();
     steps(1);  // the next one starts in the following step
     EXPECT_TRUE(pm->currentPlat);
-    EXPECT_EQ(ContentManager::content->childCount(), before + 1);
+    EXPECT_EQ(game::RunState::of(*world.engine).content->childCount(), before + 1);
 }
 
 TEST_F(Sequencer, JitterStaysWithinItsHalfWidthsAndIsKeptOnTheClone) {
@@ -132,10 +133,10 @@ TEST_F(Sequencer, BestScoreSignIsPlacedOnceWhereTheBestScoreLies) {
     pm->bestScorePrefab = sign.get();
     pm->generateDistance = 1e9f;
     gm->BestScore = 50.0f;
-    ContentManager::offsetSum = glm::vec3(0, 0, 40);  // course z = world z + 40
+    game::RunState::of(*world.engine).offsetSum = glm::vec3(0, 0, 40);  // course z = world z + 40
     auto signs = [&] {
-        return std::count_if(ContentManager::content->gameObject().children().begin(),
-                             ContentManager::content->gameObject().children().end(),
+        return std::count_if(game::RunState::of(*world.engine).content->gameObject().children().begin(),
+                             game::RunState::of(*world.engine).content->gameObject().children().end(),
                              [](const auto& child) { return child->name() == "Sign"; });
     };
     while (cursor().position().z + 40.0f <= 100.0f) {
@@ -145,7 +146,7 @@ TEST_F(Sequencer, BestScoreSignIsPlacedOnceWhereTheBestScoreLies) {
     while (pm->currentPlat) steps(1);  // the segment that carried the cursor past 100 ends
     ASSERT_TRUE(pm->bestScoreSignInstantiated);
     ASSERT_EQ(signs(), 1);
-    for (const auto& child : ContentManager::content->gameObject().children())
+    for (const auto& child : game::RunState::of(*world.engine).content->gameObject().children())
         if (child->name() == "Sign") {
             EXPECT_FLOAT_EQ(child->transform().position().z, 60.0f);
             EXPECT_EQ(child->transform().position().x, cursor().position().x);
@@ -210,12 +211,12 @@ TEST_F(Sequencer, AFailedBuildIsRemovedAndTheNextSegmentJoinsThePreviousExit) {
     failing->addComponent<HalfBuiltPlatform>().endZOffset = 4.0f;
     steps(2);  // one fixed segment: the cursor is on its exit at z 9
     ASSERT_EQ(cursor().position().z, 9.0f);
-    ContentManager::offsetSum = glm::vec3(0, 0, 20);  // the course has shifted since
+    game::RunState::of(*world.engine).offsetSum = glm::vec3(0, 0, 20);  // the course has shifted since
     cursor().translate(glm::vec3(0, 0, -20));
     pm->platformList = {failing->getComponent<GamePlatform>()};
     auto live = [&](const std::string& name) {
         int count = 0;
-        for (const auto& child : ContentManager::content->gameObject().children())
+        for (const auto& child : game::RunState::of(*world.engine).content->gameObject().children())
             if (child->name() == name && !child->isBeingDestroyed()) ++count;
         return count;
     };
@@ -288,7 +289,7 @@ TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryDropsAHalfBuiltSegment) 
     coretest::World world;
     auto& report = world.engine->setService(std::make_shared<engine::StatsReport>());
     world.loadMeadow();
-    PlatformManager& pm = *PlatformManager::Main;
+    PlatformManager& pm = *game::RunState::of(*world.engine).main<game::PlatformManager>();
     ASSERT_GE(pm.platformList.size(), 3u);
     for (const auto& entry : pm.platformList) ASSERT_TRUE(entry);
     // The ball rests on the start platform; the course is built until the cursor reaches 100.
@@ -300,10 +301,10 @@ TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryDropsAHalfBuiltSegment) 
     int byType = 0;
     for (const auto& [type, count] : report.figures["segments_by_type"].items()) byType += count.get<int>();
     EXPECT_EQ(byType, built);
-    EXPECT_FLOAT_EQ(GameManager::Instance->GameDifficulty, 0.1f + 0.005f * static_cast<float>(built));
+    EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->GameDifficulty, 0.1f + 0.005f * static_cast<float>(built));
 
     // Two shifts pull the course back 40 units; the sequencer then builds again far ahead.
-    engine::Transform& ball = *SceneManager::Main->player;
+    engine::Transform& ball = *game::RunState::of(*world.engine).main<game::SceneManager>()->player;
     for (int shift = 0; shift < 2; ++shift) {
         ball.setPosition({0, 2, 20.5f});
         world.steps(1);
@@ -312,9 +313,9 @@ TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryDropsAHalfBuiltSegment) 
     while ((!pm.currentPlat || pm.currentPlat->transform().position().z < 55.0f) && ++guard < 5000) world.steps(1);
     ASSERT_TRUE(pm.currentPlat);
     world.steps(3);  // some of its pieces are out
-    SceneManager::Main->Retry();
+    game::RunState::of(*world.engine).main<game::SceneManager>()->Retry();
     world.engine->runFrame(0.125);  // six steps, then the removals
-    for (engine::Transform* root : {ContentManager::Main->old.get(), ContentManager::Main->current.get()})
+    for (engine::Transform* root : {game::RunState::of(*world.engine).main<game::ContentManager>()->old.get(), game::RunState::of(*world.engine).main<game::ContentManager>()->current.get()})
         for (std::size_t i = 0; i < root->childCount(); ++i) {
             const engine::GameObject& child = root->child(i).gameObject();
             if (ContentManager::isRemovableLayer(child.layer())) {

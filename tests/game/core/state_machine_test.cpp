@@ -9,9 +9,10 @@
 #include "engine/render/shader_globals.h"
 #include "game/core/content_manager.h"
 #include "game/core/game_manager.h"
-#include "game/core/scene_manager.h"
+#include "game/core/run_state.h"
 #include "game/course/platform_manager.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 
 using game::SceneManager;
 
@@ -24,11 +25,11 @@ class StateMachine : public ::testing::Test {
 protected:
     void SetUp() override {
         world.loadMeadow();
-        ASSERT_TRUE(SceneManager::Main);
-        ASSERT_TRUE(game::Player::Main);
+        ASSERT_TRUE(game::RunState::of(*world.engine).main<game::SceneManager>());
+        ASSERT_TRUE(game::RunState::of(*world.engine).main<game::Player>());
     }
-    SceneManager& sm() { return *SceneManager::Main; }
-    engine::Transform& ball() { return game::Player::Main->transform(); }
+    SceneManager& sm() { return *game::RunState::of(*world.engine).main<game::SceneManager>(); }
+    engine::Transform& ball() { return game::RunState::of(*world.engine).main<game::Player>()->transform(); }
     void frames(int count) {
         for (int i = 0; i < count; ++i) world.engine->runFrame(kFrame);
     }
@@ -41,18 +42,18 @@ TEST_F(StateMachine, RunStartsInPlayWithTheBallOnItsStartPosition) {
     coretest::World fresh;
     fresh.engine->loadSceneNow("Meadow");
     fresh.engine->runPhysicsStep();  // starts everything, then one step
-    SceneManager& manager = *SceneManager::Main;
-    engine::Transform& ballTransform = game::Player::Main->transform();
-    EXPECT_EQ(manager.gameState, SceneManager::GAME);
+    SceneManager& manager = *game::RunState::of(*world.engine).main<game::SceneManager>();
+    engine::Transform& ballTransform = game::RunState::of(*world.engine).main<game::Player>()->transform();
+    EXPECT_EQ(manager.gameState, game::GameState::Game);
     EXPECT_EQ(ballTransform.gameObject().name(), "SKIN_earth");
-    EXPECT_EQ(ballTransform.parent(), game::ContentManager::content.get());
+    EXPECT_EQ(ballTransform.parent(), game::RunState::of(*world.engine).content.get());
     EXPECT_EQ(manager.player.get(), &ballTransform);
     EXPECT_NEAR(ballTransform.position().y, manager.playerStartPos.y, 0.05f);  // one step of falling
-    EXPECT_FLOAT_EQ(game::GameManager::Instance->GameDifficulty, 0.1f);
+    EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->GameDifficulty, 0.1f);
     auto* body = ballTransform.gameObject().getComponent<engine::Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_NEAR(body->angularVelocity().x, 5.0f, 0.5f);
-    EXPECT_EQ(manager.Game.get(), game::GameManager::Instance.get());
+    EXPECT_EQ(manager.Game.get(), game::RunState::of(*world.engine).main<game::GameManager>().get());
 }
 
 TEST(StateMachineSpawn, MissingEmptyOrOutsideSkinNamesFallBackToTheErrorSkin) {
@@ -61,14 +62,14 @@ TEST(StateMachineSpawn, MissingEmptyOrOutsideSkinNamesFallBackToTheErrorSkin) {
         coretest::World world;
         world.store->setString("SelectedSkin", name);
         world.loadMeadow();
-        ASSERT_TRUE(SceneManager::Main->player) << name;
-        EXPECT_EQ(SceneManager::Main->player->gameObject().name(), "SKIN_error") << name;
-        EXPECT_TRUE(game::Player::Main) << name;
+        ASSERT_TRUE(game::RunState::of(*world.engine).main<game::SceneManager>()->player) << name;
+        EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->player->gameObject().name(), "SKIN_error") << name;
+        EXPECT_TRUE(game::RunState::of(*world.engine).main<game::Player>()) << name;
     }
     coretest::World chosen;
     chosen.store->setString("SelectedSkin", "SKIN_earth");
     chosen.loadMeadow();
-    EXPECT_EQ(SceneManager::Main->player->gameObject().name(), "SKIN_earth");
+    EXPECT_EQ(game::RunState::of(*chosen.engine).main<game::SceneManager>()->player->gameObject().name(), "SKIN_earth");
 }
 
 TEST(StateMachineSpawn, ABrokenDefaultSkinIsAContentFault) {
@@ -110,15 +111,15 @@ TEST_F(StateMachine, OnlyAHeightStrictlyBelowTheDeathHeightEndsTheRun) {
     body->setKinematic(true);  // hold the ball where the test puts it
     ball().setPosition({0, sm().DieHeight, 5});
     world.steps(1);
-    EXPECT_EQ(sm().gameState, SceneManager::GAME);
+    EXPECT_EQ(sm().gameState, game::GameState::Game);
     ball().setPosition({0, sm().DieHeight - 0.001f, 5});
-    const float score = game::GameManager::Instance->Score;
+    const float score = game::RunState::of(*world.engine).main<game::GameManager>()->Score;
     world.steps(1);
-    EXPECT_EQ(sm().gameState, SceneManager::GAME_OVER);
+    EXPECT_EQ(sm().gameState, game::GameState::GameOver);
     EXPECT_EQ(timeScale(), 1.0f);  // the ball keeps falling
     ball().setPosition({0, sm().DieHeight - 0.001f, 500});
     world.steps(1);
-    EXPECT_EQ(game::GameManager::Instance->Score, score);  // no score after game over
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->Score, score);  // no score after game over
 }
 
 TEST_F(StateMachine, FallingWhilePausedOrCountingDownEndsNothing) {
@@ -127,27 +128,27 @@ TEST_F(StateMachine, FallingWhilePausedOrCountingDownEndsNothing) {
     sm().Pause();
     ball().setPosition({0, sm().DieHeight - 5.0f, 0});
     world.steps(1);
-    EXPECT_EQ(sm().gameState, SceneManager::PAUSED);
+    EXPECT_EQ(sm().gameState, game::GameState::Paused);
     sm().Resume();
     world.steps(1);
-    EXPECT_EQ(sm().gameState, SceneManager::RESUMING);
+    EXPECT_EQ(sm().gameState, game::GameState::Resuming);
 }
 
 TEST_F(StateMachine, ShortPauseResumesAfterTwiceItsLengthOfRealTime) {
     const auto stepsBefore = world.engine->time().physicsStepCount();
     sm().Pause();
-    EXPECT_EQ(sm().gameState, SceneManager::PAUSED);
+    EXPECT_EQ(sm().gameState, game::GameState::Paused);
     EXPECT_EQ(timeScale(), 0.0f);
     frames(4);  // half a second
     EXPECT_FLOAT_EQ(sm().pauseTimer, 0.5f);
     EXPECT_EQ(world.engine->time().physicsStepCount(), stepsBefore);  // time is frozen
     sm().Resume();
-    EXPECT_EQ(sm().gameState, SceneManager::RESUMING);
+    EXPECT_EQ(sm().gameState, game::GameState::Resuming);
     frames(7);
-    EXPECT_EQ(sm().gameState, SceneManager::RESUMING);
+    EXPECT_EQ(sm().gameState, game::GameState::Resuming);
     EXPECT_EQ(timeScale(), 0.0f);
     frames(1);  // one second after the resume
-    EXPECT_EQ(sm().gameState, SceneManager::GAME);
+    EXPECT_EQ(sm().gameState, game::GameState::Game);
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_EQ(sm().pauseTimer, 0.0f);
 }
@@ -158,9 +159,9 @@ TEST_F(StateMachine, PauseBlendStopsAtOneAndTheFullCountDownTakesTwoSeconds) {
     EXPECT_EQ(sm().pauseTimer, 1.0f);
     sm().Resume();
     frames(15);
-    EXPECT_EQ(sm().gameState, SceneManager::RESUMING);
+    EXPECT_EQ(sm().gameState, game::GameState::Resuming);
     frames(1);
-    EXPECT_EQ(sm().gameState, SceneManager::GAME);
+    EXPECT_EQ(sm().gameState, game::GameState::Game);
 }
 
 TEST_F(StateMachine, PausingDuringTheCountDownKeepsTheBlend) {
@@ -170,48 +171,48 @@ TEST_F(StateMachine, PausingDuringTheCountDownKeepsTheBlend) {
     frames(4);  // 1 - 4 * 0.0625
     EXPECT_FLOAT_EQ(sm().pauseTimer, 0.75f);
     sm().Pause();
-    EXPECT_EQ(sm().gameState, SceneManager::PAUSED);
+    EXPECT_EQ(sm().gameState, game::GameState::Paused);
     EXPECT_FLOAT_EQ(sm().pauseTimer, 0.75f);
     frames(1);
     EXPECT_FLOAT_EQ(sm().pauseTimer, 0.875f);  // rises again from where it was
     sm().Resume();
     frames(13);
-    EXPECT_EQ(sm().gameState, SceneManager::RESUMING);
+    EXPECT_EQ(sm().gameState, game::GameState::Resuming);
     frames(1);
-    EXPECT_EQ(sm().gameState, SceneManager::GAME);
+    EXPECT_EQ(sm().gameState, game::GameState::Game);
 }
 
 TEST_F(StateMachine, RetryComesBackToPlayOnTheNextFrameFromEveryState) {
     auto* body = ball().gameObject().getComponent<engine::Rigidbody>();
-    for (int from : {SceneManager::GAME_OVER, SceneManager::PAUSED, SceneManager::RESUMING}) {
-        if (from == SceneManager::GAME_OVER) {
+    for (game::GameState from : {game::GameState::GameOver, game::GameState::Paused, game::GameState::Resuming}) {
+        if (from == game::GameState::GameOver) {
             ball().setPosition({0, sm().DieHeight - 1.0f, 40});
             world.steps(1);
         } else {
             sm().Pause();
             frames(3);
-            if (from == SceneManager::RESUMING) sm().Resume();
+            if (from == game::GameState::Resuming) sm().Resume();
         }
         ASSERT_EQ(sm().gameState, from);
-        game::GameManager::Instance->GameDifficulty = 0.4f;
+        game::RunState::of(*world.engine).main<game::GameManager>()->GameDifficulty = 0.4f;
         body->setVelocity({3, -9, 4});
         sm().Retry();
-        EXPECT_EQ(sm().gameState, SceneManager::RESUMING);
+        EXPECT_EQ(sm().gameState, game::GameState::Resuming);
         EXPECT_EQ(sm().pauseTimer, 0.0f);
         EXPECT_EQ(ball().position(), sm().playerStartPos);
         EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
         EXPECT_EQ(body->angularVelocity(), glm::vec3(5.0f, 0.0f, 0.0f));
-        EXPECT_FLOAT_EQ(game::GameManager::Instance->GameDifficulty, 0.1f);
-        EXPECT_EQ(game::ContentManager::offsetSum, glm::vec3(0.0f));
+        EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->GameDifficulty, 0.1f);
+        EXPECT_EQ(game::RunState::of(*world.engine).offsetSum, glm::vec3(0.0f));
         frames(1);
-        EXPECT_EQ(sm().gameState, SceneManager::GAME) << "from " << from;
-        EXPECT_EQ(timeScale(), 1.0f) << "from " << from;
+        EXPECT_EQ(sm().gameState, game::GameState::Game) << "from " << static_cast<int>(from);
+        EXPECT_EQ(timeScale(), 1.0f) << "from " << static_cast<int>(from);
     }
 }
 
 TEST_F(StateMachine, RetryRebuildsTheCourseFromANewStartPlatform) {
     world.steps(400);  // a good stretch of course
-    auto& manager = *game::ContentManager::Main;
+    auto& manager = *game::RunState::of(*world.engine).main<game::ContentManager>();
     std::vector<engine::Ref<engine::GameObject>> oldCourse, kept;
     for (engine::Transform* root : {manager.old.get(), manager.current.get()})
         for (std::size_t i = 0; i < root->childCount(); ++i) {
@@ -236,7 +237,7 @@ TEST_F(StateMachine, RetryRebuildsTheCourseFromANewStartPlatform) {
             EXPECT_NEAR(child.transform().position().y, 1.0f, 1e-4f);
         }
     EXPECT_EQ(platforms, 1);
-    EXPECT_FALSE(game::PlatformManager::Main->bestScoreSignInstantiated);
+    EXPECT_FALSE(game::RunState::of(*world.engine).main<game::PlatformManager>()->bestScoreSignInstantiated);
 }
 
 }  // namespace

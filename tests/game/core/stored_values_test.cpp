@@ -8,6 +8,7 @@
 
 #include "core_world.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/core/stored_number.h"
 #include "game/ui/number_format.h"
 
@@ -36,7 +37,7 @@ TEST(StoredValues, OddBestScoresAndBalancesAreReadSensibly) {
         coretest::World world;
         c.write(*world.store);
         world.loadMeadow();
-        GameManager& gm = *GameManager::Instance;
+        GameManager& gm = *game::RunState::of(*world.engine).main<game::GameManager>();
         EXPECT_EQ(gm.BestScore, c.best);
         EXPECT_EQ(gm.EarnedGems, c.gems);
         // A new best and new gems can always be recorded over what was there.
@@ -45,7 +46,6 @@ TEST(StoredValues, OddBestScoresAndBalancesAreReadSensibly) {
         gm.AddGem(3);
         EXPECT_EQ(world.store->getFloat("BestScore", -1.0f), std::max(c.best, 50.5f));
         EXPECT_EQ(world.store->getInt("EarnedGems", -1), c.gems + 3);
-        GameManager::Instance = {};
     }
 }
 
@@ -108,11 +108,10 @@ TEST(StoredValues, TwoInstancesOnOneFolderMergeGemsAndKeepTheBetterBest) {
     const auto folder = coretest::freshFolder();
     coretest::World first(folder, true);
     first.loadMeadow();
-    GameManager& a = *GameManager::Instance;
-    GameManager::Instance = {};
+    GameManager& a = *game::RunState::of(*first.engine).main<game::GameManager>();
     coretest::World second(folder);
     second.loadMeadow();
-    GameManager& b = *GameManager::Instance;
+    GameManager& b = *game::RunState::of(*second.engine).main<game::GameManager>();
     ASSERT_NE(&a, &b);
 
     a.AddGem(5);
@@ -128,7 +127,6 @@ TEST(StoredValues, TwoInstancesOnOneFolderMergeGemsAndKeepTheBetterBest) {
     b.UpdateBestScore();
     EXPECT_EQ(first.store->getFloat("BestScore", -1.0f), 231.73f);
     EXPECT_EQ(b.BestScore, 231.73f);  // shows the better best of the other instance
-    GameManager::Instance = {};
 }
 
 }  // namespace

@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "course_world.h"
-#include "game/core/content_manager.h"
-#include "game/core/core_world.h"
 #include "engine/core/engine.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
+#include "game/core/content_manager.h"
+#include "game/core/core_world.h"
+#include "game/core/culture_number.h"
+#include "game/core/run_state.h"
 #include "game/course/best_score_sign.h"
 #include "game/player/player.h"
-#include "game/ui/culture_number.h"
 #include "game/ui/game_menu_manager.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST(BestScoreSign, TheSidewaysKickIsClampedToFive) {
         world.physicsSteps(1);
         engine::GameObject& ball = world.spawn("Prefabs/Players/SKIN_earth");
         ball.transform().setPosition({c.ballOffset, -30.0f, 0.0f});
-        ASSERT_TRUE(game::Player::Main);
+        ASSERT_TRUE(game::RunState::of(world.engine()).main<game::Player>());
         sign.destroySign();
         const float mass = sign.signRigidBody->mass;
         EXPECT_NEAR(sign.signRigidBody->velocity().x, c.sideways / mass, 1e-4f) << c.ballOffset;
@@ -171,19 +172,19 @@ TEST(BestScoreSign, InTheMeadowItStandsAtTheBestScoreAndFallsToARecord) {
     }
     ASSERT_EQ(signs.size(), 1u);
     game::BestScoreSign& sign = *signs.front();
-    EXPECT_NEAR(sign.transform().position().z + game::ContentManager::offsetSum.z, 60.0f, 1e-3f);
+    EXPECT_NEAR(sign.transform().position().z + game::RunState::of(*world.engine).offsetSum.z, 60.0f, 1e-3f);
     play(40);
     EXPECT_TRUE(sign.colliderDisabled);
     EXPECT_TRUE(sign.viewContent->activeInHierarchy());
     EXPECT_EQ(sign.text->text, "30.00");
     EXPECT_FALSE(sign.knocked());
-    ASSERT_TRUE(game::GameMenuManager::Main);
-    EXPECT_FALSE(game::GameMenuManager::Main->isBestScore);
+    ASSERT_TRUE(game::RunState::of(*world.engine).main<game::GameMenuManager>());
+    EXPECT_FALSE(game::RunState::of(*world.engine).main<game::GameMenuManager>()->isBestScore);
 
-    game::GameManager::Instance->Score = 30.5f;
+    game::RunState::of(*world.engine).main<game::GameManager>()->Score = 30.5f;
     play(11);
     EXPECT_TRUE(sign.knocked());
-    EXPECT_TRUE(game::GameMenuManager::Main->isBestScore);
+    EXPECT_TRUE(game::RunState::of(*world.engine).main<game::GameMenuManager>()->isBestScore);
     // Only one sign a run, however far the course goes on.
     play(300);
     EXPECT_EQ(world.engine->scene().findAll<game::BestScoreSign>().size(), 1u);

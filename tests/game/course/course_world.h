@@ -33,7 +33,6 @@ public:
         engine::attachRenderer(*engine_, nullptr);
         engine::GameObject& manager = engine_->scene().createObject("GameManager");
         game_ = &manager.addComponent<game::GameManager>();
-        game::ContentManager::offsetSum = glm::vec3(0.0f);
     }
     ~CourseWorld() {
         engine_.reset();

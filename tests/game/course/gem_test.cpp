@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "../player/scripted_clock.h"
 #include "course_world.h"
 #include "engine/core/scene.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/run_state.h"
 #include "game/objects/gem.h"
 #include "game/objects/gem_activator.h"
 #include "game/objects/gem_particle.h"
@@ -136,13 +138,14 @@ struct PoolWorld {
 
 TEST(GemParticleManager, FillsFifteenLongLivedParticlesParkedUnderTheContentRoot) {
     PoolWorld w;
-    ASSERT_TRUE(game::GemParticleManager::main);
-    EXPECT_EQ(game::GemParticleManager::main.get(), w.pool);
+    const game::RunState& run = game::RunState::of(w.world.engine());
+    ASSERT_TRUE(run.main<game::GemParticleManager>());
+    EXPECT_EQ(run.main<game::GemParticleManager>().get(), w.pool);
     for (const auto& particle : w.pool->gemParticles) {
         ASSERT_TRUE(particle);
         const engine::GameObject& object = particle->gameObject();
         EXPECT_EQ(object.layer(), 15) << "the clean-up keeps them";
-        EXPECT_EQ(object.parent(), &game::ContentManager::content->gameObject());
+        EXPECT_EQ(object.parent(), &run.content->gameObject());
         const glm::vec3 at = object.transform().position();
         EXPECT_NEAR(at.x, 10000.0f, 1e-2f);
         EXPECT_NEAR(at.y, -1000.0f, 1e-2f);
@@ -290,6 +293,9 @@ TEST(GemActivator, WithoutCandidatesEndsAtOnce) {
 namespace {
 
 TEST(GemActivator, TheGemBridgeSegmentSwitchesOnTwoToFiveOfItsEightGems) {
+    // The picks draw from the clock's milliseconds: steps run faster than real time would draw
+    // the same gem again and again within one millisecond.
+    player_test::ScriptedClock clock;
     CourseWorld world;
     const engine::GameObject& authored = world.engine().templates().get("Segments/GemBridge");
     int candidates = 0;
@@ -320,16 +326,16 @@ TEST(Gem, APickUpRefreshesTheHudGemCounterAtOnce) {
     CourseWorld world;
     world.spawn("Scene/Interface");
     world.engine().runPhysicsStep();  // the interface starts: the run's gems are 0
-    ASSERT_TRUE(game::GameMenuManager::Main);
-    ASSERT_TRUE(game::GameMenuManager::Main->gemText);
-    EXPECT_EQ(game::GameMenuManager::Main->gemText->text, "0");
+    ASSERT_TRUE(game::RunState::of(world.engine()).main<game::GameMenuManager>());
+    ASSERT_TRUE(game::RunState::of(world.engine()).main<game::GameMenuManager>()->gemText);
+    EXPECT_EQ(game::RunState::of(world.engine()).main<game::GameMenuManager>()->gemText->text, "0");
     placeGem(world, {0.0f, 1.0f, 0.0f});
     dropBall(world, {0.0f, 2.2f, 0.0f});
     // Physics steps only: the HUD's own half-second refresh runs on frames, so only the
     // pick-up's call can change the label here.
     stepUntil(world, [&] { return world.game().Gems == 1; });
     EXPECT_EQ(world.game().Gems, 1);
-    EXPECT_EQ(game::GameMenuManager::Main->gemText->text, "1");
+    EXPECT_EQ(game::RunState::of(world.engine()).main<game::GameMenuManager>()->gemText->text, "1");
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ namespace {
 using course_test::CourseWorld;
 using course_test::PlacedPiece;
 using course_test::PlacedBuild;
-using game::conveyorRoad;
-using game::mineRoads;
+using game::ConveyorRoad;
+using game::MineRoads;
 
-// --- conveyorRoad ---------------------------------------------------------------------------
+// --- ConveyorRoad ---------------------------------------------------------------------------
 
 struct LengthCase {
     int count;
@@ -30,7 +30,7 @@ class ConveyorRoadLength : public ::testing::TestWithParam<LengthCase> {};
 TEST_P(ConveyorRoadLength, PlacesOneBeltFewerThanItsCountOnePerStep) {
     CourseWorld world;
     const int n = GetParam().count;
-    const PlacedBuild build = course_test::buildPlaced<conveyorRoad>(world, "Segments/ConveyorStraight", [&](conveyorRoad& road) {
+    const PlacedBuild build = course_test::buildPlaced<ConveyorRoad>(world, "Segments/ConveyorStraight", [&](ConveyorRoad& road) {
         road.minLength = road.maxLength = n;
         road.angleRange = glm::vec3(0.0f);
         road.xRange = 0.0f;
@@ -69,9 +69,9 @@ TEST_P(ConveyorRoadHeight, TurnsALowBeltUpThenReMeasuresForTheHighCheck) {
     CourseWorld world;
     int beyondDraw = 0;
     for (int round = 0; round < 4; ++round) {
-        const PlacedBuild build = course_test::buildPlaced<conveyorRoad>(
+        const PlacedBuild build = course_test::buildPlaced<ConveyorRoad>(
             world, "Segments/ConveyorStraight",
-            [&](conveyorRoad& road) {
+            [&](ConveyorRoad& road) {
                 road.minLength = road.maxLength = 10;
                 road.angleRange = {10.0f, 0.0f, 0.0f};
                 road.minHeight = c.minHeight;
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConveyorRoad, GemsRideOnTheirBeltsAndNoneWithoutAGemTemplate) {
     CourseWorld world;
-    const PlacedBuild with = course_test::buildPlaced<conveyorRoad>(world, "Segments/ConveyorStraight", [](conveyorRoad& road) {
+    const PlacedBuild with = course_test::buildPlaced<ConveyorRoad>(world, "Segments/ConveyorStraight", [](ConveyorRoad& road) {
         road.minLength = road.maxLength = 14;
         road.GemIntervalMin = road.GemIntervalMax = 2;
     });
@@ -131,14 +131,14 @@ TEST(ConveyorRoad, GemsRideOnTheirBeltsAndNoneWithoutAGemTemplate) {
     EXPECT_GE(gems, 6);
     EXPECT_TRUE(with.named("Gem").empty()) << "gems are children of belts, not of the content root";
 
-    const PlacedBuild without = course_test::buildPlaced<conveyorRoad>(world, "Segments/ConveyorStraight", [](conveyorRoad& road) {
+    const PlacedBuild without = course_test::buildPlaced<ConveyorRoad>(world, "Segments/ConveyorStraight", [](ConveyorRoad& road) {
         road.minLength = road.maxLength = 10;
         road.gem = {};
     });
     for (const PlacedPiece& belt : without.named("Conveyor")) EXPECT_TRUE(gemsOn(belt).empty());
 }
 
-// --- mineRoads ------------------------------------------------------------------------------
+// --- MineRoads ------------------------------------------------------------------------------
 
 // Where each road piece's mines sit: the grid's centre for that kind of piece.
 glm::vec3 mineCentreOf(const PlacedPiece& piece) {
@@ -157,7 +157,7 @@ glm::vec3 mineCentreOf(const PlacedPiece& piece) {
 TEST(MineRoads, WithTheDefaultGridEveryPieceCarriesFourMinesAroundPlusMinusOne) {
     CourseWorld world;
     for (float jitter : {0.0f, 1.0f}) {
-        const PlacedBuild build = course_test::buildPlaced<mineRoads>(world, "Segments/MineRoad", [&](mineRoads& road) {
+        const PlacedBuild build = course_test::buildPlaced<MineRoads>(world, "Segments/MineRoad", [&](MineRoads& road) {
             road.mineGrid = 2;
             road.mineRange = 1;
             road.mineRandom = jitter;
@@ -187,7 +187,7 @@ TEST(MineRoads, WithTheDefaultGridEveryPieceCarriesFourMinesAroundPlusMinusOne) 
 TEST(MineRoads, TheStartPieceAlwaysCarriesAGem) {
     CourseWorld world;
     for (int i = 0; i < 12; ++i) {
-        const PlacedBuild build = course_test::buildPlaced<mineRoads>(world, "Segments/MineRoad");
+        const PlacedBuild build = course_test::buildPlaced<MineRoads>(world, "Segments/MineRoad");
         int startGems = 0;
         for (const PlacedPiece& gem : build.named("Gem")) startGems += gem.step == 1;
         EXPECT_EQ(startGems, 1);
@@ -197,7 +197,7 @@ TEST(MineRoads, TheStartPieceAlwaysCarriesAGem) {
 TEST(MineRoads, TwoUnitsOrFewerAreAStartAndAnEndPiece) {
     CourseWorld world;
     for (int length : {1, 2}) {
-        const PlacedBuild build = course_test::buildPlaced<mineRoads>(world, "Segments/MineRoad", [&](mineRoads& road) {
+        const PlacedBuild build = course_test::buildPlaced<MineRoads>(world, "Segments/MineRoad", [&](MineRoads& road) {
             road.minLength = road.maxLength = length;
             road.endZOffset = 99.0f;  // replaced, not added to
         });
@@ -214,7 +214,7 @@ TEST(MineRoads, SideStepsShiftSixTenOrFourteenAsideAndSixAheadAndTheExitFollowsT
     CourseWorld world;
     bool shortStep = false;
     for (int round = 0; round < 30; ++round) {
-        const PlacedBuild build = course_test::buildPlaced<mineRoads>(world, "Segments/MineRoad", [](mineRoads& road) {
+        const PlacedBuild build = course_test::buildPlaced<MineRoads>(world, "Segments/MineRoad", [](MineRoads& road) {
             road.minLength = road.maxLength = 8;
         });
         // Walk the pieces in order and follow the road's end.

@@ -15,9 +15,9 @@ namespace {
 
 using course_test::CourseWorld;
 using course_test::Piece;
-using game::pipesPlatform;
-using PipesBuild = course_test::SegmentBuild<pipesPlatform>;
-using PipesOptions = course_test::SegmentBuildOptions<pipesPlatform>;
+using game::PipesPlatform;
+using PipesBuild = course_test::SegmentBuild<PipesPlatform>;
+using PipesOptions = course_test::SegmentBuildOptions<PipesPlatform>;
 
 constexpr float kTolerance = 1e-3f;
 
@@ -43,7 +43,7 @@ struct Seen {
 
 // Checks everything the routine promises, whatever the draws were, and follows every pipe.
 void expectPipeRules(const PipesBuild& build, Seen& seen) {
-    const pipesPlatform& v = *build.authored;
+    const PipesPlatform& v = *build.authored;
     std::vector<Piece> parts;  // every piece but the gems, in the order made
     for (const Piece& p : build.pieces)
         if (p.kind != "Gem") parts.push_back(p);
@@ -199,8 +199,8 @@ TEST(PipesGenerator, TheDefaultBundleWeavesWithinItsWidthAndMovesOutAtTheEdges) 
     CourseWorld world;
     world.game().GameDifficulty = 0.7f;
     PipesOptions options;
-    options.tweak = [](pipesPlatform& p) {
-        const pipesPlatform defaults;
+    options.tweak = [](PipesPlatform& p) {
+        const PipesPlatform defaults;
         p.minPipeNum = defaults.minPipeNum;
         p.maxPipeNum = defaults.maxPipeNum;
         p.minLength = defaults.minLength;
@@ -223,7 +223,7 @@ TEST(PipesGenerator, ASinglePipeRunsStraight) {
     CourseWorld world;
     world.game().GameDifficulty = 0.7f;
     PipesOptions options;
-    options.tweak = [](pipesPlatform& p) { p.minPipeNum = p.maxPipeNum = 1; };
+    options.tweak = [](PipesPlatform& p) { p.minPipeNum = p.maxPipeNum = 1; };
     Seen seen;
     for (int run = 0; run < 30; ++run) {
         const PipesBuild build = course_test::buildSegment(world, "Segments/PipesLong", options);
@@ -250,7 +250,7 @@ TEST(PipesGenerator, AtTheLowestDifficultyNeighboursStartOneApart) {
 TEST(PipesGenerator, AnEmptyBundleStillLaysOnePipe) {
     CourseWorld world;
     PipesOptions options;
-    options.tweak = [](pipesPlatform& p) { p.minPipeNum = p.maxPipeNum = 0; };
+    options.tweak = [](PipesPlatform& p) { p.minPipeNum = p.maxPipeNum = 0; };
     Seen seen;
     const PipesBuild build = course_test::buildSegment(world, "Segments/PipesNarrow", options);
     expectPipeRules(build, seen);
@@ -264,7 +264,7 @@ namespace {
 TEST(PipesGenerator, WithoutItsPieceTemplatesItStillRunsItsStepsAndSetsTheExit) {
     CourseWorld world;
     PipesOptions options;
-    options.tweak = [](pipesPlatform& p) {
+    options.tweak = [](PipesPlatform& p) {
         p.pipe.reset();
         p.pipeTurn.reset();
         p.pipeEnd.reset();

@@ -17,9 +17,9 @@ namespace {
 
 using course_test::CourseWorld;
 using course_test::Piece;
-using game::woodenRails;
-using RailsBuild = course_test::SegmentBuild<woodenRails>;
-using RailsOptions = course_test::SegmentBuildOptions<woodenRails>;
+using game::WoodenRails;
+using RailsBuild = course_test::SegmentBuild<WoodenRails>;
+using RailsOptions = course_test::SegmentBuildOptions<WoodenRails>;
 
 constexpr float kTolerance = 1e-3f;
 
@@ -27,7 +27,7 @@ bool isBoard(const Piece& p) { return p.kind.rfind("Board", 0) == 0; }
 
 // Checks everything the routine promises, whatever the draws were.
 void expectRailsRules(const RailsBuild& build) {
-    const woodenRails& v = *build.authored;
+    const WoodenRails& v = *build.authored;
     std::vector<Piece> boards;
     for (const Piece& p : build.pieces)
         if (isBoard(p)) boards.push_back(p);
@@ -69,7 +69,7 @@ void expectRailsRules(const RailsBuild& build) {
 
 // The anchor has left the segment for one interval beyond the last board, and holds every board.
 void expectAnchored(const RailsBuild& build) {
-    const woodenRails& v = *build.authored;
+    const WoodenRails& v = *build.authored;
     const Piece* anchor = nullptr;
     std::vector<const Piece*> boards;
     for (const Piece& p : build.pieces) {
@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Course, RailsTemplates,
 TEST(RailsGenerator, TheDefaultsLayFiveToNineteenBoards) {
     CourseWorld world;
     RailsOptions options;
-    options.tweak = [](woodenRails& r) {
-        const woodenRails defaults;
+    options.tweak = [](WoodenRails& r) {
+        const WoodenRails defaults;
         r.minWoods = defaults.minWoods;
         r.maxWoods = defaults.maxWoods;
         r.woodsInterval = defaults.woodsInterval;
@@ -134,7 +134,7 @@ TEST(RailsGenerator, TheDefaultsLayFiveToNineteenBoards) {
 TEST(RailsGenerator, FiveBoardsAtTheDefaultIntervalGrowTheExitBy4Point4) {
     CourseWorld world;
     RailsOptions options;
-    options.tweak = [](woodenRails& r) {
+    options.tweak = [](WoodenRails& r) {
         r.minWoods = 5;
         r.maxWoods = 6;
         r.woodsInterval = 1.1f;
@@ -168,7 +168,7 @@ namespace {
 TEST(RailsGenerator, WithoutBoardsOrAnchorItStillRunsItsStepsAndSetsTheExit) {
     CourseWorld world;
     RailsOptions options;
-    options.tweak = [](woodenRails& r) {
+    options.tweak = [](WoodenRails& r) {
         r.boards.clear();
         r.joint.reset();
         r.gem.reset();

@@ -7,6 +7,7 @@
 
 #include "course_world.h"
 #include "engine/physics/rigidbody.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
 
 namespace course_test {
@@ -26,7 +27,7 @@ inline engine::GameObject& rollingBall(CourseWorld& world, const glm::vec3& at, 
 // One physics step with the steering a control scheme would give: `input` per second.
 inline void steeredStep(CourseWorld& world, const glm::vec2& input) {
     const float step = world.engine().time().fixedDeltaTime();
-    if (game::Player::Main) game::Player::Main->roll(input.x * step, input.y * step);
+    if (game::RunState::of(world.engine()).main<game::Player>()) game::RunState::of(world.engine()).main<game::Player>()->roll(input.x * step, input.y * step);
     world.engine().runPhysicsStep();
 }
 

@@ -11,6 +11,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_context.h"
 #include "engine/render/static_batch.h"
+#include "game/core/n_random.h"
+#include "game/core/run_state.h"
+#include "game/core/seeded_run.h"
 #include "game/core/content_manager.h"
 #include "game/core/core_world.h"
 #include "game/course/still_pieces.h"
@@ -60,6 +63,8 @@ TEST(StillPieces, FinishedSegmentsOfEveryBackgroundAreMergedAndGoWithTheCourse) 
     window = engine::Window::create(options, &error);
     ASSERT_NE(window, nullptr) << error;
     engine::attachRenderer(*world.engine, window.get());
+    // Seeded: a course drawn from the clock would now and then lay too little to merge in time.
+    game::scriptRandomFromSeed(1, false);
     for (const char* scene : {"Meadow", "Desert", "Winter", "Storm"}) {
         world.engine->loadSceneNow(scene);
         for (int frame = 0; frame < 300; ++frame) world.engine->runFrame(1.0 / 60.0);
@@ -70,14 +75,16 @@ TEST(StillPieces, FinishedSegmentsOfEveryBackgroundAreMergedAndGoWithTheCourse) 
             EXPECT_GT(batch->pieceCount(), 0u) << scene;
 
         // A retry clears the course: the batches go with it and nothing is left merged.
-        ASSERT_NE(game::ContentManager::Main.get(), nullptr);
-        game::ContentManager::Main->clear();
+        game::ContentManager* content = game::RunState::of(*world.engine).main<game::ContentManager>().get();
+        ASSERT_NE(content, nullptr);
+        content->clear();
         world.engine->scene().flushRemovals();
         const Drawn cleared = drawn(*world.engine);
         EXPECT_EQ(cleared.batches, 0u) << scene;
         EXPECT_EQ(cleared.merged, 0u) << scene;
         EXPECT_LT(cleared.listed, built.listed) << scene;
     }
+    game::nRandom::feedFromClock();
 }
 
 TEST(StillPieces, HeadlessRunsMergeNothing) {

@@ -8,6 +8,7 @@
 #include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/effects/skin_burning.h"
 #include "game/effects/skin_glass.h"
 #include "game/player/player.h"
@@ -76,7 +77,7 @@ TEST_F(BurningSkin, IgnitesOverTwoSecondsThenAlternatesItsFlamesEveryFive) {
     world.engine->runFrame(kFrame);
     EXPECT_FALSE(skin->firstParticle);
     EXPECT_TRUE(skin->particle1->isPlaying());
-    EXPECT_LT(glm::distance(skin->particle1Space->position(), game::Player::Main->transform().position()), 0.2f);
+    EXPECT_LT(glm::distance(skin->particle1Space->position(), game::RunState::of(*world.engine).main<game::Player>()->transform().position()), 0.2f);
     // Frames of play until the next restart: five seconds, give or take the frame it lands in.
     auto framesToNextFlame = [&] {
         const bool before = skin->firstParticle;
@@ -90,7 +91,7 @@ TEST_F(BurningSkin, IgnitesOverTwoSecondsThenAlternatesItsFlamesEveryFive) {
     EXPECT_NEAR(framesToNextFlame() * kFrame, 5.0, 1.5 * kFrame);
     EXPECT_TRUE(skin->firstParticle);
     EXPECT_TRUE(skin->particle2->isPlaying());
-    EXPECT_LT(glm::distance(skin->particle2Space->position(), game::Player::Main->transform().position()), 0.2f);
+    EXPECT_LT(glm::distance(skin->particle2Space->position(), game::RunState::of(*world.engine).main<game::Player>()->transform().position()), 0.2f);
     EXPECT_NEAR(framesToNextFlame() * kFrame, 5.0, 1.5 * kFrame);
     EXPECT_FALSE(skin->firstParticle);
     EXPECT_GE(power(), 1.0f);  // settled for the rest of the ball's life

@@ -13,6 +13,7 @@
 #include "engine/platform/clock.h"
 #include "engine/render/render_context.h"
 #include "game/core/n_random.h"
+#include "game/core/run_state.h"
 #include "game/course/course_world.h"
 #include "game/objects/bird_controller.h"
 #include "game/objects/thunder.h"
@@ -75,7 +76,7 @@ TEST(BirdController, WingPhaseEasesWhileGlidingAndWrapsWhileFlapping) {
 TEST(BirdController, AFlockStaysInBoundsAndUnderTheContentRoot) {
     CourseWorld world;
     engine::GameObject& root = world.engine().scene().createObject("Content");
-    game::ContentManager::content = &root.transform();
+    game::RunState::of(world.engine()).content = &root.transform();
     engine::GameObject& centre = world.engine().scene().createObject("Centre");
     centre.transform().setPosition({0.0f, 0.0f, 30.0f});
     engine::GameObject& flock = world.engine().scene().createObject("Birds");
@@ -101,7 +102,7 @@ TEST(BirdController, AFlockStaysInBoundsAndUnderTheContentRoot) {
             EXPECT_LE(std::abs(off.z), controller.distance + 1.0f);
         }
     }
-    game::ContentManager::content.reset();
+    game::RunState::of(world.engine()).content.reset();
 }
 
 TEST(Wind, PushFallsToNothingTwoUnitsAboveTheBase) {

@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/mesh_renderer.h"
+#include "game/core/run_state.h"
 #include "game/objects/column.h"
 #include "game/objects/conveyor.h"
 #include "game/objects/conveyor_grip.h"
-#include "game/objects/metall_wheel.h"
+#include "game/objects/metal_wheel.h"
 #include "game/objects/sand_clock_box.h"
 #include "game/objects/swing.h"
 #include "hazard_world.h"
@@ -27,7 +28,7 @@ float turnDegrees(const glm::quat& from, const glm::quat& to) {
 // --- Column ---------------------------------------------------------------------------------
 
 struct ColumnCase {
-    int maxBoxs;
+    int maxBoxes;
     std::set<int> counts;  // box counts that may come out
 };
 
@@ -40,7 +41,7 @@ TEST_P(ColumnStack, BuildsFewerBoxesThanMaxBoxsStackedFromItsPlaceUpwards) {
         engine::GameObject& root = world.engine().scene().createObject("Segment");
         engine::GameObject& column = world.spawn("Course/Column", &root.transform());
         column.transform().setLocalPosition({2.0f, 1.0f, 30.0f});
-        column.getComponent<game::Column>()->maxBoxs = GetParam().maxBoxs;
+        column.getComponent<game::Column>()->maxBoxes = GetParam().maxBoxes;
         world.engine().runPhysicsStep();
 
         const auto boxes = childrenNamed(root, "Crate");
@@ -72,14 +73,14 @@ INSTANTIATE_TEST_SUITE_P(Hazards, ColumnStack,
                          ::testing::Values(ColumnCase{3, {1, 2}}, ColumnCase{2, {1}}));
 
 TEST(Column, GemSpacingIsSharedByAllColumnsAndNeverReset) {
-    game::Column::firstInstance = false;
-    game::Column::instanceCounter = 2;
+    CourseWorld world;
+    game::RunState::of(world.engine()).columnsStarted = true;
+    game::RunState::of(world.engine()).columnsUntilGem = 2;
     int gems = 0;
     std::vector<int> gaps;
     int sinceGem = 0;
+    // Thirty columns, each on a segment of its own: one count runs through them all.
     for (int w = 0; w < 3; ++w) {
-        // A new world (as after a scene change) keeps the count where the last one left it.
-        CourseWorld world;
         for (int i = 0; i < 10; ++i) {
             engine::GameObject& root = world.engine().scene().createObject("Segment");
             world.spawn("Course/Column", &root.transform());
@@ -172,16 +173,16 @@ TEST(Conveyor, CarriesARestingBallForwardsAtNearlyTheBeltsSpeed) {
     EXPECT_GT(with, without + 0.5f);
 }
 
-// --- MetallWheel ----------------------------------------------------------------------------
+// --- MetalWheel ----------------------------------------------------------------------------
 
-TEST(MetallWheel, TurnsAtItsDrawnRateWithTheSignSharedInRunsOfOneOrTwo) {
+TEST(MetalWheel, TurnsAtItsDrawnRateWithTheSignSharedInRunsOfOneOrTwo) {
     CourseWorld world;
     std::vector<int> signs;
-    std::vector<game::MetallWheel*> wheels;
+    std::vector<game::MetalWheel*> wheels;
     for (int i = 0; i < 40; ++i) {
         engine::GameObject& wheel = world.spawn("Course/MetallWheel");
         wheel.transform().setPosition({0.0f, 0.0f, 5.0f * static_cast<float>(i)});
-        auto* behaviour = wheel.getComponent<game::MetallWheel>();
+        auto* behaviour = wheel.getComponent<game::MetalWheel>();
         behaviour->speedMin = {0.0f, 90.0f, 0.0f};
         behaviour->speed = {0.0f, 180.0f, 0.0f};
         world.engine().runPhysicsStep();  // its start, one after the other
@@ -201,7 +202,7 @@ TEST(MetallWheel, TurnsAtItsDrawnRateWithTheSignSharedInRunsOfOneOrTwo) {
     ASSERT_GE(runs.size(), 10u);
     for (std::size_t i = 1; i < runs.size(); ++i) EXPECT_LE(runs[i], 2) << "run " << i;
 
-    game::MetallWheel& last = *wheels.back();
+    game::MetalWheel& last = *wheels.back();
     const glm::quat before = last.rb->transform().rotation();
     world.engine().runPhysicsStep();
     EXPECT_NEAR(turnDegrees(before, last.rb->transform().rotation()), std::abs(last.speed.y) * 0.02f, 0.01f);
@@ -216,7 +217,7 @@ TEST(SandClockBox, ConsecutiveBoxesStartAPartOfACycleApart) {
     for (int i = 0; i < 30; ++i) {
         auto* box = world.spawn("Course/SandClockBox").getComponent<game::SandClockBox>();
         EXPECT_NEAR(box->timeSpeed, 0.12f, 1e-6f);
-        EXPECT_EQ(game::SandClockBox::time_offset, box->time);
+        EXPECT_EQ(game::RunState::of(world.engine()).sandClockPhase, box->time);
         const float apart = std::fmod(box->time - previous + 1.0f, 1.0f);
         EXPECT_GE(apart, 0.1f - 1e-5f);
         EXPECT_LE(apart, 0.9f + 1e-5f);

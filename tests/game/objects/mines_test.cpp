@@ -28,9 +28,9 @@ struct MineWorld {
     engine::SphereCollider& collider(const char* name) {
         return world.engine().scene().createObject(name).addComponent<engine::SphereCollider>();
     }
-    std::vector<game::explosion*> explosions() {
-        std::vector<game::explosion*> out;
-        for (game::explosion* e : world.engine().scene().findAll<game::explosion>())
+    std::vector<game::Explosion*> explosions() {
+        std::vector<game::Explosion*> out;
+        for (game::Explosion* e : world.engine().scene().findAll<game::Explosion>())
             if (!e->gameObject().isBeingDestroyed()) out.push_back(e);
         return out;
     }
@@ -40,7 +40,7 @@ TEST(Mine, LeftWithoutBeingEnteredOnlyHidesItsLamp) {
     MineWorld w;
     w.mine.lamp->setActive(true);
     w.trigger.onTriggerExit(w.first);
-    EXPECT_FALSE(w.mine.avtivated);
+    EXPECT_FALSE(w.mine.activated);
     EXPECT_FALSE(w.mine.lamp->activeSelf());
     EXPECT_FALSE(w.mineObject.isBeingDestroyed());
     EXPECT_TRUE(w.explosions().empty());
@@ -51,7 +51,7 @@ TEST(Mine, TheFirstOfTwoToLeaveSetsItOffOnce) {
     EXPECT_FALSE(w.mine.lamp->activeSelf()) << "dark as authored";
     w.trigger.onTriggerEnter(w.first);
     w.trigger.onTriggerEnter(w.second);
-    EXPECT_TRUE(w.mine.avtivated);
+    EXPECT_TRUE(w.mine.activated);
     EXPECT_TRUE(w.mine.lamp->activeSelf());
     ASSERT_TRUE(w.mine.armSound);
     EXPECT_TRUE(w.mine.armSound->isPlaying()) << "the arming is heard";
@@ -82,11 +82,11 @@ TEST(Mine, ARollingBallArmsItAndSetsItOffWhenItRollsAway) {
     bool armed = false;
     for (int i = 0; i < 150 && !mineObject.isBeingDestroyed(); ++i) {
         world.engine().runPhysicsStep();
-        armed = armed || mine->avtivated;
+        armed = armed || mine->activated;
     }
     EXPECT_TRUE(armed);
     EXPECT_TRUE(mineObject.isBeingDestroyed());
-    EXPECT_EQ(world.engine().scene().findAll<game::explosion>().size(), 1u);
+    EXPECT_EQ(world.engine().scene().findAll<game::Explosion>().size(), 1u);
 }
 
 TEST(Mine, GemParticlesFlyThroughWithoutArmingIt) {
@@ -105,7 +105,7 @@ TEST(Mine, GemParticlesFlyThroughWithoutArmingIt) {
     bool armed = false;
     for (int i = 0; i < 60; ++i) {
         world.engine().runPhysicsStep();
-        armed = armed || mine->avtivated;
+        armed = armed || mine->activated;
     }
     EXPECT_LT(particle.transform().position().y, 0.4f) << "it fell onto the road, through the mine";
     EXPECT_FALSE(armed);
@@ -117,7 +117,7 @@ TEST(Mine, GemParticlesFlyThroughWithoutArmingIt) {
 struct BlastWorld {
     CourseWorld world;
     engine::GameObject& object = world.spawn("Course/Explosion");
-    game::explosion& blast = *object.getComponent<game::explosion>();
+    game::Explosion& blast = *object.getComponent<game::Explosion>();
 
     // A body at `distance` along +x from the blast, and the speed one push gives it.
     float pushAt(float distance, bool withBody = true) {

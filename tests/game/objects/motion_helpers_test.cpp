@@ -11,7 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/course/course_world.h"
-#include "game/objects/basic_instantiatior.h"
+#include "game/objects/basic_instantiator.h"
 #include "game/objects/copy_location.h"
 #include "game/objects/lock_rotation.h"
 #include "game/objects/random_color.h"
@@ -36,7 +36,7 @@ T& addDormant(CourseWorld& world, const char* name, SetUp setUp) {
 TEST(CopyLocation, KeepsTheOffsetItHadAtTheStart) {
     CourseWorld world;
     engine::GameObject& target = world.engine().scene().createObject("Target");
-    auto& follower = addDormant<game::copyLocation>(world, "Follower", [&](engine::GameObject& o, game::copyLocation& c) {
+    auto& follower = addDormant<game::CopyLocation>(world, "Follower", [&](engine::GameObject& o, game::CopyLocation& c) {
         o.transform().setPosition({1.0f, 2.0f, 3.0f});
         c.target = &target.transform();
     });
@@ -62,7 +62,7 @@ TEST(CopyLocation, KeepsTheOffsetItHadAtTheStart) {
 TEST(CopyLocation, TheFrameVariantFollowsOnFramesOnly) {
     CourseWorld world;
     engine::GameObject& target = world.engine().scene().createObject("Target");
-    auto& follower = addDormant<game::copyLocationOnUpdate>(world, "Follower", [&](engine::GameObject& o, game::copyLocationOnUpdate& c) {
+    auto& follower = addDormant<game::CopyLocationOnUpdate>(world, "Follower", [&](engine::GameObject& o, game::CopyLocationOnUpdate& c) {
         o.transform().setPosition({0.0f, 1.0f, 0.0f});
         c.target = &target.transform();
     });
@@ -80,7 +80,7 @@ TEST(LockRotation, HoldsTheWorldRotationWhateverTheParentDoes) {
     engine::GameObject& child = world.engine().scene().createObject("Child", &parent);
     child.transform().setRotation(engine::quatFromEuler({0.0f, 30.0f, 0.0f}));
     const glm::quat held = child.transform().rotation();
-    child.addComponent<game::lockRotation>();
+    child.addComponent<game::LockRotation>();
     world.engine().runFrame(0.0);
     parent.transform().setRotation(engine::quatFromEuler({40.0f, 70.0f, 10.0f}));
     world.engine().runFrame(0.0);
@@ -88,7 +88,7 @@ TEST(LockRotation, HoldsTheWorldRotationWhateverTheParentDoes) {
     EXPECT_NEAR(std::abs(glm::dot(now, held)), 1.0f, 1e-5f);
 }
 
-TEST(BasicInstantiatior, ClonesAtCreationOrBeforeTheFirstFrame) {
+TEST(BasicInstantiator, ClonesAtCreationOrBeforeTheFirstFrame) {
     struct Case {
         const char* name;
         int number;
@@ -110,7 +110,7 @@ TEST(BasicInstantiatior, ClonesAtCreationOrBeforeTheFirstFrame) {
                 if (root->name() == "Gem" && !root->isBeingDestroyed()) ++n;
             return n;
         };
-        auto& spawner = addDormant<game::BasicInstantiatior>(world, "Spawner", [&](engine::GameObject& o, game::BasicInstantiatior& b) {
+        auto& spawner = addDormant<game::BasicInstantiator>(world, "Spawner", [&](engine::GameObject& o, game::BasicInstantiator& b) {
             o.transform().setPosition({5.0f, 0.0f, 0.0f});
             b.obj = const_cast<engine::GameObject*>(&gem);
             b.number = c.number;
@@ -153,7 +153,7 @@ TEST(RandomSpins, TheScriptTurnsAllAxesOneWayTheForcePicksASignPerAxis) {
     CourseWorld world;
     bool mixedForce = false;
     for (int i = 0; i < 40; ++i) {
-        auto& script = addDormant<game::rotationScript>(world, "Script", [](engine::GameObject& o, game::rotationScript& r) {
+        auto& script = addDormant<game::RotationScript>(world, "Script", [](engine::GameObject& o, game::RotationScript& r) {
             o.addComponent<engine::SphereCollider>();
             o.addComponent<engine::Rigidbody>().isKinematic = true;
             r.random = true;

@@ -10,9 +10,10 @@
 #include "engine/platform/clock.h"
 #include "game/core/content_manager.h"
 #include "game/core/n_random.h"
-#include "game/core/scene_manager.h"
-#include "game/player/autopilot.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
+#include "game/run/autopilot.h"
+#include "game/run/scene_manager.h"
 #include "player_world.h"
 #include "scripted_clock.h"
 
@@ -42,21 +43,22 @@ TEST(Autopilot, CrossesTheCourseAndRetriesAfterEachFall) {
 
     std::vector<RunRecord> runs;
     RunRecord current;
-    int segmentsAtStart = 0, previous = SceneManager::GAME;
+    int segmentsAtStart = 0;
+    game::GameState previous = game::GameState::Game;
     // A good run lasts thousands of steps: play until three have ended, within a bound.
     while (engine.time().physicsStepCount() < 45000 && runs.size() < 3) {
         world.frames(1);
-        SceneManager* scene = SceneManager::Main.get();
-        game::Player* ball = game::Player::Main.get();
+        SceneManager* scene = game::RunState::of(world.engine()).main<game::SceneManager>().get();
+        game::Player* ball = game::RunState::of(world.engine()).main<game::Player>().get();
         ASSERT_TRUE(scene && ball);
-        const int state = scene->gameState;
-        if (state == SceneManager::GAME && previous != SceneManager::GAME) {
+        const game::GameState state = scene->gameState;
+        if (state == game::GameState::Game && previous != game::GameState::Game) {
             segmentsAtStart = segmentsBuilt(engine);
             current = {};
         }
-        if (state == SceneManager::GAME)
-            current.furthest = std::max(current.furthest, game::ContentManager::toCourse(ball->transform().position()).z);
-        if (state == SceneManager::GAME_OVER && previous != SceneManager::GAME_OVER) {
+        if (state == game::GameState::Game)
+            current.furthest = std::max(current.furthest, game::RunState::of(world.engine()).toCourse(ball->transform().position()).z);
+        if (state == game::GameState::GameOver && previous != game::GameState::GameOver) {
             current.segments = segmentsBuilt(engine) - segmentsAtStart;
             runs.push_back(current);
         }

@@ -9,6 +9,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/rigidbody.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
 #include "player_world.h"
 
@@ -61,7 +62,7 @@ protected:
 };
 
 TEST_F(Ball, CreationPublishesTheBallAndGivesEachSoundItsOwnSource) {
-    EXPECT_EQ(Player::Main.get(), player);
+    EXPECT_EQ(game::RunState::of(world.engine()).main<game::Player>().get(), player);
     EXPECT_EQ(ball->layer(), 16);
     const auto sources = ball->getComponents<engine::AudioSource>();
     ASSERT_EQ(sources.size(), 5u);

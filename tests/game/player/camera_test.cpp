@@ -4,13 +4,14 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
-#include "engine/physics/rigidbody.h"
-#include "game/core/scene_manager.h"
+#include "game/core/run_state.h"
 #include "game/effects/blur_effect.h"
 #include "game/player/game_camera.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 #include "player_world.h"
 
 namespace {
@@ -24,7 +25,8 @@ protected:
         // The state machine as the camera reads it, without the rest of a game scene.
         stateHolder = engine::GameObject::create("SceneManager");
         state = &stateHolder->addComponent<SceneManager>();
-        SceneManager::Main = state;
+        // The camera follows the run this conductor holds, outside any scene.
+        game::RunState::of(world.engine()).setConductor(*state, *state);
         ball = world.spawn("Prefabs/Players/SKIN_earth").getComponent<game::Player>();
         world.physicsSteps(1);
         ball->rb->setKinematic(true);
@@ -53,7 +55,7 @@ protected:
 
 TEST_F(CameraTest, OpensStraightAboveTheBallAndEndsTrailingIt) {
     world.physicsSteps(1);
-    EXPECT_EQ(GameCamera::Main.get(), camera);
+    EXPECT_EQ(game::RunState::of(world.engine()).main<game::GameCamera>().get(), camera);
     EXPECT_LT(glm::distance(position(), ballPos() + glm::vec3(0.0f, 3.0f, 0.0f)), 0.05f);
     EXPECT_LT(forward().y, -0.99f);
     EXPECT_FALSE(blurOn());
@@ -77,7 +79,7 @@ TEST_F(CameraTest, NeverSinksBelowMinYWhileTheBallFalls) {
 
 TEST_F(CameraTest, AfterGameOverItStaysAndLevelsOut) {
     world.physicsSteps(150);
-    state->gameState = SceneManager::GAME_OVER;
+    state->gameState = game::GameState::GameOver;
     camera->EnableFilter(true);
     const glm::vec3 stayed = position();
     world.physicsSteps(300);
@@ -94,7 +96,7 @@ TEST_F(CameraTest, PausePullsBackAndZoomsWithTheSmoothedBlend) {
     camera->Pause();
     EXPECT_TRUE(blurOn());
     world.engine().time().setTimeScale(0.0f);
-    state->gameState = SceneManager::PAUSED;
+    state->gameState = game::GameState::Paused;
     struct Case {
         float timer, blend;
     };
@@ -107,7 +109,7 @@ TEST_F(CameraTest, PausePullsBackAndZoomsWithTheSmoothedBlend) {
         EXPECT_NEAR(fov(), 60.0f - 30.0f * c.blend, 1e-3f) << c.timer;
     }
     // Back: the count-down's frames bring it to where play left it.
-    state->gameState = SceneManager::RESUMING;
+    state->gameState = game::GameState::Resuming;
     state->pauseTimer = 0.0f;
     world.frames(1);
     EXPECT_LT(glm::distance(position(), playPos), 1e-4f);
@@ -118,7 +120,7 @@ TEST_F(CameraTest, PausePullsBackAndZoomsWithTheSmoothedBlend) {
 
 TEST_F(CameraTest, RetryRestoresTheFieldOfViewAndRestartsTheOpeningMove) {
     world.physicsSteps(200);
-    state->gameState = SceneManager::GAME_OVER;
+    state->gameState = game::GameState::GameOver;
     camera->EnableFilter(true);
     world.physicsSteps(30);
     placeBall({2.0f, 1.0f, 4.0f});

@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/run_state.h"
 #include "game/player/joystick.h"
 #include "game/player/player.h"
 #include "game/player/player_controller_acceleration.h"
@@ -25,8 +26,8 @@
 namespace {
 
 using game::Joystick;
-using game::PlayerController_Acceleration;
-using game::PlayerController_Joystick;
+using game::PlayerControllerAcceleration;
+using game::PlayerControllerJoystick;
 
 class Controls : public ::testing::Test {
 protected:
@@ -35,8 +36,8 @@ protected:
         canvas.addComponent<engine::Canvas>();
         widget = world.spawn("UI/Joystick", &canvas.transform()).getComponent<Joystick>();
         engine::GameObject& controls = world.spawn("Scene/Controls");
-        stickScheme = controls.find("Joystick Controls")->getComponent<PlayerController_Joystick>();
-        tiltScheme = controls.find("Tilt Controls")->getComponent<PlayerController_Acceleration>();
+        stickScheme = controls.find("Joystick Controls")->getComponent<PlayerControllerJoystick>();
+        tiltScheme = controls.find("Tilt Controls")->getComponent<PlayerControllerAcceleration>();
         ASSERT_TRUE(widget && stickScheme && tiltScheme);
         stickScheme->joystick = widget;
         ui = world.engine().scene().system<engine::UiSystem>();
@@ -65,8 +66,8 @@ protected:
 
     player_test::PlayerWorld world;
     Joystick* widget = nullptr;
-    PlayerController_Joystick* stickScheme = nullptr;
-    PlayerController_Acceleration* tiltScheme = nullptr;
+    PlayerControllerJoystick* stickScheme = nullptr;
+    PlayerControllerAcceleration* tiltScheme = nullptr;
     engine::UiSystem* ui = nullptr;
 };
 
@@ -122,9 +123,9 @@ TEST_F(Controls, CalibrateMakesTheCurrentAttitudeNeutral) {
     EXPECT_FLOAT_EQ(world.store().getFloat("CalibrationX", 0), -0.1f);
     EXPECT_FLOAT_EQ(world.store().getFloat("CalibrationY", 0), 0.7f);
     // The player sees that it happened.
-    ASSERT_TRUE(game::Toast::Main);
-    EXPECT_TRUE(game::Toast::Main->panel->gameObject().activeInHierarchy());
-    EXPECT_NE(game::Toast::Main->label->text.find("calibrated"), std::string::npos);
+    ASSERT_TRUE(game::RunState::of(world.engine()).main<game::Toast>());
+    EXPECT_TRUE(game::RunState::of(world.engine()).main<game::Toast>()->panel->gameObject().activeInHierarchy());
+    EXPECT_NE(game::RunState::of(world.engine()).main<game::Toast>()->label->text.find("calibrated"), std::string::npos);
     const glm::vec2 steer = tiltScheme->steering(world.input().acceleration());
     EXPECT_NEAR(steer.x, 0.0f, 1e-6f);
     EXPECT_NEAR(steer.y, 0.0f, 1e-6f);
@@ -400,9 +401,9 @@ TEST_F(Controls, UnusableStoredOptionsFallBackAndTheBallStaysFinite) {
     game::Player& ball = spawnBall();
     tiltScheme->Enable();
     stickScheme->Enable();
-    EXPECT_FLOAT_EQ(tiltScheme->calibrationY, PlayerController_Acceleration::DEFAULT_OFFSET_Y);
+    EXPECT_FLOAT_EQ(tiltScheme->calibrationY, PlayerControllerAcceleration::DEFAULT_OFFSET_Y);
     EXPECT_FLOAT_EQ(tiltScheme->calibrationX, 0.25f);
-    EXPECT_FLOAT_EQ(tiltScheme->acceleration, PlayerController_Acceleration::DEFAULT_ACCELERATION);
+    EXPECT_FLOAT_EQ(tiltScheme->acceleration, PlayerControllerAcceleration::DEFAULT_ACCELERATION);
     EXPECT_FLOAT_EQ(stickScheme->opaque, 0.25f);
     EXPECT_FLOAT_EQ(stickScheme->joystickScale, 1.0f);
     // A broken reading steers nowhere, and a non-finite push never reaches the ball.

@@ -47,7 +47,7 @@ TEST(PipeFollower, FindsEachPipeTopAcrossALineAndTellsAJogFromThem) {
 // end of the pipes still on them.
 bool rollsTheLength(player_test::PlayerWorld& world, bool follow) {
     engine::GameObject& segment = world.spawn("Segments/PipesWide");
-    auto& pipes = *segment.getComponent<game::pipesPlatform>();
+    auto& pipes = *segment.getComponent<game::PipesPlatform>();
     pipes.minPipeNum = pipes.maxPipeNum = 3;
     pipes.minLength = pipes.maxLength = 10;
     pipes.gem.reset();

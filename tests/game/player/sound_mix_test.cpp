@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/run_state.h"
 #include "game/objects/gem.h"
 #include "game/player/player.h"
 #include "player_world.h"
@@ -50,7 +51,7 @@ protected:
         world.frames(30, 0.02);
         backend = dynamic_cast<engine::NullAudioBackend*>(&engine::AudioSystem::of(world.engine()).backend());
         ASSERT_NE(backend, nullptr);
-        ASSERT_TRUE(Player::Main && game::AudioManager::Instance);
+        ASSERT_TRUE(game::RunState::of(world.engine()).main<game::Player>() && game::RunState::of(world.engine()).main<game::AudioManager>());
     }
     // The gain the voice playing `clip` is heard with after the next frame.
     float heardGain(const std::shared_ptr<engine::AudioClip>& clip) {
@@ -68,7 +69,7 @@ TEST_F(SoundMix, EffectsSitClearlyAboveTheMusicAtDefaultVolumes) {
     // Every track at full volume (after its fade-in) through the music group at its default level.
     const float musicGain = engine::AudioSystem::of(world.engine()).mixer().gain(engine::MixerGroup::Music);
     double musicRms = 0.0, musicPeak = 0.0;
-    for (const auto& track : game::AudioManager::Instance->GameMusics) {
+    for (const auto& track : game::RunState::of(world.engine()).main<game::AudioManager>()->GameMusics) {
         ASSERT_TRUE(track);
         musicRms = std::max(musicRms, rmsOf(*track) * musicGain);
         musicPeak = std::max(musicPeak, peakOf(*track) * musicGain);
@@ -81,7 +82,7 @@ TEST_F(SoundMix, EffectsSitClearlyAboveTheMusicAtDefaultVolumes) {
         float gain;
     };
     std::vector<Effect> effects;
-    Player& ball = *Player::Main;
+    Player& ball = *game::RunState::of(world.engine()).main<game::Player>();
     // A jump off flat ground.
     ball.jumpImpulse = 1.0f;
     ball.collisionLife = Player::JUMP_PRESERVATION;

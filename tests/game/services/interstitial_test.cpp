@@ -3,12 +3,13 @@
 // never appears still leaves the player the panel.
 #include <gtest/gtest.h>
 
+#include "../key_press.h"
 #include "engine/physics/rigidbody.h"
-#include "game/core/scene_manager.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 #include "game/services/game_ad_manager.h"
 #include "game/ui/game_menu_manager.h"
-#include "../key_press.h"
 #include "services_world.h"
 
 using game::GameAdManager;
@@ -23,16 +24,16 @@ protected:
     explicit Interstitial(const std::string& ads = "normal", engine::sdk::AdProfile profile = {})
         : world(ads, profile) {}
     void SetUp() override {
-        GameAdManager::GameOverCount = 0;
+        game::RunState::of(*world.engine).gameOversSinceAd = 0;
         world.load("Meadow");
-        ASSERT_TRUE(GameAdManager::Main);
-        game::Player::Main->gameObject().getComponent<engine::Rigidbody>()->setKinematic(true);
+        ASSERT_TRUE(game::RunState::of(*world.engine).main<game::GameAdManager>());
+        game::RunState::of(*world.engine).main<game::Player>()->gameObject().getComponent<engine::Rigidbody>()->setKinematic(true);
     }
     // One game over; true when the panel opened at once.
     bool gameOver() {
-        game::Player::Main->transform().setPosition({0, SceneManager::Main->DieHeight - 1.0f, 8});
+        game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0, game::RunState::of(*world.engine).main<game::SceneManager>()->DieHeight - 1.0f, 8});
         world.engine->runPhysicsStep();
-        EXPECT_EQ(SceneManager::Main->gameState, SceneManager::GAME_OVER);
+        EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::GameOver);
         return world.shown(kPanel);
     }
     void retry() {
@@ -58,7 +59,7 @@ TEST_F(Interstitial, TheFifthGameOverAfterThirtySecondsShowsItAndThePanelOpensOn
     EXPECT_FALSE(gameOver()) << "the fifth holds the panel back";
     world.run(0.2);
     ASSERT_TRUE(world.shown("AdInterstitial/Backdrop/Card"));
-    EXPECT_EQ(GameAdManager::GameOverCount, 0);
+    EXPECT_EQ(game::RunState::of(*world.engine).gameOversSinceAd, 0);
     world.run(world.network->profile().interstitialCloseDelay + 0.2);
     EXPECT_FALSE(world.shown(kPanel)) << "the panel waits for the close";
     world.press("AdInterstitial/Backdrop/Card/Close");
@@ -84,7 +85,7 @@ TEST_F(Interstitial, TooSoonAfterTheScenesCreationTheCountGoesOnUntilTheTimeHasC
 }
 
 TEST_F(Interstitial, TheCardsCloseTakesTheKeysOnceShownAndTheCardGoesWhenThePanelOpensAtTheTimeOut) {
-    GameAdManager::Main->InterstitialAd_GameInterval = 1;
+    game::RunState::of(*world.engine).main<game::GameAdManager>()->InterstitialAd_GameInterval = 1;
     waitPaused(31.0);
     EXPECT_FALSE(gameOver());
     world.run(0.2);
@@ -129,7 +130,7 @@ protected:
 };
 
 TEST_F(InterstitialLost, AnAdThatNeverAppearsStillLeavesThePanel) {
-    GameAdManager::Main->InterstitialAd_GameInterval = 1;
+    game::RunState::of(*world.engine).main<game::GameAdManager>()->InterstitialAd_GameInterval = 1;
     waitPaused(31.0);
     EXPECT_FALSE(gameOver());
     world.run(GameAdManager::kAppearTimeout - 0.5);
@@ -150,13 +151,13 @@ protected:
 };
 
 TEST_F(InterstitialFailing, AnAdThatFailsToShowOpensThePanelAtOnceAndLoadsTheNext) {
-    GameAdManager::Main->InterstitialAd_GameInterval = 1;
+    game::RunState::of(*world.engine).main<game::GameAdManager>()->InterstitialAd_GameInterval = 1;
     waitPaused(31.0);
     EXPECT_FALSE(gameOver());
     world.run(0.2);
     EXPECT_TRUE(world.shown(kPanel));
     world.run(world.network->profile().loadSeconds + 0.2);
-    EXPECT_TRUE(GameAdManager::Main->interstitial->isLoaded());
+    EXPECT_TRUE(game::RunState::of(*world.engine).main<game::GameAdManager>()->interstitial->isLoaded());
 }
 
 class InterstitialNoFill : public Interstitial {
@@ -170,16 +171,16 @@ TEST_F(InterstitialNoFill, WithoutALoadedAdTheDueGameOverOpensThePanelAtOnce) {
         EXPECT_TRUE(gameOver()) << "game over " << i;
         retry();
     }
-    EXPECT_EQ(GameAdManager::GameOverCount, 6) << "the count goes on until an ad can be shown";
+    EXPECT_EQ(game::RunState::of(*world.engine).gameOversSinceAd, 6) << "the count goes on until an ad can be shown";
 }
 
 TEST_F(Interstitial, TheGameBannerShowsWithThePauseAndGameOverPanels) {
     world.run(world.network->profile().loadSeconds + 0.2);
     EXPECT_FALSE(world.shown("AdBanner")) << "hidden while a run is played";
-    game::GameMenuManager::Main->Pause();
+    game::RunState::of(*world.engine).main<game::GameMenuManager>()->Pause();
     world.run(0.1);
     EXPECT_TRUE(world.shown("AdBanner/Strip"));
-    game::GameMenuManager::Main->Resume();
+    game::RunState::of(*world.engine).main<game::GameMenuManager>()->Resume();
     world.run(3.0);
     EXPECT_FALSE(world.shown("AdBanner"));
     gameOver();

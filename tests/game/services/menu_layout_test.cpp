@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "../screen_rect.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/run_state.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/ui_animator.h"
-#include "../screen_rect.h"
 #include "services_world.h"
 
 using game::MainMenuManager;
@@ -30,7 +31,7 @@ protected:
         engine::Input::of(*world.engine).setScreenSize({GetParam().width, GetParam().height});
         world.load("MainMenu");
         world.run(world.network->profile().loadSeconds + 0.5);
-        menu = MainMenuManager::Main.get();
+        menu = game::RunState::of(*world.engine).main<game::MainMenuManager>().get();
         ASSERT_NE(menu, nullptr);
         ui = world.engine->scene().system<engine::UiSystem>();
         engine::GameObject* strip = world.engine->find("AdBanner/Strip");
@@ -48,9 +49,9 @@ protected:
 };
 
 TEST_P(MenuLayout, TheShopsHintsAndListsLieClearOfTheBanner) {
-    for (const int screen : {MainMenuManager::MENU_SKIN, MainMenuManager::MENU_BG}) {
-        menu->changeMenu(screen);
-        const std::string name = screen == MainMenuManager::MENU_SKIN ? "Skins" : "Backgrounds";
+    for (const game::MainMenuScreen screen : {game::MainMenuScreen::Skins, game::MainMenuScreen::Backgrounds}) {
+        menu->showScreen(screen);
+        const std::string name = screen == game::MainMenuScreen::Skins ? "Skins" : "Backgrounds";
         for (const char* part : {"/Hint", "/List"}) {
             SCOPED_TRACE(name + part);
             const engine::UiRect r = rectOf(name + part);

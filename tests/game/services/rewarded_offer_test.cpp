@@ -7,6 +7,7 @@
 
 #include "engine/core/time.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/services/menu_ad_manager.h"
 #include "game/ui/main_menu_manager.h"
 #include "services_world.h"
@@ -22,8 +23,8 @@ constexpr const char* kOffer = "Menu/Canvas/Home/RewardOffer/RewardButton";
 constexpr const char* kLoading = "Menu/Canvas/AdLoadingMenu";
 constexpr const char* kFailed = "Menu/Canvas/AdFailedMenu";
 
-bool offerCameIn() {
-    const game::UIAnimator& offer = *MainMenuManager::Main->RewardAdBtnAnim;
+bool offerCameIn(engine::Engine& engine) {
+    const game::UIAnimator& offer = *game::RunState::of(engine).main<game::MainMenuManager>()->RewardAdBtnAnim;
     return offer.isPlaying() || offer.i > 0.0f;
 }
 
@@ -56,9 +57,9 @@ TEST_P(OfferSchedule, TheOfferComesWhenItsIntervalHasPassedOnTheLocalClock) {
     EXPECT_EQ(world.store->getString("LastAdTime", "?"),
               c.storedAfter ? std::string(c.storedAfter) : std::string(c.stored));
     runMinutes(world, c.before);
-    EXPECT_FALSE(offerCameIn()) << "too early at " << c.before << " minutes";
+    EXPECT_FALSE(offerCameIn(*world.engine)) << "too early at " << c.before << " minutes";
     runMinutes(world, c.after - c.before);
-    EXPECT_TRUE(offerCameIn()) << "not come after " << c.after << " minutes";
+    EXPECT_TRUE(offerCameIn(*world.engine)) << "not come after " << c.after << " minutes";
 }
 
 const std::string kNoon = std::to_string(noonMinutes());
@@ -89,10 +90,10 @@ protected:
     explicit RewardedOffer(const std::string& ads = "normal") : world(ads) {}
     void SetUp() override {
         world.load("MainMenu");
-        ASSERT_TRUE(MenuAdManager::Main);
+        ASSERT_TRUE(game::RunState::of(*world.engine).main<game::MenuAdManager>());
     }
-    MainMenuManager& menu() { return *MainMenuManager::Main; }
-    int balance() { return GameManager::Instance->EarnedGems; }
+    MainMenuManager& menu() { return *game::RunState::of(*world.engine).main<game::MainMenuManager>(); }
+    int balance() { return game::RunState::of(*world.engine).main<game::GameManager>()->EarnedGems; }
 
     servicestest::World world;
 };
@@ -111,7 +112,7 @@ TEST_F(RewardedOffer, AWatchedVideoAddsThirtyGemsOnceAndStartsTheIntervalAgain) 
     EXPECT_FALSE(world.shown("AdRewarded"));
     EXPECT_FALSE(world.shown(kLoading));
     // An earned event delivered once more (late, or twice by the network) grants nothing more.
-    MenuAdManager::Main->rewarded->onUserEarnedReward.invoke(engine::sdk::Reward{"reward", 1.0});
+    game::RunState::of(*world.engine).main<game::MenuAdManager>()->rewarded->onUserEarnedReward.invoke(engine::sdk::Reward{"reward", 1.0});
     world.run(0.1);
     EXPECT_EQ(balance(), 30) << "the reward is granted once";
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 30);
@@ -136,11 +137,11 @@ TEST_F(RewardedOffer, AVideoLoadedAfterACancelShowsAtOnceOnTheNextTap) {
     EXPECT_FALSE(world.shown(kLoading));
     world.run(world.network->profile().loadSeconds + 0.4);
     EXPECT_FALSE(world.shown("AdRewarded")) << "nobody waits for it";
-    EXPECT_TRUE(MenuAdManager::Main->rewarded->isLoaded());
+    EXPECT_TRUE(game::RunState::of(*world.engine).main<game::MenuAdManager>()->rewarded->isLoaded());
     world.press(kOffer);
     world.run(0.1);
     EXPECT_TRUE(world.shown("AdRewarded")) << "shown without waiting for a load";
-    EXPECT_EQ(MenuAdManager::Main->rewardedRequests(), 1) << "no new request";
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::MenuAdManager>()->rewardedRequests(), 1) << "no new request";
 }
 
 class RewardedOfferNoFill : public RewardedOffer {
@@ -156,31 +157,31 @@ TEST_F(RewardedOfferNoFill, AFailedLoadShowsTheFailureOverlayAndRetryAsksAgain) 
     world.press("Menu/Canvas/AdFailedMenu/Card/RetryButton");
     EXPECT_TRUE(world.shown(kLoading));
     EXPECT_FALSE(world.shown(kFailed));
-    EXPECT_EQ(MenuAdManager::Main->rewardedRequests(), 2) << "a failed request is replaced";
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::MenuAdManager>()->rewardedRequests(), 2) << "a failed request is replaced";
     EXPECT_EQ(balance(), 0);
 }
 
 TEST_F(RewardedOffer, TheMenuBannerShowsOnTheHomeScreenOnlyAndGoesWithTheGame) {
     world.run(world.network->profile().loadSeconds + 0.2);
     EXPECT_TRUE(world.shown("AdBanner/Strip"));
-    menu().changeMenu(MainMenuManager::MENU_SETTINGS);
+    menu().showScreen(game::MainMenuScreen::Settings);
     world.run(0.1);
     EXPECT_FALSE(world.shown("AdBanner"));
-    menu().changeMenu(MainMenuManager::MENU_SKIN);
+    menu().showScreen(game::MainMenuScreen::Skins);
     world.run(0.1);
     EXPECT_FALSE(world.shown("AdBanner")) << "the skin screen leaves the banner as it was";
-    menu().changeMenu(MainMenuManager::MENU_HOME);
+    menu().showScreen(game::MainMenuScreen::Home);
     world.run(0.1);
     EXPECT_TRUE(world.shown("AdBanner"));
     menu().StartGame("Meadow");
-    EXPECT_TRUE(MenuAdManager::Main->banner.destroyed);
+    EXPECT_TRUE(game::RunState::of(*world.engine).main<game::MenuAdManager>()->banner.destroyed);
 }
 
 TEST_F(RewardedOffer, ABannerThatLoadsAfterAScreenHidItStaysHiddenUntilHome) {
-    menu().changeMenu(MainMenuManager::MENU_SETTINGS);
+    menu().showScreen(game::MainMenuScreen::Settings);
     world.run(world.network->profile().loadSeconds + 0.2);
     EXPECT_FALSE(world.shown("AdBanner")) << "not laid over the settings' buttons";
-    menu().changeMenu(MainMenuManager::MENU_HOME);
+    menu().showScreen(game::MainMenuScreen::Home);
     world.run(0.1);
     EXPECT_TRUE(world.shown("AdBanner/Strip"));
 }

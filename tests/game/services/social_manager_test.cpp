@@ -10,6 +10,7 @@
 #include "engine/platform/leaderboard_store.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/services/social_manager.h"
 #include "game/ui/main_menu_manager.h"
 #include "services_world.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override {
         world.load("MainMenu");
         world.run(0.3);
-        ASSERT_TRUE(SocialManager::main);
+        ASSERT_TRUE(game::RunState::of(*world.engine).main<game::SocialManager>());
     }
     void answer(const char* button) {
         world.press(std::string(kPrompt) + button);
@@ -54,11 +55,11 @@ TEST_F(Social, DecliningTheSignInReportsNothingAndTheButtonSaysWhyAndOffersItAga
     ASSERT_TRUE(world.shown(kPrompt));
     testing::internal::CaptureStderr();
     answer("Decline");
-    GameManager::Instance->Score = 42.0f;
-    GameManager::Instance->UpdateBestScore();
+    game::RunState::of(*world.engine).main<game::GameManager>()->Score = 42.0f;
+    game::RunState::of(*world.engine).main<game::GameManager>()->UpdateBestScore();
     EXPECT_FALSE(world.shown(kPrompt));
     // The trophy: no leaderboard, but the prompt again, saying that signing in shows it.
-    game::MainMenuManager::Main->OpenLeaderboard();
+    game::RunState::of(*world.engine).main<game::MainMenuManager>()->OpenLeaderboard();
     world.run(0.3);
     ASSERT_TRUE(world.shown(kPrompt));
     EXPECT_EQ(world.engine->find(std::string(kPrompt) + "Body")->getComponent<engine::UiText>()->text,
@@ -72,7 +73,7 @@ TEST_F(Social, DecliningTheSignInReportsNothingAndTheButtonSaysWhyAndOffersItAga
     EXPECT_TRUE(kept().empty());
 
     // Asked again and accepted: signed in, the leaderboard opens.
-    game::MainMenuManager::Main->OpenLeaderboard();
+    game::RunState::of(*world.engine).main<game::MainMenuManager>()->OpenLeaderboard();
     world.run(0.3);
     answer("Accept");
     world.run(0.5);
@@ -83,10 +84,10 @@ TEST_F(Social, DecliningTheSignInReportsNothingAndTheButtonSaysWhyAndOffersItAga
 TEST_F(Social, SignedInTheBestScoreIsReportedOnEveryUpdateAndListedByTheButton) {
     testing::internal::CaptureStderr();
     answer("Accept");
-    GameManager::Instance->Score = 123.45f;
-    GameManager::Instance->UpdateBestScore();
-    GameManager::Instance->Score = 12.0f;
-    GameManager::Instance->UpdateBestScore();  // reports the best again, not the run
+    game::RunState::of(*world.engine).main<game::GameManager>()->Score = 123.45f;
+    game::RunState::of(*world.engine).main<game::GameManager>()->UpdateBestScore();
+    game::RunState::of(*world.engine).main<game::GameManager>()->Score = 12.0f;
+    game::RunState::of(*world.engine).main<game::GameManager>()->UpdateBestScore();  // reports the best again, not the run
     world.run(0.3);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("SUCCESS\n"), std::string::npos);
@@ -100,7 +101,7 @@ TEST_F(Social, SignedInTheBestScoreIsReportedOnEveryUpdateAndListedByTheButton) 
 TEST_F(Social, ClearingTheProgressReportsZero) {
     answer("Accept");
     testing::internal::CaptureStderr();
-    game::MainMenuManager::Main->ClearProgress();
+    game::RunState::of(*world.engine).main<game::MainMenuManager>()->ClearProgress();
     world.run(0.3);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("SUCCESS\n"), std::string::npos);
     ASSERT_EQ(kept().size(), 1u);
@@ -118,16 +119,16 @@ TEST_F(Social, TheBackKeyAnswersThePromptAndNotTheMenuUnderIt) {
     input.beginFrame();
     world.run(0.3);
     EXPECT_FALSE(world.shown(kPrompt));
-    EXPECT_FALSE(game::MainMenuManager::Main->QuitDialog->activeSelf()) << "the menu did not see the key";
+    EXPECT_FALSE(game::RunState::of(*world.engine).main<game::MainMenuManager>()->QuitDialog->activeSelf()) << "the menu did not see the key";
     EXPECT_FALSE(world.services->isSignedIn());
 }
 
 TEST_F(Social, ASecondSocialManagerRemovesItselfAndSignInIsNotAttemptedTwice) {
-    SocialManager* first = SocialManager::main.get();
+    SocialManager* first = game::RunState::of(*world.engine).main<game::SocialManager>().get();
     // Leaving the prompt unanswered: the next menu would show it again if it signed in anew.
     world.engine->loadScene("MainMenu");
     world.run(0.5);
-    EXPECT_EQ(SocialManager::main.get(), first);
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::SocialManager>().get(), first);
     std::size_t managers = 0;
     for (engine::Scene* scene : {&world.engine->scene(), &world.engine->keptScene()})
         managers += scene->findAll<SocialManager>().size();

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/run_state.h"
 #include "ui_world.h"
 
 using game::AudioManager;
@@ -48,15 +49,15 @@ TEST_F(Music, VolumesBecomeMixerDecibelsWithSilenceAtMinusEighty) {
 }
 
 TEST_F(Music, TheManagerStaysAliveAcrossScenesAndADuplicateRemovesItself) {
-    ASSERT_TRUE(AudioManager::Instance);
-    EXPECT_EQ(AudioManager::Instance.get(), audio);
+    ASSERT_TRUE(game::RunState::of(*world.engine).main<game::AudioManager>());
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::AudioManager>().get(), audio);
     EXPECT_TRUE(music->ignoreListenerPause);
     ASSERT_TRUE(audio->soundSource);
     EXPECT_EQ(audio->soundSource->output, engine::MixerGroup::Sfx);
     audio->SwitchToMenuMusic();
     world.engine->loadSceneNow("test_interface");  // carries its own AudioManager
     world.engine->runFrame(0.01);
-    EXPECT_EQ(AudioManager::Instance.get(), audio);
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::AudioManager>().get(), audio);
     EXPECT_EQ(world.engine->scene().findAll<AudioManager>().size(), 0u);
     EXPECT_TRUE(music->isPlaying());
 }

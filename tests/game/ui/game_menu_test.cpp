@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/services/game_ad_manager.h"
 #include "game/ui/game_menu_manager.h"
 #include "ui_world.h"
@@ -19,8 +20,8 @@ class Menus : public ::testing::Test {
 protected:
     Menus() {
         world.loadInterface();
-        menus = GameMenuManager::Main.get();
-        game = GameManager::Instance.get();
+        menus = game::RunState::of(*world.engine).main<game::GameMenuManager>().get();
+        game = game::RunState::of(*world.engine).main<game::GameManager>().get();
     }
     std::string text(const std::string& path) const {
         return world.find(std::string(kCanvas) + "/" + path).getComponent<engine::UiText>()->text;
@@ -144,7 +145,7 @@ TEST_F(Menus, EveryWayOutOfARunBanksItsGemsExactlyOnce) {
     EXPECT_FLOAT_EQ(world.engine->time().timeScale(), 1.0f);
     EXPECT_TRUE(world.engine->sceneLoadPending());
     EXPECT_EQ(runs(), 3);
-    EXPECT_TRUE(game::GameAdManager::Main->banner.destroyed);
+    EXPECT_TRUE(game::RunState::of(*world.engine).main<game::GameAdManager>()->banner.destroyed);
 }
 
 TEST_F(Menus, QuittingMidRunBanksItOnceAndAfterAGameOverAddsNothing) {
@@ -174,18 +175,18 @@ TEST_F(Menus, PanelsSwapAndTheSettingsPanelReturnsToTheOneItCoveredUp) {
     menus->Pause();
     EXPECT_TRUE(shown("PauseMenu"));
     EXPECT_FALSE(shown("HUD"));
-    EXPECT_TRUE(game::GameAdManager::Main->banner.visible);
+    EXPECT_TRUE(game::RunState::of(*world.engine).main<game::GameAdManager>()->banner.visible);
     press("PauseMenu/Card/SettingsButton");
     EXPECT_TRUE(shown("SettingsMenu"));
     EXPECT_FALSE(shown("PauseMenu"));
-    EXPECT_FALSE(game::GameAdManager::Main->banner.visible);
+    EXPECT_FALSE(game::RunState::of(*world.engine).main<game::GameAdManager>()->banner.visible);
     press("SettingsMenu/Card/DoneButton");
     EXPECT_FALSE(shown("SettingsMenu"));
     EXPECT_TRUE(shown("PauseMenu"));
     press("PauseMenu/Card/ResumeButton");
     EXPECT_TRUE(shown("HUD"));
     EXPECT_FALSE(shown("PauseMenu"));
-    EXPECT_FALSE(game::GameAdManager::Main->banner.visible);
+    EXPECT_FALSE(game::RunState::of(*world.engine).main<game::GameAdManager>()->banner.visible);
     EXPECT_EQ(menus->CurrentMenu.get(), world.engine->scene().find("Interface/Canvas/HUD")->parent()->find("PauseMenu"));
 }
 

@@ -5,7 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
-#include "game/core/scene_manager.h"
+#include "game/core/run_state.h"
+#include "game/run/scene_manager.h"
 #include "ui_world.h"
 
 namespace {
@@ -16,7 +17,7 @@ TEST(GamepadPause, UnpluggingTheGamepadPausesTheRun) {
     uitest::World world;
     world.engine->loadSceneNow("Meadow");
     world.run(0.5, 1.0 / 60.0);
-    SceneManager* scene = SceneManager::Main.get();
+    SceneManager* scene = game::RunState::of(*world.engine).main<game::SceneManager>().get();
     ASSERT_NE(scene, nullptr);
     engine::Input& input = *world.engine->service<engine::Input>();
 
@@ -28,7 +29,7 @@ TEST(GamepadPause, UnpluggingTheGamepadPausesTheRun) {
     input.beginFrame();
     input.handleEvent(steer);
     world.engine->runFrame(1.0 / 60.0);
-    ASSERT_EQ(scene->gameState, SceneManager::GAME);
+    ASSERT_EQ(scene->gameState, game::GameState::Game);
 
     SDL_Event unplugged{};
     unplugged.type = SDL_CONTROLLERDEVICEREMOVED;
@@ -36,7 +37,7 @@ TEST(GamepadPause, UnpluggingTheGamepadPausesTheRun) {
     input.beginFrame();
     input.handleEvent(unplugged);
     world.engine->runFrame(1.0 / 60.0);
-    EXPECT_EQ(scene->gameState, SceneManager::PAUSED);
+    EXPECT_EQ(scene->gameState, game::GameState::Paused);
     engine::GameObject* panel = world.engine->scene().find("Interface/Canvas/PauseMenu");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->activeInHierarchy());

@@ -20,6 +20,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/register.h"
 #include "game/ui/game_menu_manager.h"
 #include "game/ui/settings_manager.h"
@@ -59,7 +60,7 @@ protected:
         ui->setReadsInput(false);
         ui->setScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
         run(0.1);
-        menus = game::GameMenuManager::Main.get();
+        menus = game::RunState::of(*game).main<game::GameMenuManager>().get();
         ASSERT_NE(menus, nullptr);
     }
     void TearDown() override {
@@ -105,10 +106,10 @@ constexpr const char* kCanvas = "Interface/Canvas";
 const glm::vec3 kPanelWhite{1.0f, 1.0f, 1.0f};
 
 TEST_P(InterfacePicture, EveryPanelShowsItsCard) {
-    game::GameManager::Instance->BestScore = 200.0f;
+    game::RunState::of(*game).main<game::GameManager>()->BestScore = 200.0f;
     menus->OnGameStart();  // with a best score to bring in
-    game::GameManager::Instance->Score = 123.45f;
-    game::GameManager::Instance->Gems = 7;
+    game::RunState::of(*game).main<game::GameManager>()->Score = 123.45f;
+    game::RunState::of(*game).main<game::GameManager>()->Gems = 7;
     menus->updateUI();
     run(1.5);
     const glm::vec4 sky = shot("hud", std::string(kCanvas) + "/HUD", {0.5f, 0.6f});

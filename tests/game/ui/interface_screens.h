@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/screen_metrics.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/run_state.h"
 #include "game/ui/game_menu_manager.h"
 #include "game/ui/main_menu_manager.h"
 #include "ui_world.h"
@@ -28,14 +29,14 @@ inline void visitEveryScreen(World& world, const ScreenVisitor& visit) {
 
     world.engine->loadSceneNow("MainMenu");
     settle();
-    game::MainMenuManager& menu = *game::MainMenuManager::Main.get();
-    const std::pair<int, const char*> screens[] = {{game::MainMenuManager::MENU_HOME, "home"},
-                                                   {game::MainMenuManager::MENU_SKIN, "skins"},
-                                                   {game::MainMenuManager::MENU_BG, "backgrounds"},
-                                                   {game::MainMenuManager::MENU_SETTINGS, "settings"},
-                                                   {game::MainMenuManager::MENU_INFO, "about"}};
-    for (const auto& [index, name] : screens) {
-        menu.changeMenu(index);
+    game::MainMenuManager& menu = *game::RunState::of(*world.engine).main<game::MainMenuManager>().get();
+    const std::pair<game::MainMenuScreen, const char*> screens[] = {{game::MainMenuScreen::Home, "home"},
+                                                   {game::MainMenuScreen::Skins, "skins"},
+                                                   {game::MainMenuScreen::Backgrounds, "backgrounds"},
+                                                   {game::MainMenuScreen::Settings, "settings"},
+                                                   {game::MainMenuScreen::Info, "about"}};
+    for (const auto& [screen, name] : screens) {
+        menu.showScreen(screen);
         settle();
         visit(name, ui());
     }
@@ -54,7 +55,7 @@ inline void visitEveryScreen(World& world, const ScreenVisitor& visit) {
 
     world.loadInterface();
     settle();
-    game::GameMenuManager& panels = *game::GameMenuManager::Main.get();
+    game::GameMenuManager& panels = *game::RunState::of(*world.engine).main<game::GameMenuManager>().get();
     visit("hud", ui());
     panels.Pause();
     settle();

@@ -5,16 +5,17 @@
 
 #include <string>
 
+#include "../screen_rect.h"
 #include "engine/core/rect_transform.h"
 #include "engine/input/input.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/player/player_controller_joystick.h"
 #include "game/ui/game_menu_manager.h"
 #include "game/ui/settings_manager.h"
-#include "../screen_rect.h"
 #include "ui_world.h"
 
 namespace {
@@ -33,7 +34,7 @@ protected:
         world.loadInterface();
         ui = world.engine->scene().system<engine::UiSystem>();
         ui->setReadsInput(false);
-        menus = game::GameMenuManager::Main.get();
+        menus = game::RunState::of(*world.engine).main<game::GameMenuManager>().get();
         ASSERT_NE(menus, nullptr);
     }
     engine::UiRect onScreen(const engine::RectTransform& rt, const engine::UiRect& local) const {
@@ -94,7 +95,7 @@ TEST_P(Layout, TheHudLeavesTheMiddleOfTheViewFree) {
 
 TEST_P(Layout, TheBestScoreComesInWithoutCrossingTheScore) {
     // A run with a best score to beat: the best-score chip plays its entry.
-    game::GameManager::Instance->BestScore = 12.5f;
+    game::RunState::of(*world.engine).main<game::GameManager>()->BestScore = 12.5f;
     menus->OnGameStart();
     for (double t = 0.0; t < 1.6; t += 0.02) {
         world.run(0.02, 0.02);
@@ -103,7 +104,7 @@ TEST_P(Layout, TheBestScoreComesInWithoutCrossingTheScore) {
 }
 
 TEST_P(Layout, TheKnobStandsOutFromItsBaseAtEveryOpacity) {
-    auto* scheme = world.find("Interface/Controls/Joystick Controls").getComponent<game::PlayerController_Joystick>();
+    auto* scheme = world.find("Interface/Controls/Joystick Controls").getComponent<game::PlayerControllerJoystick>();
     ASSERT_TRUE(scheme && scheme->joystick);
     for (const float alpha : {0.25f, 1.0f}) {
         scheme->ChangeOpaque(alpha);

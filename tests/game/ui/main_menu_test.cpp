@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "../screen_rect.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/application.h"
 #include "engine/render/renderer.h"
@@ -15,11 +16,11 @@
 #include "engine/ui/ui_system.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
-#include "game/core/scene_manager.h"
+#include "game/core/run_state.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/menu_navigator.h"
-#include "../screen_rect.h"
 #include "ui_world.h"
 
 using game::GameManager;
@@ -34,8 +35,8 @@ protected:
         world.store->setInt("EarnedGems", gems);
         world.engine->loadSceneNow("MainMenu");
         world.run(0.2, 1.0 / 60.0);
-        menu = MainMenuManager::Main.get();
-        game = GameManager::Instance.get();
+        menu = game::RunState::of(*world.engine).main<game::MainMenuManager>().get();
+        game = game::RunState::of(*world.engine).main<game::GameManager>().get();
         ASSERT_NE(menu, nullptr);
         ASSERT_NE(game, nullptr);
     }
@@ -64,7 +65,7 @@ TEST_F(MainMenu, BuyingASkinNeedsItsPriceAndSelectsItAtOnce) {
     PurchaseButton& moon = skin("SKIN_moon");
     ASSERT_EQ(moon.price, 60);
     ASSERT_FALSE(moon.purchased);
-    menu->changeMenu(MainMenuManager::MENU_SKIN);
+    menu->showScreen(game::MainMenuScreen::Skins);
     EXPECT_TRUE(childShown(moon, "Lock"));
 
     menu->onSkinSelect(moon);
@@ -128,10 +129,10 @@ TEST_F(MainMenu, ABackgroundIsBoughtFirstAndStartedByTheNextTap) {
     confirm();
     EXPECT_TRUE(extra.purchased);
     EXPECT_EQ(game->EarnedGems, 0);
-    EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_HOME);  // bought, not started
+    EXPECT_EQ(menu->currentMenu(), game::MainMenuScreen::Home);  // bought, not started
 
     menu->onBGSelect(background("Meadow"));
-    EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_LOADING);
+    EXPECT_EQ(menu->currentMenu(), game::MainMenuScreen::Loading);
     // The loading screen is drawn for a few frames before the load.
     for (int frame = 0; frame < MainMenuManager::kLoadingFramesShown; ++frame) {
         world.engine->runFrame(1.0 / 60.0);
@@ -140,8 +141,8 @@ TEST_F(MainMenu, ABackgroundIsBoughtFirstAndStartedByTheNextTap) {
     }
     world.run(0.05, 1.0 / 60.0);
     EXPECT_EQ(world.engine->scene().name(), "Meadow");
-    ASSERT_TRUE(game::Player::Main);
-    EXPECT_EQ(game::Player::Main->gameObject().name(), "SKIN_earth");
+    ASSERT_TRUE(game::RunState::of(*world.engine).main<game::Player>());
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::Player>()->gameObject().name(), "SKIN_earth");
 }
 
 TEST_F(MainMenu, ClearingLeavesTheFirstItemOfEachListOwnedAndSelectsTheFreeSkin) {
@@ -191,14 +192,14 @@ TEST_F(MainMenu, AStoredSkinThatIsNotOwnedGivesWayToTheFreeOneAtStart) {
 
 TEST_F(MainMenu, ChangeMenuShowsOneScreenAndFallsBackToHome) {
     open();
-    EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_HOME);
+    EXPECT_EQ(menu->currentMenu(), game::MainMenuScreen::Home);
     EXPECT_TRUE(shown(menu->MenuHome));
     const engine::Ref<engine::GameObject> screens[] = {menu->MenuHome,     menu->MenuSkin, menu->MenuBG,
                                                        menu->MenuSettings, menu->MenuInfo, menu->MenuLoading};
     for (int m : {1, 2, 3, 4, 5, -1, 7}) {
         menu->changeMenu(m);
         const int expected = m >= 0 && m <= 5 ? m : 0;
-        EXPECT_EQ(menu->currentMenu(), expected) << m;
+        EXPECT_EQ(static_cast<int>(menu->currentMenu()), expected) << m;
         for (int s = 0; s < 6; ++s) EXPECT_EQ(shown(screens[s]), s == expected) << "menu " << m << " screen " << s;
     }
     // Six skins at 170 units each, plus one.
@@ -208,14 +209,14 @@ TEST_F(MainMenu, ChangeMenuShowsOneScreenAndFallsBackToHome) {
 
 TEST_F(MainMenu, EscapeClosesADialogGoesBackAScreenAndAsksBeforeQuitting) {
     open(0);
-    menu->changeMenu(MainMenuManager::MENU_SKIN);
+    menu->showScreen(game::MainMenuScreen::Skins);
     menu->onSkinSelect(skin("SKIN_burning"));
     ASSERT_TRUE(shown(menu->NoGemDialog));
     pressKey(SDLK_ESCAPE);
     EXPECT_FALSE(shown(menu->NoGemDialog));
-    EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_SKIN);
+    EXPECT_EQ(menu->currentMenu(), game::MainMenuScreen::Skins);
     pressKey(SDLK_ESCAPE);
-    EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_HOME);
+    EXPECT_EQ(menu->currentMenu(), game::MainMenuScreen::Home);
     pressKey(SDLK_ESCAPE);
     EXPECT_TRUE(shown(menu->QuitDialog));
     EXPECT_FALSE(world.engine->quitRequested());
@@ -240,7 +241,7 @@ TEST_F(MainMenu, ArrowsMoveAVisibleFocusAndEnterActivatesIt) {
         pressKey(navigator->focused()->name() == "BackgroundsButton" ? SDLK_LEFT : SDLK_DOWN);
     ASSERT_EQ(navigator->focused()->name(), "SkinsButton");
     pressKey(SDLK_RETURN);
-    EXPECT_EQ(menu->currentMenu(), MainMenuManager::MENU_SKIN);
+    EXPECT_EQ(menu->currentMenu(), game::MainMenuScreen::Skins);
     // The new screen starts at its first item; back home, the focus is where it left.
     world.run(0.05, 1.0 / 60.0);
     ASSERT_NE(navigator->focused(), nullptr);
@@ -261,14 +262,14 @@ TEST_F(MainMenu, EveryScreenAndDialogOpensWithTheFocusOnItsFirstControlOrSafeAns
         const char* focused;  // name and parent's parent's name (a dialog's card lies in the dialog)
     };
     const Case cases[] = {
-        {"skins", [&] { menu->changeMenu(MainMenuManager::MENU_SKIN); }, "SKIN_earth"},
+        {"skins", [&] { menu->showScreen(game::MainMenuScreen::Skins); }, "SKIN_earth"},
         {"purchase", [&] { menu->onSkinSelect(skin("SKIN_moon")); }, "PurchaseDialog/BuyButton"},
         {"no gems", [&] { menu->onSkinSelect(skin("SKIN_burning")); }, "NoGemDialog/OkButton"},
-        {"backgrounds", [&] { menu->changeMenu(MainMenuManager::MENU_BG); }, "Meadow"},
-        {"settings", [&] { menu->changeMenu(MainMenuManager::MENU_SETTINGS); }, "SfxSlider"},
+        {"backgrounds", [&] { menu->showScreen(game::MainMenuScreen::Backgrounds); }, "Meadow"},
+        {"settings", [&] { menu->showScreen(game::MainMenuScreen::Settings); }, "SfxSlider"},
         {"clear", [&] { menu->AskClearProgress(); }, "ClearDialog/CancelButton"},
-        {"about", [&] { menu->changeMenu(MainMenuManager::MENU_INFO); }, "SdlLink"},
-        {"home", [&] { menu->changeMenu(MainMenuManager::MENU_HOME); }, "PlayButton"},
+        {"about", [&] { menu->showScreen(game::MainMenuScreen::Info); }, "SdlLink"},
+        {"home", [&] { menu->showScreen(game::MainMenuScreen::Home); }, "PlayButton"},
         {"quit", [&] { menu->AskQuit(); }, "QuitDialog/CancelButton"},
     };
     for (const Case& c : cases) {
@@ -288,7 +289,7 @@ TEST_F(MainMenu, EveryScreenAndDialogOpensWithTheFocusOnItsFirstControlOrSafeAns
 TEST_F(MainMenu, AFocusedCardScrollsWhollyIntoViewAndTheWheelScrollsTheList) {
     open(0);
     auto* navigator = world.find("Menu").getComponent<game::MenuNavigator>();
-    menu->changeMenu(MainMenuManager::MENU_BG);
+    menu->showScreen(game::MainMenuScreen::Backgrounds);
     world.run(0.05, 1.0 / 60.0);
     engine::UiSystem& ui = *world.engine->scene().system<engine::UiSystem>();
     auto screenRect = [&](const engine::GameObject& object) { return gametest::screenRectOf(ui, object); };
@@ -322,7 +323,7 @@ TEST_F(MainMenu, AFocusedCardScrollsWhollyIntoViewAndTheWheelScrollsTheList) {
 TEST_F(MainMenu, TheInfoLinksGoToTheDesktopsHandlerAndTheBackgroundListFitsItsButtons) {
     auto& application = world.engine->setService(std::make_shared<engine::Application>(false));
     open();
-    menu->changeMenu(MainMenuManager::MENU_INFO);
+    menu->showScreen(game::MainMenuScreen::Info);
     world.find("Menu/Canvas/Info/Card/SdlLink").getComponent<engine::Button>()->press();
     ASSERT_EQ(application.openedLinks().size(), 1u);
     EXPECT_EQ(application.openedLinks()[0], "https://www.libsdl.org");
@@ -330,7 +331,7 @@ TEST_F(MainMenu, TheInfoLinksGoToTheDesktopsHandlerAndTheBackgroundListFitsItsBu
     EXPECT_FALSE(application.autorotation().portrait || application.autorotation().portraitUpsideDown);
 
     // The background buttons stand in a row, and the list's content is as wide as the row.
-    menu->changeMenu(MainMenuManager::MENU_BG);
+    menu->showScreen(game::MainMenuScreen::Backgrounds);
     world.engine->scene().system<engine::UiSystem>()->updateLayout();
     const auto& content = *menu->BGBtnContent;
     float expected = 30.0f;

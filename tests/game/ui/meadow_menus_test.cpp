@@ -11,11 +11,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/player/game_camera.h"
 #include "game/player/joystick.h"
-#include "game/core/game_manager.h"
-#include "game/core/scene_manager.h"
 #include "game/player/player.h"
+#include "game/run/scene_manager.h"
 #include "game/ui/game_menu_manager.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/menu_navigator.h"
@@ -31,8 +32,8 @@ protected:
     MeadowMenus() {
         world.engine->loadSceneNow("Meadow");
         world.run(0.5, 1.0 / 60.0);
-        scene = SceneManager::Main.get();
-        game = GameManager::Instance.get();
+        scene = game::RunState::of(*world.engine).main<game::SceneManager>().get();
+        game = game::RunState::of(*world.engine).main<game::GameManager>().get();
     }
     void press(const std::string& path) {
         world.find("Interface/Canvas/" + path).getComponent<engine::Button>()->press();
@@ -42,7 +43,7 @@ protected:
         return o && o->activeInHierarchy();
     }
     void fall() {
-        game::Player::Main->transform().setPosition({0.0f, scene->DieHeight - 5.0f, 0.0f});
+        game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0.0f, scene->DieHeight - 5.0f, 0.0f});
         world.engine->runPhysicsStep();
     }
     // A finger down and up on the middle of an element, through the interface's event routing.
@@ -66,7 +67,7 @@ protected:
     bool clickHeard() {
         auto& backend = static_cast<engine::NullAudioBackend&>(world.audio->backend());
         for (const engine::VoiceOutput& voice : backend.heard())
-            if (voice.clip == game::AudioManager::Instance->clickSound) return true;
+            if (voice.clip == game::RunState::of(*world.engine).main<game::AudioManager>()->clickSound) return true;
         return false;
     }
 
@@ -78,17 +79,17 @@ protected:
 TEST_F(MeadowMenus, PauseFreezesTimeAndResumeCountsBackToPlay) {
     ASSERT_NE(scene, nullptr);
     press("HUD/PauseButton");
-    EXPECT_EQ(scene->gameState, SceneManager::PAUSED);
+    EXPECT_EQ(scene->gameState, game::GameState::Paused);
     EXPECT_FLOAT_EQ(world.engine->time().timeScale(), 0.0f);
     EXPECT_TRUE(shown("PauseMenu"));
     world.run(1.2, 1.0 / 60.0);
     press("PauseMenu/Card/ResumeButton");
-    EXPECT_EQ(scene->gameState, SceneManager::RESUMING);
+    EXPECT_EQ(scene->gameState, game::GameState::Resuming);
     EXPECT_TRUE(shown("PauseTimer"));
     world.run(0.2, 1.0 / 60.0);
     EXPECT_EQ(world.find("Interface/Canvas/PauseTimer").getComponent<engine::UiText>()->text, "3");
     world.run(2.0, 1.0 / 60.0);
-    EXPECT_EQ(scene->gameState, SceneManager::GAME);
+    EXPECT_EQ(scene->gameState, game::GameState::Game);
     EXPECT_FALSE(shown("PauseTimer"));
     EXPECT_TRUE(shown("HUD"));
 }
@@ -97,7 +98,7 @@ TEST_F(MeadowMenus, AFallOpensTheGameOverPanelAndRetryPlaysAgain) {
     game->AddGem(5);  // a balance banked and stored earlier
     game->Gems = 2;
     fall();
-    EXPECT_EQ(scene->gameState, SceneManager::GAME_OVER);
+    EXPECT_EQ(scene->gameState, game::GameState::GameOver);
     EXPECT_TRUE(shown("GameOverMenu"));
     EXPECT_FALSE(shown("HUD"));
     EXPECT_EQ(game->EarnedGems, 7);
@@ -105,7 +106,7 @@ TEST_F(MeadowMenus, AFallOpensTheGameOverPanelAndRetryPlaysAgain) {
     world.run(1.0, 1.0 / 60.0);
     press("GameOverMenu/Card/RetryButton");
     world.run(0.1, 1.0 / 60.0);
-    EXPECT_EQ(scene->gameState, SceneManager::GAME);
+    EXPECT_EQ(scene->gameState, game::GameState::Game);
     EXPECT_TRUE(shown("HUD"));
     EXPECT_FALSE(shown("GameOverMenu"));
     EXPECT_EQ(game->EarnedGems, 7);
@@ -126,7 +127,7 @@ TEST_F(MeadowMenus, KeysWorkThePausePanelButNeverTheHudDuringPlay) {
     EXPECT_EQ(navigator->focused()->name(), "RetryButton");
     world.pressKey(SDLK_UP);
     world.pressKey(SDLK_RETURN);
-    EXPECT_EQ(scene->gameState, SceneManager::RESUMING);
+    EXPECT_EQ(scene->gameState, game::GameState::Resuming);
     world.engine->runFrame(1.0 / 60.0);
     EXPECT_EQ(navigator->focused(), nullptr);
     EXPECT_FALSE(navigator->focusFrame->activeSelf());
@@ -137,19 +138,19 @@ TEST_F(MeadowMenus, AJumpThatLandsOnTheGameOverPanelDoesNotRetryTheRunUnseen) {
     // Space goes down in the very frame the ball falls out: the panel opens and must stay.
     input.beginFrame();
     input.handleEvent(engine::sdl_events::key(SDL_KEYDOWN, SDLK_SPACE));
-    game::Player::Main->transform().setPosition({0.0f, scene->DieHeight - 5.0f, 0.0f});
+    game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0.0f, scene->DieHeight - 5.0f, 0.0f});
     world.engine->runFrame(0.03);
     ASSERT_TRUE(shown("GameOverMenu"));
     world.run(0.1, 1.0 / 60.0);
     // Enter while that jump is still held: not yet.
     keyFrame(SDLK_RETURN);
-    EXPECT_EQ(scene->gameState, SceneManager::GAME_OVER);
+    EXPECT_EQ(scene->gameState, game::GameState::GameOver);
     EXPECT_TRUE(shown("GameOverMenu"));
     // Let go; a press after the panel opened retries.
     input.beginFrame();
     input.handleEvent(engine::sdl_events::key(SDL_KEYUP, SDLK_SPACE));
     world.engine->runFrame(1.0 / 60.0);
-    EXPECT_EQ(scene->gameState, SceneManager::GAME_OVER);
+    EXPECT_EQ(scene->gameState, game::GameState::GameOver);
     keyFrame(SDLK_SPACE);
     EXPECT_FALSE(shown("GameOverMenu")) << "retried";
 
@@ -161,7 +162,7 @@ TEST_F(MeadowMenus, AJumpThatLandsOnTheGameOverPanelDoesNotRetryTheRunUnseen) {
     world.engine->runFrame(1.0 / 60.0);
     ASSERT_TRUE(shown("GameOverMenu"));
     keyFrame(SDLK_RETURN);
-    EXPECT_EQ(scene->gameState, SceneManager::GAME_OVER);
+    EXPECT_EQ(scene->gameState, game::GameState::GameOver);
     world.run(game::FreshPress::kSettleSeconds, 1.0 / 60.0);
     keyFrame(SDLK_RETURN);
     EXPECT_FALSE(shown("GameOverMenu")) << "retried";
@@ -175,17 +176,17 @@ TEST_F(MeadowMenus, MainMenuFromThePausePanelBanksAndLandsOnTheMainMenu) {
     world.run(0.2, 1.0 / 60.0);
     EXPECT_EQ(world.engine->scene().buildIndex(), 0);
     EXPECT_EQ(world.engine->scene().name(), "MainMenu");
-    EXPECT_EQ(GameManager::Instance.get(), game);  // the singletons live on
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::GameManager>().get(), game);  // the singletons live on
     EXPECT_EQ(game->EarnedGems, 3);
     EXPECT_FLOAT_EQ(world.engine->time().timeScale(), 1.0f);
-    ASSERT_TRUE(game::MainMenuManager::Main);
-    EXPECT_EQ(game::MainMenuManager::Main->currentMenu(), game::MainMenuManager::MENU_HOME);
+    ASSERT_TRUE(game::RunState::of(*world.engine).main<game::MainMenuManager>());
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::MainMenuManager>()->currentMenu(), game::MainMenuScreen::Home);
 
     // The next run starts afresh and the banked gems are not banked twice.
-    game::MainMenuManager::Main->StartGame("Meadow");
+    game::RunState::of(*world.engine).main<game::MainMenuManager>()->StartGame("Meadow");
     world.run(0.3, 1.0 / 60.0);
-    ASSERT_TRUE(SceneManager::Main);
-    EXPECT_EQ(SceneManager::Main->gameState, SceneManager::GAME);
+    ASSERT_TRUE(game::RunState::of(*world.engine).main<game::SceneManager>());
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::Game);
     EXPECT_EQ(game->Gems, 0);
     EXPECT_EQ(game->EarnedGems, 3);
     EXPECT_TRUE(shown("HUD"));
@@ -196,8 +197,8 @@ TEST_F(MeadowMenus, TheCameraOpensThreeUnitsAboveTheBallWhateverTheOrderOfTheSta
     // The camera sits before the scene manager in the scene file: its start hook runs first.
     world.engine->loadSceneNow("Meadow");
     world.engine->runFrame(1.0 / 60.0);
-    const glm::vec3 ball = game::Player::Main->transform().position();
-    const glm::vec3 camera = game::GameCamera::Main->transform().position();
+    const glm::vec3 ball = game::RunState::of(*world.engine).main<game::Player>()->transform().position();
+    const glm::vec3 camera = game::RunState::of(*world.engine).main<game::GameCamera>()->transform().position();
     EXPECT_LT(glm::distance(camera, ball + glm::vec3(0.0f, 3.0f, 0.0f)), 0.05f);
 }
 
@@ -224,8 +225,8 @@ TEST_F(MeadowMenus, LeavingAPausedRunForTheMenuGivesTheSoundBack) {
     EXPECT_FALSE(paused);  // the run's scene is gone, whatever scene came instead
     EXPECT_FALSE(world.audio->listenerPaused());
     world.run(3.0, 1.0 / 60.0);
-    ASSERT_TRUE(game::AudioManager::Instance);
-    EXPECT_TRUE(game::AudioManager::Instance->bgMusic->isPlaying());
+    ASSERT_TRUE(game::RunState::of(*world.engine).main<game::AudioManager>());
+    EXPECT_TRUE(game::RunState::of(*world.engine).main<game::AudioManager>()->bgMusic->isPlaying());
 }
 
 TEST_F(MeadowMenus, TheGameOverPanelAnswersEnterSpaceAndEscape) {
@@ -235,11 +236,11 @@ TEST_F(MeadowMenus, TheGameOverPanelAnswersEnterSpaceAndEscape) {
         ASSERT_TRUE(shown("GameOverMenu"));
         keyFrame(retryKey);
         world.run(0.2, 1.0 / 60.0);
-        EXPECT_EQ(scene->gameState, SceneManager::GAME);
+        EXPECT_EQ(scene->gameState, game::GameState::Game);
         EXPECT_FALSE(shown("GameOverMenu"));
         EXPECT_TRUE(shown("HUD"));
         // Space also jumps in play, but the key that retried does not throw the ball up.
-        EXPECT_LT(game::Player::Main->transform().position().y, scene->playerStartPos.y + 0.2f);
+        EXPECT_LT(game::RunState::of(*world.engine).main<game::Player>()->transform().position().y, scene->playerStartPos.y + 0.2f);
     }
     fall();
     world.run(0.3, 1.0 / 60.0);
@@ -271,10 +272,10 @@ TEST_F(MeadowMenus, AStickHeldThroughTheFallIsFreeAfterRetry) {
     frame();
     press("GameOverMenu/Card/RetryButton");
     for (int i = 0; i < 60; ++i) frame();
-    EXPECT_EQ(scene->gameState, SceneManager::GAME);
+    EXPECT_EQ(scene->gameState, game::GameState::Game);
     EXPECT_EQ(stick.fingerID, -1);
     EXPECT_FLOAT_EQ(stick.xValue, 0.0f);
-    EXPECT_NEAR(game::Player::Main->transform().position().x, scene->playerStartPos.x, 0.05f) << "no roll off the start";
+    EXPECT_NEAR(game::RunState::of(*world.engine).main<game::Player>()->transform().position().x, scene->playerStartPos.x, 0.05f) << "no roll off the start";
 }
 
 }  // namespace

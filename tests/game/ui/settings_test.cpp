@@ -5,6 +5,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/render/render_context.h"
+#include "game/core/run_state.h"
 #include "game/player/player_controller_joystick.h"
 #include "game/ui/settings_manager.h"
 #include "ui_world.h"
@@ -44,7 +45,7 @@ TEST_F(Settings, AFreshInstallLoadsAppliesAndStoresTheDefaults) {
     EXPECT_EQ(world.store->getInt("HighResOn", -1), 1);
     EXPECT_FLOAT_EQ(world.store->getFloat("RenderScale", -1), 1.0f);
     EXPECT_FLOAT_EQ(world.render->renderScale(), 1.0f);
-    const game::GameSettings& s = *SettingsManager::gameSettings;
+    const game::GameSettings& s = game::RunState::of(*world.engine).settings;
     EXPECT_FLOAT_EQ(s.sfxVolume, 1.0f);
     EXPECT_FLOAT_EQ(s.musicVolume, 0.5f);
     EXPECT_EQ(s.controlType, 0);
@@ -76,7 +77,7 @@ TEST_F(Settings, StoredValuesComeBackAndAnUnknownSchemeFallsBackToTheFirst) {
     EXPECT_FLOAT_EQ(settings->RenderScaleSlider->value(), 0.7f);
     EXPECT_NEAR(mixer("sfxVol"), -12.041f, 1e-3f);
     EXPECT_FLOAT_EQ(mixer("musicVol"), -80.0f);
-    EXPECT_EQ(SettingsManager::gameSettings->controlType, 0);
+    EXPECT_EQ(game::RunState::of(*world.engine).settings.controlType, 0);
     EXPECT_EQ(world.store->getInt("ControlType", -1), 0);
     EXPECT_EQ(settings->FPSLimitDropDown->value(), 3);
     EXPECT_FALSE(highRes());
@@ -87,7 +88,7 @@ TEST_F(Settings, StoredValuesComeBackAndAnUnknownSchemeFallsBackToTheFirst) {
 TEST_F(Settings, ArrowsWrapAroundTheSchemesAndSwitchPanelsAndControls) {
     load();
     settings->ControlTypeShiftLeft();
-    EXPECT_EQ(SettingsManager::gameSettings->controlType, 1);
+    EXPECT_EQ(game::RunState::of(*world.engine).settings.controlType, 1);
     EXPECT_EQ(world.store->getInt("ControlType", -1), 1);
     EXPECT_EQ(picture(), "ui/scheme_tilt");
     EXPECT_TRUE(shown("Interface/Controls/Tilt Controls"));
@@ -95,10 +96,10 @@ TEST_F(Settings, ArrowsWrapAroundTheSchemesAndSwitchPanelsAndControls) {
     EXPECT_TRUE(shown("Interface/Canvas/HUD/TiltControls"));
     EXPECT_FALSE(shown("Interface/Canvas/HUD/JoystickControls"));
     settings->ControlTypeShiftRight();
-    EXPECT_EQ(SettingsManager::gameSettings->controlType, 0);
+    EXPECT_EQ(game::RunState::of(*world.engine).settings.controlType, 0);
     EXPECT_EQ(picture(), "ui/scheme_joystick");
     settings->ControlTypeShiftRight();
-    EXPECT_EQ(SettingsManager::gameSettings->controlType, 1);
+    EXPECT_EQ(game::RunState::of(*world.engine).settings.controlType, 1);
 }
 
 TEST_F(Settings, FrameRateTypesSetVsyncAndRateAndAreStored) {
@@ -117,13 +118,13 @@ TEST_F(Settings, FrameRateTypesSetVsyncAndRateAndAreStored) {
     EXPECT_FALSE(SettingsManager::framePacingOf(-1).has_value());
     load();
     settings->changeFPS(7);  // unknown: recorded and stored all the same
-    EXPECT_EQ(SettingsManager::gameSettings->fpsLimit, 7);
+    EXPECT_EQ(game::RunState::of(*world.engine).settings.fpsLimit, 7);
     EXPECT_EQ(world.store->getInt("FPSLimitType", -1), 7);
 }
 
 TEST_F(Settings, ResetRestoresEveryDefaultAndEachSchemesOptions) {
     load();
-    auto* stick = world.find("Interface/Controls/Joystick Controls").getComponent<game::PlayerController_Joystick>();
+    auto* stick = world.find("Interface/Controls/Joystick Controls").getComponent<game::PlayerControllerJoystick>();
     ASSERT_NE(stick, nullptr);
     settings->ChangeSFXVolume(0.3f);
     settings->ChangeMusicVolume(0.9f);

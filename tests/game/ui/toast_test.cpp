@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/run_state.h"
 #include "game/ui/toast.h"
 #include "ui_world.h"
 
@@ -18,8 +19,8 @@ TEST(Toast, ShowsAtOnceStaysOnRealTimeThenGoesAndSurvivesASceneChange) {
     world.run(0.1, 1.0 / 60.0);
     world.engine->time().setTimeScale(0.0f);  // a paused game: the message still goes away
     Toast::show(*world.engine, "Screenshot saved\n/tmp/shot.png");
-    ASSERT_TRUE(Toast::Main);
-    Toast& toast = *Toast::Main;
+    ASSERT_TRUE(game::RunState::of(*world.engine).main<game::Toast>());
+    Toast& toast = *game::RunState::of(*world.engine).main<game::Toast>();
     ASSERT_TRUE(toast.panel && toast.label);
     EXPECT_TRUE(toast.panel->gameObject().activeInHierarchy());
     EXPECT_EQ(toast.label->text, "Screenshot saved\n/tmp/shot.png");
@@ -44,7 +45,7 @@ TEST(Toast, ShowsAtOnceStaysOnRealTimeThenGoesAndSurvivesASceneChange) {
     world.engine->loadScene(0);
     world.run(0.1, 1.0 / 60.0);
     Toast::show(*world.engine, "Tilt calibrated");
-    EXPECT_EQ(Toast::Main.get(), &toast);
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::Toast>().get(), &toast);
     EXPECT_TRUE(toast.panel->gameObject().activeInHierarchy());
     EXPECT_EQ(toast.label->text, "Tilt calibrated");
     // Showing again while shown restarts the message at full strength.

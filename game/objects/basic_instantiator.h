@@ -1,5 +1,5 @@
 #pragma once
-// BasicInstantiatior: makes a number of copies of a template, at its own creation or before its
+// BasicInstantiator: makes a number of copies of a template, at its own creation or before its
 // first frame, either as its children or standing free at the template's own position.
 #include <tuple>
 
@@ -8,7 +8,7 @@
 
 namespace game {
 
-class BasicInstantiatior : public engine::Behaviour {
+class BasicInstantiator : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> obj;  // the template
     int number = 10;
@@ -17,7 +17,7 @@ public:
 
     static constexpr auto fields() {
         using engine::field;
-        using B = BasicInstantiatior;
+        using B = BasicInstantiator;
         return std::tuple{field("obj", &B::obj), field("number", &B::number), field("onAwake", &B::onAwake),
                           field("setParent", &B::setParent)};
     }

@@ -1,4 +1,4 @@
-#include "game/player/autopilot.h"
+#include "game/run/autopilot.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,8 +11,9 @@
 #include "engine/sdk/house_ad_views.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/run_conductor.h"
+#include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
-#include "game/core/scene_manager.h"
 #include "game/player/course_probe.h"
 #include "game/player/pipe_follower.h"
 #include "game/player/player.h"
@@ -38,8 +39,8 @@ public:
 
 private:
     PlayerController* activeScheme() const;
-    void steerJoystick(PlayerController_Joystick& scheme, glm::vec2 steer);
-    void steerTilt(PlayerController_Acceleration& scheme, glm::vec2 steer);
+    void steerJoystick(PlayerControllerJoystick& scheme, glm::vec2 steer);
+    void steerTilt(PlayerControllerAcceleration& scheme, glm::vec2 steer);
     void letGo();
     void pressRetry();
     engine::Button* findRetryButton() const;
@@ -71,9 +72,9 @@ PlayerController* Autopilot::activeScheme() const {
 }
 
 void Autopilot::onPhysicsStep() {
-    SceneManager* scene = SceneManager::Main.get();
-    Player* ball = Player::Main.get();
-    if (!scene || !ball || scene->gameState != SceneManager::GAME) {
+    RunConductor* scene = runStateOf(*this).conductor();
+    Player* ball = runStateOf(*this).main<Player>().get();
+    if (!scene || !ball || scene->currentState() != GameState::Game) {
         intent_ = {};
         return;
     }
@@ -89,27 +90,27 @@ void Autopilot::onPhysicsStep() {
         if (PlayerController* scheme = activeScheme()) {
             jumpCooldown_ = Player::JUMP_PRESERVATION + 4;
             // The scheme's jump is what its on-screen jump button calls.
-            if (auto* stick = dynamic_cast<PlayerController_Joystick*>(scheme)) stick->Jump();
-            else if (auto* tilt = dynamic_cast<PlayerController_Acceleration*>(scheme)) tilt->Jump();
+            if (auto* stick = dynamic_cast<PlayerControllerJoystick*>(scheme)) stick->Jump();
+            else if (auto* tilt = dynamic_cast<PlayerControllerAcceleration*>(scheme)) tilt->Jump();
         }
 }
 
 void Autopilot::onFrame() {
-    SceneManager* scene = SceneManager::Main.get();
+    RunConductor* scene = runStateOf(*this).conductor();
     if (!scene) return;
-    if (scene->gameState == SceneManager::GAME_OVER) {
+    if (scene->currentState() == GameState::GameOver) {
         letGo();
         if (!closeAdCard()) pressRetry();
         return;
     }
     gameOverSince_.reset();
     PlayerController* scheme = activeScheme();
-    if (auto* stick = dynamic_cast<PlayerController_Joystick*>(scheme)) steerJoystick(*stick, intent_.steer);
-    else if (auto* tilt = dynamic_cast<PlayerController_Acceleration*>(scheme)) steerTilt(*tilt, intent_.steer);
+    if (auto* stick = dynamic_cast<PlayerControllerJoystick*>(scheme)) steerJoystick(*stick, intent_.steer);
+    else if (auto* tilt = dynamic_cast<PlayerControllerAcceleration*>(scheme)) steerTilt(*tilt, intent_.steer);
     else letGo();
 }
 
-void Autopilot::steerJoystick(PlayerController_Joystick& scheme, glm::vec2 steer) {
+void Autopilot::steerJoystick(PlayerControllerJoystick& scheme, glm::vec2 steer) {
     Joystick* widget = scheme.joystick.get();
     engine::RectTransform* base = widget ? widget->Base.get() : nullptr;
     engine::UiSystem* ui = widget ? engine::UiSystem::of(widget->gameObject()) : nullptr;
@@ -128,7 +129,7 @@ void Autopilot::steerJoystick(PlayerController_Joystick& scheme, glm::vec2 steer
     input.injectTouchMove(*finger_, centre + steer * reach);
 }
 
-void Autopilot::steerTilt(PlayerController_Acceleration& scheme, glm::vec2 steer) {
+void Autopilot::steerTilt(PlayerControllerAcceleration& scheme, glm::vec2 steer) {
     letGo();
     // The reading that the scheme turns into exactly this steering.
     const float sensitivity = std::abs(scheme.acceleration) > 1e-4f ? scheme.acceleration : 1.0f;
@@ -176,7 +177,7 @@ bool Autopilot::closeAdCard() {
 }
 
 engine::Button* Autopilot::findRetryButton() const {
-    GameMenuManager* menus = GameMenuManager::Main.get();
+    GameMenuManager* menus = runStateOf(*this).main<GameMenuManager>().get();
     engine::GameObject* panel = menus ? menus->GameOverMenu.get() : nullptr;
     if (!panel || !panel->activeInHierarchy()) return nullptr;
     for (engine::Button* button : panel->getComponentsInChildren<engine::Button>())

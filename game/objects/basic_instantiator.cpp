@@ -1,18 +1,18 @@
-#include "game/objects/basic_instantiatior.h"
+#include "game/objects/basic_instantiator.h"
 
 #include "engine/core/engine.h"
 
 namespace game {
 
-void BasicInstantiatior::onCreate() {
+void BasicInstantiator::onCreate() {
     if (onAwake) spawn();
 }
 
-void BasicInstantiatior::onStart() {
+void BasicInstantiator::onStart() {
     if (!onAwake) spawn();
 }
 
-void BasicInstantiatior::spawn() {
+void BasicInstantiator::spawn() {
     if (!obj) return;
     for (int i = 0; i < number; ++i) engine()->instantiate(*obj, setParent ? &transform() : nullptr);
 }

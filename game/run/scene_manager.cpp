@@ -1,4 +1,4 @@
-#include "game/core/scene_manager.h"
+#include "game/run/scene_manager.h"
 
 #include <algorithm>
 #include <string>
@@ -11,6 +11,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/core/content_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
 #include "game/course/platform_manager.h"
 #include "game/player/game_camera.h"
@@ -30,23 +31,24 @@ engine::Rigidbody* bodyOf(const engine::Ref<engine::Transform>& ball) {
 
 // The in-game menus, the audio manager and the ad placement may be missing from a scene
 // (a bare test scene): every call to them goes through these checks.
-void menusUpdateUI() {
-    if (GameMenuManager::Main) GameMenuManager::Main->updateUI();
+void menusUpdateUI(const RunState& run) {
+    if (GameMenuManager* live = run.main<GameMenuManager>().get()) live->updateUI();
 }
-void menusShowTimer(bool state) {
-    if (GameMenuManager::Main) GameMenuManager::Main->showTimer(state);
+void menusShowTimer(const RunState& run, bool state) {
+    if (GameMenuManager* live = run.main<GameMenuManager>().get()) live->showTimer(state);
 }
-void menusSetTimer(int number) {
-    if (GameMenuManager::Main) GameMenuManager::Main->setTimer(number);
+void menusSetTimer(const RunState& run, int number) {
+    if (GameMenuManager* live = run.main<GameMenuManager>().get()) live->setTimer(number);
 }
-void menusGameOver() {
-    if (GameMenuManager::Main) GameMenuManager::Main->GameOver();
+void menusGameOver(const RunState& run) {
+    if (GameMenuManager* live = run.main<GameMenuManager>().get()) live->GameOver();
 }
-void audioGameStateChanged(bool playing) {
-    if (AudioManager::Instance) AudioManager::Instance->OnGameStateChanged(playing);
+void audioGameStateChanged(const RunState& run, bool playing) {
+    if (AudioManager* live = run.main<AudioManager>().get()) live->OnGameStateChanged(playing);
 }
-bool adsShowGameOverAd() {
-    return GameAdManager::Main && GameAdManager::Main->ShowGameOverAd();
+bool adsShowGameOverAd(const RunState& run) {
+    GameAdManager* live = run.main<GameAdManager>().get();
+    return live && live->ShowGameOverAd();
 }
 
 // A skin name is a plain template name: one that could step out of the skin folder is refused.
@@ -57,10 +59,12 @@ bool isPlainName(const std::string& name) {
 }  // namespace
 
 void SceneManager::onCreate() {
-    Main = this;
+    RunState& run = runStateOf(*this);
+    run.setMain(*this);
+    run.setConductor(*this, *this);
     const engine::GameObject* skin = nullptr;
-    const std::string skinName =
-        GameManager::Instance ? GameManager::Instance->GetSelectedSkinName() : std::string(GameManager::DEFAULT_SKIN);
+    const GameManager* game = run.main<GameManager>().get();
+    const std::string skinName = game ? game->GetSelectedSkinName() : std::string(GameManager::DEFAULT_SKIN);
     if (isPlainName(skinName)) {
         try {
             skin = engine()->templates().find(std::string(PLAYER_DIRECTORY) + skinName);
@@ -76,16 +80,16 @@ void SceneManager::onCreate() {
 }
 
 void SceneManager::onStart() {
-    Game = GameManager::Instance;
+    Game = runStateOf(*this).main<GameManager>();
     if (player) {
-        player->setParent(ContentManager::content.get(), true);
+        player->setParent(runStateOf(*this).content.get(), true);
         player->setLocalPosition(playerStartPos);
         if (auto* body = bodyOf(player)) body->setAngularVelocity(kStartSpin);
     }
     if (Game) Game->GameDifficulty = GameManager::GAME_DIFFICULTY_MIN;
     // The screen keeps the orientation it has: desktop windows and the phone build both hold landscape.
     UpdateShaderProperties();
-    if (PlatformManager::Main) PlatformManager::Main->OnGameStart();
+    if (PlatformManager* live = runStateOf(*this).main<PlatformManager>().get()) live->OnGameStart();
     RunStatistics::begin(*engine());
 }
 
@@ -102,16 +106,16 @@ void SceneManager::UpdateShaderProperties() {
 }
 
 void SceneManager::onPhysicsStep() {
-    if (gameState != GAME || !player) return;
+    if (gameState != GameState::Game || !player) return;
     if (player->position().y < DieHeight) GameOver();
-    if (gameState == GAME) {
+    if (gameState == GameState::Game) {
         // A contact keeps the ball's collision life at its top for about a step.
-        const Player* ball = Player::Main.get();
+        const Player* ball = runStateOf(*this).main<Player>().get();
         const bool touching = ball && ball->collisionLife >= Player::JUMP_PRESERVATION - 1;
-        RunStatistics::ballStepped(*engine(), player->position().z + ContentManager::offsetSum.z, touching);
+        RunStatistics::ballStepped(*engine(), player->position().z + runStateOf(*this).offsetSum.z, touching);
     }
-    if (gameState == GAME && Game) {
-        const float courseZ = player->position().z + ContentManager::offsetSum.z;
+    if (gameState == GameState::Game && Game) {
+        const float courseZ = player->position().z + runStateOf(*this).offsetSum.z;
         Game->Score = std::max(Game->Score, courseZ * GameManager::WORLD_SCALE);
     }
 }
@@ -125,62 +129,62 @@ void SceneManager::onFrame() {
         }
     }
     const float realDelta = eng.time().unscaledDeltaTime();
-    if (gameState == PAUSED) pauseTimer = std::min(pauseTimer + realDelta, 1.0f);
-    if (gameState == RESUMING) {
+    if (gameState == GameState::Paused) pauseTimer = std::min(pauseTimer + realDelta, 1.0f);
+    if (gameState == GameState::Resuming) {
         pauseTimer = std::max(pauseTimer - 0.5f * realDelta, 0.0f);
-        menusSetTimer(static_cast<int>(pauseTimer * 3.0f) + 1);
+        menusSetTimer(runStateOf(*this), static_cast<int>(pauseTimer * 3.0f) + 1);
         if (pauseTimer == 0.0f) {
-            menusShowTimer(false);
-            gameState = GAME;
+            menusShowTimer(runStateOf(*this), false);
+            gameState = GameState::Game;
             eng.time().setTimeScale(1.0f);
-            if (GameCamera::Main) GameCamera::Main->Resume();
+            if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->Resume();
         }
     }
 }
 
 void SceneManager::onDestroy() {
-    if (gameState == PAUSED) audioGameStateChanged(true);
+    if (gameState == GameState::Paused) audioGameStateChanged(runStateOf(*this), true);
 }
 
 void SceneManager::GameOver() {
-    if (GameCamera::Main) GameCamera::Main->EnableFilter(true);
-    gameState = GAME_OVER;
+    if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->EnableFilter(true);
+    gameState = GameState::GameOver;
     RunStatistics::counted(*engine(), "game_overs");
     if (Game) RunStatistics::ballFell(*engine(), Game->GameDifficulty);
     // With an interstitial on screen the ad placement opens the menu when the ad closes.
-    if (!adsShowGameOverAd()) menusGameOver();
+    if (!adsShowGameOverAd(runStateOf(*this))) menusGameOver(runStateOf(*this));
 }
 
 void SceneManager::Pause() {
     engine()->time().setTimeScale(0.0f);
-    audioGameStateChanged(false);
-    menusUpdateUI();
-    menusShowTimer(false);
-    if (gameState == RESUMING) {
+    audioGameStateChanged(runStateOf(*this), false);
+    menusUpdateUI(runStateOf(*this));
+    menusShowTimer(runStateOf(*this), false);
+    if (gameState == GameState::Resuming) {
         // Paused again mid count-down: the blend goes on from where it is.
-        if (GameCamera::Main) GameCamera::Main->EnableFilter(true);
+        if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->EnableFilter(true);
     } else {
         pauseTimer = 0.0f;
-        if (GameCamera::Main) GameCamera::Main->Pause();
+        if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->Pause();
     }
-    gameState = PAUSED;
+    gameState = GameState::Paused;
 }
 
 void SceneManager::Resume() {
-    gameState = RESUMING;
-    menusUpdateUI();
-    audioGameStateChanged(true);
-    if (pauseTimer >= 1.0f) menusShowTimer(true);
-    if (GameCamera::Main) GameCamera::Main->EnableFilter(false);
+    gameState = GameState::Resuming;
+    menusUpdateUI(runStateOf(*this));
+    audioGameStateChanged(runStateOf(*this), true);
+    if (pauseTimer >= 1.0f) menusShowTimer(runStateOf(*this), true);
+    if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->EnableFilter(false);
 }
 
 void SceneManager::Retry() {
     pauseTimer = 0.0f;
-    audioGameStateChanged(true);
-    menusShowTimer(false);
-    menusUpdateUI();
-    gameState = RESUMING;
-    if (ContentManager::Main) ContentManager::Main->clear();
+    audioGameStateChanged(runStateOf(*this), true);
+    menusShowTimer(runStateOf(*this), false);
+    menusUpdateUI(runStateOf(*this));
+    gameState = GameState::Resuming;
+    if (ContentManager* live = runStateOf(*this).main<ContentManager>().get()) live->clear();
     if (player) {
         player->setPosition(playerStartPos);
         if (auto* body = bodyOf(player)) {
@@ -189,12 +193,12 @@ void SceneManager::Retry() {
         }
     }
     if (startPlatform) {
-        engine::GameObject& platform = engine()->instantiate(*startPlatform, ContentManager::content.get());
+        engine::GameObject& platform = engine()->instantiate(*startPlatform, runStateOf(*this).content.get());
         platform.transform().setPosition(kStartPlatformPosition);
     }
     if (Game) Game->GameDifficulty = GameManager::GAME_DIFFICULTY_MIN;
-    if (GameCamera::Main) GameCamera::Main->Retry();
-    if (PlatformManager::Main) PlatformManager::Main->OnGameStart();
+    if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->Retry();
+    if (PlatformManager* live = runStateOf(*this).main<PlatformManager>().get()) live->OnGameStart();
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/ui/culture_number.h"
+#include "game/core/culture_number.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // SceneManager: the play of one game scene. Spawns the ball of the selected skin, starts the
 // course, turns the ball's course position into the score, ends the run below the death height,
-// and runs pause, the resume count-down and retry for the in-game menus.
+// and runs pause, the resume count-down and retry for the in-game menus: the run's conductor.
 #include <string_view>
 #include <tuple>
 
@@ -10,21 +10,16 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/fields.h"
+#include "game/core/run_conductor.h"
 
 namespace game {
 
 class GameManager;
 
-class SceneManager : public engine::Behaviour {
+class SceneManager : public engine::Behaviour, public RunConductor {
 public:
-    static constexpr int GAME = 0;       // the run is being played
-    static constexpr int PAUSED = 1;     // pause menu open, time frozen
-    static constexpr int RESUMING = 2;   // count-down (or the one-frame hand-over after a retry)
-    static constexpr int GAME_OVER = 3;  // the ball fell below the death height
     static constexpr std::string_view PLAYER_DIRECTORY = "Prefabs/Players/";
 
-    // The live instance.
-    static inline engine::Ref<SceneManager> Main;
 
     float ShadowHardness = 0.0f;
     float DieHeight = -20.0f;
@@ -38,7 +33,7 @@ public:
     engine::Ref<GameManager> Game;
     engine::Ref<engine::Transform> player;
     float pauseTimer = 0.0f;
-    int gameState = GAME;
+    GameState gameState = GameState::Game;
 
     static constexpr auto fields() {
         using engine::field;
@@ -54,12 +49,15 @@ public:
                           field("errorSkin", &S::errorSkin)};
     }
 
+    GameState currentState() const override { return gameState; }
+    float deathHeight() const override { return DieHeight; }
+    float pauseBlend() const override { return pauseTimer; }
     // Freezes the run and starts the pause blend.
-    void Pause();
+    void Pause() override;
     // Starts the count-down back to play.
-    void Resume();
+    void Resume() override;
     // Restarts the run in the same scene.
-    void Retry();
+    void Retry() override;
     // Writes the scene's lighting as global shader values.
     void UpdateShaderProperties();
 

@@ -1,7 +1,7 @@
 #pragma once
-// MetallWheel: a body turning at a random constant rate. Wheels started one after the other turn
+// MetalWheel: a body turning at a random constant rate. Wheels started one after the other turn
 // the same way in runs of one or two, then the other way; the run is shared by all wheels for
-// the whole program run.
+// the whole program run (in the run state).
 #include <tuple>
 
 #include <glm/vec3.hpp>
@@ -12,21 +12,16 @@
 
 namespace game {
 
-class MetallWheel : public engine::Behaviour {
+class MetalWheel : public engine::Behaviour {
 public:
     glm::vec3 speed{0.0f};     // per axis the fastest rate, degrees per second; the drawn rate after start
     glm::vec3 speedMin{0.0f};  // per axis the slowest rate
     engine::Ref<engine::Rigidbody> rb;
 
-    // Class-wide: set once per program run, never reset.
-    static inline bool firstInstance = true;
-    static inline int direction = 1;        // +1 or -1
-    static inline int instanceCounter = 0;  // wheels still to come before the direction flips
-
     static constexpr auto fields() {
         using engine::field;
-        return std::tuple{field("speed", &MetallWheel::speed), field("speedMin", &MetallWheel::speedMin),
-                          field("rb", &MetallWheel::rb)};
+        return std::tuple{field("speed", &MetalWheel::speed), field("speedMin", &MetalWheel::speedMin),
+                          field("rb", &MetalWheel::rb)};
     }
 
     void onStart() override;
