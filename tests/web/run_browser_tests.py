@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import serve  # noqa: E402  (web/serve.py, the server of make web-play)
 from devtools import BrowserError, Chromium, phone_profile, tap  # noqa: E402
 from game_in_page import frame_time_figures, game_tests, refused_storage_tests  # noqa: E402
+from shop_in_page import shop_tests  # noqa: E402
 
 failures = []
 
@@ -159,6 +160,7 @@ async def main():
     parser.add_argument("--http-port", type=int, default=8231)
     parser.add_argument("--devtools-port", type=int, default=8232)
     parser.add_argument("--desktop-program", help="the desktop build's tumbleway, for its frame-time figure")
+    parser.add_argument("--desktop-display", type=int, default=251, help="the X display number of its virtual screen")
     args = parser.parse_args()
     # One server for both folders: the game at /game/, the probe at /probe/.
     root = tempfile.mkdtemp(prefix="tumbleway-sites-")
@@ -174,8 +176,9 @@ async def main():
         await capability_tests(page, base)
         if os.path.isfile(os.path.join(args.site, "tumbleway.wasm")):
             await game_tests(page, base, check)
+            await shop_tests(page, base, check)
             await refused_storage_tests(page, base, check)
-            await frame_time_figures(page, base, args.desktop_program)
+            await frame_time_figures(page, base, args.desktop_program, args.desktop_display)
         else:
             check(False, f"the game is built into {args.site} (make web)")
         await hidden_page_tests(page, base)
