@@ -4,7 +4,6 @@ uncaught error and failed request the page produced."""
 import asyncio
 import itertools
 import json
-import os
 import shutil
 import subprocess
 import tempfile

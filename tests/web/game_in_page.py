@@ -132,7 +132,7 @@ async def frame_time_figures(page, base, desktop_program, display):
         raise BrowserError("no frames in the page's autopilot run")
     p50 = statistics.median(gaps)
     p99 = gaps[min(len(gaps) - 1, int(0.99 * len(gaps)))]
-    print(f"frame times, 20 s autopilot at 2532×1170 device pixels:")
+    print("frame times, 20 s autopilot at 2532×1170 device pixels:")
     print(f"  page (headless Chromium, SwiftShader): median {p50:.1f} ms, p99 {p99:.1f} ms over {len(gaps)} frames")
     desktop = desktop_frame_times(desktop_program, display)
     if desktop:

@@ -17,6 +17,7 @@ from devtools import BrowserError, Chromium, hide_page, phone_profile, show_page
 from game_in_page import frame_time_figures, game_tests, refused_storage_tests  # noqa: E402
 from run_in_page import hidden_run_tests, retry_tests  # noqa: E402
 from shop_in_page import shop_tests  # noqa: E402
+from tilt_in_page import tilt_tests  # noqa: E402
 
 failures = []
 
@@ -171,6 +172,7 @@ async def main():
             await game_tests(page, base, check)
             await retry_tests(page, base, check)
             await shop_tests(page, base, check)
+            await tilt_tests(page, base, check)  # in the scheme the shop's settings chose
             await refused_storage_tests(page, base, check)
             await frame_time_figures(page, base, args.desktop_program, args.desktop_display)
         else:

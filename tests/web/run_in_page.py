@@ -38,6 +38,17 @@ def pause_panel_shown(image):
     return card_shown(image) and all(near(image.getpixel(spot), RESUME_GREEN) for spot in RESUME_SPOTS)
 
 
+async def comes_to_show(page, shown, seconds=3.0):
+    """Whether the picture comes to pass `shown` within the time: panels open over a few frames,
+    and a hidden page gets few."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if shown(await picture(page)):
+            return True
+        await asyncio.sleep(0.1)
+    return False
+
+
 async def roll_off_until_card(page, seconds=40):
     """Rolls forwards and off the left side until a card covers the course; whether one did."""
     deadline = time.monotonic() + seconds
@@ -61,7 +72,7 @@ async def retry_tests(page, base, check):
     await start_run(page, base)
     check(not card_shown(await picture(page)), "a run shows the course, no card")
     over = await roll_off_until_card(page)
-    check(over and not pause_panel_shown(await picture(page)), "a fall opens the game-over panel")
+    check(over and not pause_panel_shown(await picture(page)), "a fall opens the game-over panel, not the pause panel")
     await tap(page, *RETRY)
     await asyncio.sleep(1.5)
     check(not card_shown(await picture(page)), "Retry closes the panel and shows the course")
@@ -74,4 +85,4 @@ async def hidden_run_tests(page, base, check):
     check(not pause_panel_shown(await picture(page)), "the run plays")
     await hide_page(page)
     await show_page(page)  # shown to the protocol again, still hidden to the page: the picture stays
-    check(pause_panel_shown(await picture(page)), "hiding the page pauses the run: the pause panel shows")
+    check(await comes_to_show(page, pause_panel_shown), "hiding the page pauses the run: the pause panel shows")
