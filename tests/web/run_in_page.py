@@ -50,8 +50,10 @@ async def comes_to_show(page, shown, seconds=3.0):
 
 
 async def roll_off_until_card(page, seconds=40):
-    """Rolls forwards and off the left side until a card covers the course; whether one did."""
+    """Rolls forwards, past the rails of the course's first stretch, then off the left side until
+    a card covers the course; whether one did."""
     deadline = time.monotonic() + seconds
+    await hold_joystick(page, 2.0, 0, 1)
     while time.monotonic() < deadline:
         await hold_joystick(page, 1.0, -1, 0.3)
         if card_shown(await picture(page)):
