@@ -4,7 +4,6 @@ uncaught error and failed request the page produced."""
 import asyncio
 import itertools
 import json
-import os
 import shutil
 import subprocess
 import tempfile
@@ -110,11 +109,13 @@ class Chromium:
              f"--user-data-dir={self.profile}", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def _json(self, path):
-        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}{path}", timeout=5) as answer:
+    def _json(self, path, method="GET"):
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}{path}", method=method)
+        with urllib.request.urlopen(request, timeout=5) as answer:
             return json.load(answer)
 
     async def open_page(self):
+        """The page the browser opened with."""
         for _ in range(200):
             if self.process.poll() is not None:
                 raise BrowserError(f"chromium stopped at start (status {self.process.returncode})")
@@ -127,7 +128,14 @@ class Chromium:
             await asyncio.sleep(0.05)
         else:
             raise BrowserError("chromium did not open its DevTools port")
-        socket = await websockets.connect(targets[0]["webSocketDebuggerUrl"], max_size=64 * 1024 * 1024)
+        return await self._connect(targets[0])
+
+    async def new_page(self):
+        """Another tab, with a lifecycle of its own: shown, whatever was done to the first."""
+        return await self._connect(self._json("/json/new?about:blank", method="PUT"))
+
+    async def _connect(self, target):
+        socket = await websockets.connect(target["webSocketDebuggerUrl"], max_size=64 * 1024 * 1024)
         page = Page(socket)
         for domain in ("Runtime", "Log", "Network", "Page"):
             await page.send(f"{domain}.enable")
@@ -156,3 +164,13 @@ async def tap(page, x, y):
     point = [{"x": x, "y": y, "id": 1}]
     await page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
     await page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+async def hide_page(page):
+    # What the browser does when the tab is switched or the phone's screen goes off. A page hidden
+    # so stays hidden to the browser (the protocol cannot show it again): hidden pages get no frames.
+    await page.send("Page.setWebLifecycleState", state="frozen")
+
+
+async def show_page(page):
+    await page.send("Page.setWebLifecycleState", state="active")

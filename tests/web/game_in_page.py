@@ -49,6 +49,16 @@ async def open_game(page, base, query=""):
     return time.monotonic() - started
 
 
+async def answer_sign_in(page, seen):
+    """Taps "Not now" when the game asked to sign in since console line `seen` (a store without
+    the answer asks again)."""
+    # The question comes in the menu's first frames.
+    await page.wait_for("tumblewayPage.framesShown > 30", what="the menu's first half second")
+    if any("showing the sign-in prompt" in line for line in page.console[seen:]):
+        await tap(page, *NOT_NOW)
+        await asyncio.sleep(0.5)
+
+
 async def hold_joystick(page, seconds, right, forward):
     """Pushes the joystick (each of right and forward in [-1, 1]) and holds it."""
     x, y = JOYSTICK
@@ -66,8 +76,7 @@ async def game_tests(page, base, check):
     seconds = await open_game(page, base)
     print(f"  (opening the page to the menu's first frames: {seconds:.2f} s)")
     check(await page.evaluate("tumblewayStorage.available"), "the game's store is on the browser's storage")
-    await tap(page, *NOT_NOW)
-    await asyncio.sleep(0.5)
+    await answer_sign_in(page, 0)
     await tap(page, *PLAY)
     await asyncio.sleep(1.0)
     before = float((await stored_preferences(page)).get("BestScore", 0) or 0)
@@ -105,7 +114,7 @@ async def refused_storage_tests(page, base, check):
         await page.send("Page.removeScriptToEvaluateOnNewDocument", identifier=added["identifier"])
 
 
-async def frame_time_figures(page, base, desktop_program):
+async def frame_time_figures(page, base, desktop_program, display):
     """Frame times of a 20 s autopilot run in the page, beside the desktop program's at the same
     size: figures to compare, not a pass or fail."""
     await open_game(page, base, "?autopilot")
@@ -123,22 +132,22 @@ async def frame_time_figures(page, base, desktop_program):
         raise BrowserError("no frames in the page's autopilot run")
     p50 = statistics.median(gaps)
     p99 = gaps[min(len(gaps) - 1, int(0.99 * len(gaps)))]
-    print(f"frame times, 20 s autopilot at 2532×1170 device pixels:")
+    print("frame times, 20 s autopilot at 2532×1170 device pixels:")
     print(f"  page (headless Chromium, SwiftShader): median {p50:.1f} ms, p99 {p99:.1f} ms over {len(gaps)} frames")
-    desktop = desktop_frame_times(desktop_program)
+    desktop = desktop_frame_times(desktop_program, display)
     if desktop:
         print(f"  desktop program (unpaced, Mesa on Xvfb): median {desktop[0]:.1f} ms, p99 {desktop[1]:.1f} ms")
         print(f"  ratio page/desktop: median {p50 / desktop[0]:.2f}, p99 {p99 / desktop[1]:.2f}")
 
 
-def desktop_frame_times(program):
+def desktop_frame_times(program, display):
     if not program or not os.path.isfile(program) or not shutil.which("xvfb-run"):
         print("  desktop program: not measured (no --desktop-program or no xvfb-run)")
         return None
     import json
     with tempfile.TemporaryDirectory(prefix="tumbleway-desktop-") as data:
         run = subprocess.run(
-            ["xvfb-run", "-n", "251", "-s", "-screen 0 2600x1200x24", program, "--autopilot", "--stats",
+            ["xvfb-run", "-n", str(display), "-s", "-screen 0 2600x1200x24", program, "--autopilot", "--stats",
              "--unpaced", "--seconds", "20", "--size", "2532x1170", "--data-dir", data],
             capture_output=True, text=True, timeout=180)
     for line in reversed(run.stdout.splitlines()):

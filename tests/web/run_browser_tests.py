@@ -13,8 +13,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import serve  # noqa: E402  (web/serve.py, the server of make web-play)
-from devtools import BrowserError, Chromium, phone_profile, tap  # noqa: E402
+from devtools import BrowserError, Chromium, hide_page, phone_profile, show_page, tap  # noqa: E402
 from game_in_page import frame_time_figures, game_tests, refused_storage_tests  # noqa: E402
+from run_in_page import hidden_run_tests, retry_tests  # noqa: E402
+from shop_in_page import shop_tests  # noqa: E402
+from tilt_in_page import tilt_tests  # noqa: E402
 
 failures = []
 
@@ -112,8 +115,7 @@ async def probe_tests(page, base):
 
 
 async def hidden_page_tests(page, base):
-    # Last: a page that was hidden here stays hidden to the browser (the protocol cannot show it
-    # again), and hidden pages get no frames.
+    # Last in its tab: a page hidden here stays hidden (see hide_page).
     print("the page hidden:")
     await open_probe(page, base)
     await page.wait_for("!tumblewayStorage.busy", what="no save under way")
@@ -124,15 +126,6 @@ async def hidden_page_tests(page, base):
     check(s["hiddenEvents"] == 1, "hiding the page tells the program at once")
     await show_page(page)  # a frozen page's storage callbacks wait for it to thaw
     check(await eventually(page, f"tumblewayStorage.syncs > {syncs}"), "and the storage is saved")
-
-
-async def hide_page(page):
-    # What the browser does when the tab is switched or the phone's screen goes off.
-    await page.send("Page.setWebLifecycleState", state="frozen")
-
-
-async def show_page(page):
-    await page.send("Page.setWebLifecycleState", state="active")
 
 
 async def capability_tests(page, base):
@@ -159,6 +152,7 @@ async def main():
     parser.add_argument("--http-port", type=int, default=8231)
     parser.add_argument("--devtools-port", type=int, default=8232)
     parser.add_argument("--desktop-program", help="the desktop build's tumbleway, for its frame-time figure")
+    parser.add_argument("--desktop-display", type=int, default=251, help="the X display number of its virtual screen")
     args = parser.parse_args()
     # One server for both folders: the game at /game/, the probe at /probe/.
     root = tempfile.mkdtemp(prefix="tumbleway-sites-")
@@ -167,29 +161,39 @@ async def main():
     server = serve.start(root, "127.0.0.1", args.http_port)
     base = f"http://127.0.0.1:{args.http_port}"
     browser = Chromium(args.devtools_port)
-    page = None
+    pages = []
+    game_built = os.path.isfile(os.path.join(args.site, "tumbleway.wasm"))
     try:
-        page = await browser.open_page()
+        pages.append(await browser.open_page())
+        page = pages[0]
         await probe_tests(page, base)
         await capability_tests(page, base)
-        if os.path.isfile(os.path.join(args.site, "tumbleway.wasm")):
+        if game_built:
             await game_tests(page, base, check)
+            await retry_tests(page, base, check)
+            await shop_tests(page, base, check)
+            await tilt_tests(page, base, check)  # in the scheme the shop's settings chose
             await refused_storage_tests(page, base, check)
-            await frame_time_figures(page, base, args.desktop_program)
+            await frame_time_figures(page, base, args.desktop_program, args.desktop_display)
         else:
             check(False, f"the game is built into {args.site} (make web)")
         await hidden_page_tests(page, base)
+        if game_built:  # in a tab of its own: the first stays hidden
+            pages.append(await browser.new_page())
+            await phone_profile(pages[-1])
+            await hidden_run_tests(pages[-1], base, check)
         print("the whole run:")
-        check(not page.problems, "no console error, uncaught error or failed request"
-              + "".join(f"\n        {problem}" for problem in page.problems))
+        problems = [problem for each in pages for problem in each.problems]
+        check(not problems, "no console error, uncaught error or failed request"
+              + "".join(f"\n        {problem}" for problem in problems))
     except BrowserError as error:
         failures.append(str(error))
         print(f"  FAIL  {error}")
-        if page:
-            print("\n".join("        " + line for line in page.console[-20:] + page.problems))
+        for each in pages:
+            print("\n".join("        " + line for line in each.console[-20:] + each.problems))
     finally:
-        if page:
-            await page.close()
+        for each in pages:
+            await each.close()
         browser.stop()
         server.shutdown()
         shutil.rmtree(root, ignore_errors=True)
