@@ -15,13 +15,15 @@ namespace {
 
 // A stored value as text with its kind in front, exact for doubles (hexadecimal floats).
 std::string valueText(const engine::StoredValue& value) {
-    if (const auto* number = std::get_if<std::int64_t>(&value)) return "i" + std::to_string(*number);
+    // Appended rather than "i" + text: GCC 12 at -O3 warns falsely about the concatenation.
+    std::string out;
+    if (const auto* number = std::get_if<std::int64_t>(&value)) return out.append("i").append(std::to_string(*number));
     if (const auto* real = std::get_if<double>(&value)) {
         char text[40];
         std::snprintf(text, sizeof text, "%a", *real);
-        return std::string("d") + text;
+        return out.append("d").append(text);
     }
-    if (const auto* text = std::get_if<std::string>(&value)) return "s" + *text;
+    if (const auto* text = std::get_if<std::string>(&value)) return out.append("s").append(*text);
     return {};  // nothing stored (or a blob, which the game reads as nothing)
 }
 
