@@ -1,8 +1,8 @@
 #pragma once
 // ByteWriter and ByteReader: fixed-width little-endian numbers and length-prefixed texts in a
 // byte buffer, the same on every machine. Floats travel as their bits, so they come back exact.
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +10,16 @@
 #include <glm/vec2.hpp>
 
 namespace engine {
+
+// The bits of one type read as another of the same size (std::bit_cast, which the browser
+// toolchain's library lacks).
+template <class To, class From>
+To sameBits(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 class ByteWriter {
 public:
@@ -20,8 +30,8 @@ public:
     void u64(std::uint64_t value) { put(value, 8); }
     void i32(std::int32_t value) { u32(static_cast<std::uint32_t>(value)); }
     void i64(std::int64_t value) { u64(static_cast<std::uint64_t>(value)); }
-    void f32(float value) { u32(std::bit_cast<std::uint32_t>(value)); }
-    void f64(double value) { u64(std::bit_cast<std::uint64_t>(value)); }
+    void f32(float value) { u32(sameBits<std::uint32_t>(value)); }
+    void f64(double value) { u64(sameBits<std::uint64_t>(value)); }
     void vec2(glm::vec2 value) {
         f32(value.x);
         f32(value.y);
@@ -49,8 +59,8 @@ public:
     std::uint64_t u64() { return get(8); }
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
     std::int64_t i64() { return static_cast<std::int64_t>(u64()); }
-    float f32() { return std::bit_cast<float>(u32()); }
-    double f64() { return std::bit_cast<double>(u64()); }
+    float f32() { return sameBits<float>(u32()); }
+    double f64() { return sameBits<double>(u64()); }
     glm::vec2 vec2() {
         const float x = f32();
         return {x, f32()};
