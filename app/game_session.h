@@ -25,7 +25,7 @@
 
 namespace engine {
 class Input;
-class StatsReport;
+struct StatsReport;
 class Window;
 }  // namespace engine
 
