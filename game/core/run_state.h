@@ -5,6 +5,7 @@
 // turning runs, the interstitial's pacing, the settings). An engine service: a new engine, as
 // each test makes, starts from a fresh state, and nothing is held in statics.
 #include <functional>
+#include <memory>
 #include <typeindex>
 #include <unordered_map>
 
@@ -14,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "game/core/ball_track.h"
 #include "game/core/game_settings.h"
 
 namespace game {
@@ -105,6 +107,8 @@ public:
     float lastAdTime = -1.0f;
     // The player's settings, shared by every scene.
     GameSettings settings;
+    // The best run the ghost replays in the coming game scene, or none.
+    std::shared_ptr<const BallTrack> ghostTrack;
 
 private:
     std::unordered_map<std::type_index, engine::Ref<engine::Component>> mains_;
