@@ -236,9 +236,10 @@ TEST_F(MainMenu, ArrowsMoveAVisibleFocusAndEnterActivatesIt) {
     pressKey(SDLK_DOWN);
     EXPECT_EQ(navigator->focused()->name(), "PlayButton") << "the first key only shows the focus";
     EXPECT_TRUE(navigator->focusFrame->activeSelf());
-    // Down from Play reaches the skins or backgrounds row.
-    for (int i = 0; i < 4 && navigator->focused()->name() != "SkinsButton"; ++i)
-        pressKey(navigator->focused()->name() == "BackgroundsButton" ? SDLK_LEFT : SDLK_DOWN);
+    // Down from Play reaches the row below it in its middle, Daily; Skins lies to its left.
+    pressKey(SDLK_DOWN);
+    EXPECT_EQ(navigator->focused()->name(), "DailyButton");
+    pressKey(SDLK_LEFT);
     ASSERT_EQ(navigator->focused()->name(), "SkinsButton");
     pressKey(SDLK_RETURN);
     EXPECT_EQ(menu->currentMenu(), game::MainMenuScreen::Skins);
