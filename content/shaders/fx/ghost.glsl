@@ -1,5 +1,6 @@
-// The ghost of the best run: a pale see-through ball, clearer in the middle and brighter at its
-// rim so that its outline reads against the course. "_Color"'s alpha is its opacity.
+// The ghost of the best run: a pale see-through ball, clearer in the middle and a deeper blue at
+// its rim so that its outline reads against grass, sand and snow alike. "_Color"'s alpha is its
+// opacity.
 #pragma instanced vec4 _Color
 #pragma default _Color 0.85 0.92 1.0 0.35
 #include "lib/lighting.glsl"
@@ -25,7 +26,7 @@ in float v_alpha;
 in float v_rim;
 void main() {
     float rim = v_rim * v_rim;
-    float alpha = clamp(v_alpha * (0.55 + 1.3 * rim), 0.0, 1.0);
-    o_color = vec4(v_lit + vec3(0.35) * rim, alpha);
+    float alpha = clamp(v_alpha * (0.55 + 1.5 * rim), 0.0, 1.0);
+    o_color = vec4(mix(v_lit, vec3(0.16, 0.34, 0.78), rim * 0.7), alpha);
 }
 #endif
