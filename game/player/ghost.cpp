@@ -1,6 +1,7 @@
 #include "game/player/ghost.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -8,6 +9,14 @@
 #include "game/core/run_state.h"
 
 namespace game {
+
+namespace {
+// A track position that can be drawn: a damaged one ends the track there.
+std::optional<glm::vec3> drawable(std::optional<glm::vec3> at) {
+    if (at && !(std::isfinite(at->x) && std::isfinite(at->y) && std::isfinite(at->z))) return std::nullopt;
+    return at;
+}
+}  // namespace
 
 void Ghost::onCreate() {
     RunState& run = runStateOf(*this);
@@ -26,7 +35,7 @@ void Ghost::Retry() {
     stepsPastEnd_ = 0;
     opacity_ = 1.0f;
     course_.reset();
-    if (track_) course_ = track_->at(0);
+    if (track_) course_ = drawable(track_->at(0));
     present();
 }
 
@@ -43,10 +52,11 @@ void Ghost::onPhysicsStep() {
 }
 
 void Ghost::follow() {
-    if (const std::optional<glm::vec3> at = track_->at(playSteps_)) {
-        course_ = at;
-        return;
-    }
+    if (stepsPastEnd_ == 0)
+        if (const std::optional<glm::vec3> at = drawable(track_->at(playSteps_))) {
+            course_ = at;
+            return;
+        }
     // Past the end: it stays where the run ended and fades out.
     ++stepsPastEnd_;
     const float faded = static_cast<float>(stepsPastEnd_) * engine()->time().fixedDeltaTime();

@@ -126,6 +126,23 @@ TEST(Ghost, CountsOnlyStepsOfPlayAndFadesOnceTheTrackEnds) {
     EXPECT_EQ(*play.ghost().coursePosition(), positions[1]);
 }
 
+TEST(Ghost, ADamagedPositionEndsTheTrackThere) {
+    std::vector<glm::vec3> positions(40, glm::vec3(0.0f, 0.5f, 2.0f));
+    positions[20] = glm::vec3(0.0f, std::nanf(""), 2.0f);
+    positions[21] = glm::vec3(0.0f, 0.5f, 9.0f);  // what follows the damage is not taken
+    GhostRun play(trackOf(positions));
+    play.frames(25);
+    EXPECT_LT(play.ghost().opacity(), 1.0f);
+    EXPECT_EQ(*play.ghost().coursePosition(), positions[19]);
+    play.frames(40);
+    EXPECT_FALSE(play.drawn());
+    // Damaged from its first position: no ghost at all.
+    GhostRun none(trackOf({glm::vec3(INFINITY, 0.0f, 0.0f), glm::vec3(0.0f)}));
+    none.frames(1);
+    EXPECT_FALSE(none.ghost().shown());
+    EXPECT_FALSE(none.drawn());
+}
+
 TEST(Ghost, TheSettingTurnsItOffStoredAndAtOnce) {
     const auto track = trackOf(std::vector<glm::vec3>(400, glm::vec3(0.0f, 2.0f, 3.0f)));
     {
