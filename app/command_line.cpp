@@ -160,10 +160,10 @@ LaunchOptions parseCommandLine(const std::vector<std::string>& arguments) {
     }
     // Frames only count towards a screenshot; alone they would silently do nothing.
     if (framesGiven && !options.screenshot) throw CommandLineError("--frames needs --screenshot");
-    if (options.date && !options.daily) throw CommandLineError("--date needs --daily");
     if (options.daily && options.seed) throw CommandLineError("--daily cannot go with --seed");
     // A replay plays the launch it recorded: what would change that is refused, not ignored.
-    if (options.replay && (options.scene || options.seed || options.daily || options.autopilot || options.input))
+    if (options.replay && (options.scene || options.seed || options.daily || options.date || options.autopilot ||
+                           options.input))
         throw CommandLineError("--replay takes its scene, seed, course and input from the recording");
     // A headless run has no window to fill the screen with.
     if (options.fullscreen && options.headless) throw CommandLineError("--fullscreen cannot go with --headless");
@@ -197,7 +197,7 @@ std::string usageText() {
            "  --record FILE       write the run's recording (seed, settings, every frame's input) to FILE\n"
            "  --replay FILE       play a recording again, to the same end; saves nothing\n"
            "  --daily             play today's daily course (the same course all day, everywhere)\n"
-           "  --date YYYY-MM-DD   with --daily: that day's course instead of today's\n"
+           "  --date YYYY-MM-DD   the daily course (--daily or the menu's Daily) of that day instead of today's\n"
            "  --stats-file FILE   append one JSON line per finished run to FILE\n"
            "  --input FILE        play a JSON list of timed input events (see the README)\n"
            "  --ads PROFILE       the ad stand-in's behaviour: normal, none (no fill), flaky, slow\n"

@@ -66,9 +66,13 @@ void GameSession::attachServices() {
     // Every run is replayable: its random sources start from its seed (and a --seed run's clock).
     if (runSeed_.scriptedClock)
         game::scriptRunFromSeed(engine_, runSeed_.seed);
+    else if (runSeed_.daily)
+        game::DailyCourse::begin(engine_, *runSeed_.daily);
     else
-        game::scriptRandomFromSeed(runSeed_.seed, runSeed_.daily.has_value());
-    if (runSeed_.daily) engine_.setService(std::make_shared<game::DailyCourse>(*runSeed_.daily));
+        game::scriptRandomFromSeed(runSeed_.seed);
+    // Without --daily, --date is the day the main menu's Daily plays.
+    if (!runSeed_.daily && options_.date)
+        engine_.setService(std::make_shared<game::DailyCourse>(*game::parseCalendarDay(*options_.date), false));
 }
 
 bool GameSession::openWindow() {

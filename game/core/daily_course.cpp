@@ -3,12 +3,16 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <limits>
+#include <memory>
 
 #include "engine/core/engine.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/random.h"
 #include "game/core/game_manager.h"
+#include "game/core/n_random.h"
+#include "game/core/seeded_run.h"
 
 namespace game {
 
@@ -58,8 +62,25 @@ std::string DailyCourse::bestKey(const CalendarDay& day) {
 void DailyCourse::runEnded(engine::Engine& engine, float score) {
     const DailyCourse* daily = engine.service<DailyCourse>();
     auto* store = engine.service<engine::PreferenceStore>();
-    if (!daily || !store) return;
+    if (!daily || !daily->playing() || !store) return;
     store->update(bestKey(daily->day()), engine::StoreMerge::keepLarger(score, 0.0, GameManager::MAX_STORED_SCORE));
+}
+
+CalendarDay DailyCourse::dayToPlay(const engine::Engine& engine) {
+    const DailyCourse* daily = engine.service<DailyCourse>();
+    return daily ? daily->day() : today();
+}
+
+void DailyCourse::begin(engine::Engine& engine, CalendarDay day) {
+    scriptRandomFromSeed(dailySeed(day), true);
+    engine.setService(std::make_shared<DailyCourse>(day));
+}
+
+void DailyCourse::end(engine::Engine& engine) {
+    DailyCourse* daily = engine.service<DailyCourse>();
+    if (!daily || !daily->playing_) return;
+    daily->playing_ = false;
+    nRandom::seedCourse(static_cast<std::uint32_t>(nRandom::get(0, std::numeric_limits<int>::max())), false);
 }
 
 }  // namespace game

@@ -30,18 +30,30 @@ CalendarDay today();
 // (2027-01-03 is 20270103). Part of the game's promise: never change it.
 std::uint32_t dailySeed(const CalendarDay& day);
 
-// An engine service while a daily course is played.
+// An engine service while a daily course is played (`playing`), or, not playing, the day that
+// stands in for today when the main menu starts one (--date).
 class DailyCourse {
 public:
-    explicit DailyCourse(CalendarDay day) : day_(day) {}
+    explicit DailyCourse(CalendarDay day, bool playing = true) : day_(day), playing_(playing) {}
     const CalendarDay& day() const { return day_; }
+    bool playing() const { return playing_; }
     // The preference key of a day's best score: "DailyBest-YYYY-MM-DD".
     static std::string bestKey(const CalendarDay& day);
     // A run ended with `score`: in a daily session the day's best keeps the larger.
     static void runEnded(engine::Engine& engine, float score);
 
+    // The day a daily course started now plays: the stand-in's, else today.
+    static CalendarDay dayToPlay(const engine::Engine& engine);
+    // From now on the session plays `day`'s course, as --daily starts it: the random sources
+    // from the day's seed, every run's course the day's.
+    static void begin(engine::Engine& engine, CalendarDay day);
+    // A daily session ends (the menu starts an ordinary run): courses go on run by run again,
+    // from a seed drawn from play's source, so that a replayed session draws the same.
+    static void end(engine::Engine& engine);
+
 private:
     CalendarDay day_;
+    bool playing_ = true;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@ struct GameSettings {
     int fpsLimit = 0;
     bool highResOn = false;
     float renderScale = 1.0f;  // of the window's size the world is drawn at, 0.5 to 1
+    bool ghostOn = true;       // the ghost of the best run rolls beside the ball
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/ui/ui_call.h"
 #include "game/player/game_camera.h"
+#include "game/player/ghost.h"
 #include "game/player/joystick.h"
 #include "game/player/player.h"
 #include "game/player/player_controller_acceleration.h"
@@ -19,6 +20,7 @@ void registerPlayerComponents() {
     ComponentRegistry::add<Joystick>("Joystick");
     ComponentRegistry::add<GameCamera>("GameCamera");
     ComponentRegistry::add<RollingSound>("RollingSound");
+    ComponentRegistry::add<Ghost>("Ghost");
 
     // What the options panels and jump buttons may be bound to.
     using Tilt = PlayerControllerAcceleration;

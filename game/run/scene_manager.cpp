@@ -15,6 +15,7 @@
 #include "game/core/run_statistics.h"
 #include "game/course/platform_manager.h"
 #include "game/player/game_camera.h"
+#include "game/player/ghost.h"
 #include "game/player/player.h"
 #include "game/services/game_ad_manager.h"
 #include "game/ui/game_menu_manager.h"
@@ -198,6 +199,7 @@ void SceneManager::Retry() {
     }
     if (Game) Game->GameDifficulty = GameManager::GAME_DIFFICULTY_MIN;
     if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->Retry();
+    if (Ghost* live = runStateOf(*this).main<Ghost>().get()) live->Retry();
     if (PlatformManager* live = runStateOf(*this).main<PlatformManager>().get()) live->OnGameStart();
 }
 

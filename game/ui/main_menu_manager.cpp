@@ -12,10 +12,12 @@
 #include "engine/platform/preference_store.h"
 #include "engine/ui/ui_image.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/daily_course.h"
 #include "game/core/game_manager.h"
 #include "game/core/progress.h"
 #include "game/core/run_state.h"
 #include "game/core/stored_number.h"
+#include "game/ui/number_format.h"
 
 namespace game {
 
@@ -135,6 +137,13 @@ void MainMenuManager::UpdateTexts() {
     if (!game) return;
     if (AnimatedNumber* best = BestScoreText.get()) best->startCount(game->BestScore);
     if (AnimatedNumber* gems = EarnedGemsText.get()) gems->startCount(static_cast<float>(game->EarnedGems));
+    if (engine::UiText* daily = DailyBestText.get()) {
+        const std::string key = DailyCourse::bestKey(DailyCourse::dayToPlay(*engine()));
+        const float best = readStoredFloat(engine()->service<engine::PreferenceStore>(), key, 0.0f, 0.0f,
+                                           GameManager::MAX_STORED_SCORE);
+        daily->setText(best > 0.0f ? "Today's best " + formatScaledNumber(best, GameManager::SCORE_DEC) + "m"
+                                   : "A new course every day");
+    }
 }
 
 void MainMenuManager::AddGem(int num) {
@@ -243,9 +252,21 @@ void MainMenuManager::StartGame(const std::string& BGName) {
     engine::Engine* e = engine();
     // A name that is no scene of the list would stop the program at the load: stay in the menu.
     if (!e || !e->project().sceneIndex(BGName)) return;
+    DailyCourse::end(*e);
+    loadGame(BGName);
+}
+
+void MainMenuManager::StartDaily(const std::string& BGName) {
+    engine::Engine* e = engine();
+    if (!e || !e->project().sceneIndex(BGName)) return;
+    DailyCourse::begin(*e, DailyCourse::dayToPlay(*e));
+    loadGame(BGName);
+}
+
+void MainMenuManager::loadGame(const std::string& sceneName) {
     destroyMenuBanner();
     showScreen(MainMenuScreen::Loading);
-    startRoutine(loadAfterShown(BGName));
+    startRoutine(loadAfterShown(sceneName));
 }
 
 engine::Routine MainMenuManager::loadAfterShown(std::string sceneName) {

@@ -82,6 +82,8 @@ public:
     engine::Ref<engine::GameObject> AdFailedMenu;
     engine::Ref<AnimatedNumber> BestScoreText;
     engine::Ref<AnimatedNumber> EarnedGemsText;
+    // Under the Daily entry: the best of the day's course so far.
+    engine::Ref<engine::UiText> DailyBestText;
     // Button templates and the lists they are cloned into.
     engine::Ref<engine::GameObject> PlayerButtonPrefab;
     engine::Ref<engine::GameObject> BGButtonPrefab;
@@ -104,7 +106,7 @@ public:
                           field("MenuSettings", &M::MenuSettings), field("MenuInfo", &M::MenuInfo),
                           field("MenuLoading", &M::MenuLoading), field("AdLoadingMenu", &M::AdLoadingMenu),
                           field("AdFailedMenu", &M::AdFailedMenu), field("BestScoreText", &M::BestScoreText),
-                          field("EarnedGemsText", &M::EarnedGemsText),
+                          field("EarnedGemsText", &M::EarnedGemsText), field("DailyBestText", &M::DailyBestText),
                           field("PlayerButtonPrefab", &M::PlayerButtonPrefab),
                           field("BGButtonPrefab", &M::BGButtonPrefab),
                           field("playerBtnContent", &M::playerBtnContent), field("BGBtnContent", &M::BGBtnContent)};
@@ -144,6 +146,8 @@ public:
     void ShowPurchaseDialog(int price, std::function<void()> call);
     // Shows the loading screen and loads the game scene of that name in place of the menu.
     void StartGame(const std::string& BGName);
+    // The day's course in that background, as --daily starts it (--date stands in for today).
+    void StartDaily(const std::string& BGName);
 
     // The rewarded-ad flow: the offer's schedule, its buttons and the ad's events.
     void ScheduleAd();
@@ -192,6 +196,8 @@ private:
     // Buys the item through the progress rules and shows the stored balance; true when it is
     // owned now.
     bool buy(PurchaseButton& item);
+    // The loading screen, then the game scene.
+    void loadGame(const std::string& sceneName);
     engine::Routine loadAfterShown(std::string sceneName);
     MainMenuScreen currentMenu_ = MainMenuScreen::Home;
 };

@@ -4,6 +4,7 @@
 #include "game/ui/animated_number.h"
 #include "game/ui/click_sound.h"
 #include "game/ui/game_menu_manager.h"
+#include "game/ui/ghost_marker.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/menu_navigator.h"
 #include "game/ui/settings_manager.h"
@@ -24,6 +25,7 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<SettingsManager>("SettingsManager");
     ComponentRegistry::add<ClickSound>("ClickSound");
     ComponentRegistry::add<Toast>("Toast");
+    ComponentRegistry::add<GhostMarker>("GhostMarker");
     ComponentRegistry::add<UnsavedProgressNote>("UnsavedProgressNote");
 
     // What the panels' buttons, sliders, toggles and drop-downs may call.
@@ -35,6 +37,7 @@ void registerInterfaceComponents() {
     UiActions::add("GameMenuManager.toMainMenu", &GameMenuManager::toMainMenu);
     UiActions::add("MainMenuManager.changeMenu", &MainMenuManager::changeMenu);
     UiActions::add("MainMenuManager.StartGame", &MainMenuManager::StartGame);
+    UiActions::add("MainMenuManager.StartDaily", &MainMenuManager::StartDaily);
     UiActions::add("MainMenuManager.OpenLeaderboard", &MainMenuManager::OpenLeaderboard);
     UiActions::add("MainMenuManager.openLink", &MainMenuManager::openLink);
     UiActions::add("MainMenuManager.QuitGame", &MainMenuManager::QuitGame);
@@ -51,6 +54,7 @@ void registerInterfaceComponents() {
     UiActions::add("SettingsManager.changeFPS", &SettingsManager::changeFPS);
     UiActions::add("SettingsManager.SetHighRes", &SettingsManager::SetHighRes);
     UiActions::add("SettingsManager.ChangeRenderScale", &SettingsManager::ChangeRenderScale);
+    UiActions::add("SettingsManager.SetGhost", &SettingsManager::SetGhost);
     UiActions::add("SettingsManager.ResetSettings", &SettingsManager::ResetSettings);
     UiActions::add("UIAnimator.Play", &UIAnimator::Play);
 }

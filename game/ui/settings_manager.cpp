@@ -52,6 +52,7 @@ void SettingsManager::LoadSettings() {
     changeFPS(readStoredInt(store, PREF_FPS, DEFAULT_FPS, FPSTYPE_60, FPSTYPE_50));
     SetHighRes(readStoredInt(store, PREF_HIGH_RES, 1, -kAnyInt, kAnyInt) > 0);
     ChangeRenderScale(readStoredFloat(store, PREF_RENDER_SCALE, DEFAULT_RENDER_SCALE, MIN_RENDER_SCALE, 1.0f));
+    SetGhost(readStoredInt(store, PREF_GHOST, 1, -kAnyInt, kAnyInt) > 0);
 }
 
 void SettingsManager::InitUI() {
@@ -63,6 +64,7 @@ void SettingsManager::InitUI() {
     if (engine::Dropdown* d = FPSLimitDropDown.get()) d->setValue(settings().fpsLimit);
     if (engine::Toggle* t = HighResToggle.get()) t->setIsOn(settings().highResOn);
     if (engine::Slider* s = RenderScaleSlider.get()) s->setValue(settings().renderScale);
+    if (engine::Toggle* t = GhostToggle.get()) t->setIsOn(settings().ghostOn);
 }
 
 void SettingsManager::ChangeSFXVolume(float vol) {
@@ -146,6 +148,11 @@ void SettingsManager::ChangeRenderScale(float scale) {
     if (engine::PreferenceStore* store = storeOf(*this)) store->setFloat(PREF_RENDER_SCALE, scale);
 }
 
+void SettingsManager::SetGhost(bool state) {
+    settings().ghostOn = state;
+    if (engine::PreferenceStore* store = storeOf(*this)) store->setInt(PREF_GHOST, state ? 1 : 0);
+}
+
 void SettingsManager::ResetSettings() {
     ChangeSFXVolume(DEFAULT_SFX_VOLUME);
     ChangeMusicVolume(DEFAULT_MUSIC_VOLUME);
@@ -155,6 +162,7 @@ void SettingsManager::ResetSettings() {
     changeFPS(DEFAULT_FPS);
     SetHighRes(true);
     ChangeRenderScale(DEFAULT_RENDER_SCALE);
+    SetGhost(true);
     InitUI();
 }
 

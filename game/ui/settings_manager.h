@@ -1,6 +1,6 @@
 #pragma once
 // SettingsManager: the player's settings (volumes, control scheme, frame-rate cap, high-resolution
-// shading, render scale). Loads them from the preference store when its scene starts, applies each at once,
+// shading, render scale, the ghost). Loads them from the preference store when its scene starts, applies each at once,
 // stores every change and drives the settings panel's controls.
 #include <memory>
 #include <optional>
@@ -61,6 +61,7 @@ public:
     static constexpr std::string_view PREF_RENDER_SCALE = "RenderScale";
     static constexpr float DEFAULT_RENDER_SCALE = 1.0f;
     static constexpr float MIN_RENDER_SCALE = 0.5f;
+    static constexpr std::string_view PREF_GHOST = "GhostOn";
 
     // The controls of the settings panel.
     engine::Ref<engine::Slider> sfxSlider;
@@ -69,6 +70,7 @@ public:
     engine::Ref<engine::Dropdown> FPSLimitDropDown;
     engine::Ref<engine::Toggle> HighResToggle;
     engine::Ref<engine::Slider> RenderScaleSlider;
+    engine::Ref<engine::Toggle> GhostToggle;
     // The control schemes; the first is the default.
     std::vector<ControllerSettings> controllerSettings;
 
@@ -78,7 +80,7 @@ public:
         return std::tuple{field("sfxSlider", &S::sfxSlider), field("musicSlider", &S::musicSlider),
                           field("controllerType", &S::controllerType), field("FPSLimitDropDown", &S::FPSLimitDropDown),
                           field("HighResToggle", &S::HighResToggle), field("RenderScaleSlider", &S::RenderScaleSlider),
-                          field("controllerSettings", &S::controllerSettings)};
+                          field("GhostToggle", &S::GhostToggle), field("controllerSettings", &S::controllerSettings)};
     }
 
     // Bound to the settings panel's controls.
@@ -90,6 +92,8 @@ public:
     void SetHighRes(bool state);
     // The world drawn at `scale` of the window's size (held to 0.5 to 1), the interface sharp.
     void ChangeRenderScale(float scale);
+    // The ghost of the best run shown (on by default) or not.
+    void SetGhost(bool state);
     void ResetSettings();
 
     // Reads every setting from the store and applies it.

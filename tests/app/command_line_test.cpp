@@ -103,13 +103,13 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         {{"Meadow"}, "Meadow"},
         {{"--daily", "--date", "2027-02-29"}, "2027-02-29"},  // no such day
         {{"--daily", "--date", "tomorrow"}, "tomorrow"},
-        {{"--date", "2027-01-03"}, "--daily"},
         {{"--daily", "--seed", "3"}, "--seed"},
         {{"--record", ""}, "--record"},
         {{"--replay"}, "--replay"},
         {{"--replay", "a.replay", "--seed", "3"}, "--replay"},  // the recording has its own
         {{"--replay", "a.replay", "--scene", "Desert"}, "--replay"},
         {{"--replay", "a.replay", "--daily"}, "--replay"},
+        {{"--replay", "a.replay", "--date", "2027-01-03"}, "--replay"},
         {{"--replay", "a.replay", "--autopilot"}, "--replay"},
     };
     for (const auto& [arguments, named] : cases) {

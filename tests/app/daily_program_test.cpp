@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/platform/leaderboard_store.h"
 #include "engine/platform/preference_store.h"
 #include "program_runner.h"
 
@@ -48,6 +50,35 @@ TEST(Daily, TheDaysCourseIsTheSameOnEveryStartAndTheDaysBestIsKept) {
     EXPECT_GT(first.stats.value("runs", 0), 0) << first.stats.dump();
     EXPECT_NEAR(first.dayBest, first.stats["score_best"].get<float>(), 0.006);  // the line rounds to hundredths
     EXPECT_EQ(runProgram("--headless --daily --date 2027-02-30").status, 2);
+}
+
+// The course the menu's Daily entry starts on `day` (--date standing in for today), after a
+// short roll: the segments built so far are the day's first ones.
+nlohmann::json menuDaily(const std::string& day, const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() / ("tumbleway_menu_daily_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    engine::LeaderboardStore(folder).rememberSignIn(false);  // no sign-in prompt over the menu
+    std::ofstream(folder / "script.json") << R"([{"at": 0.5, "tap": "Daily"}])";
+    const Outcome run = runProgram("--headless --date " + day + " --input " + (folder / "script.json").string() +
+                                   " --steps 140 --stats --data-dir " + folder.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::filesystem::remove_all(folder);
+    return lastLineAsJson(run.output);
+}
+
+TEST(Daily, TheMenusDailyEntryStartsTheDaysCourseAsTheCommandLineDoes) {
+    const nlohmann::json fromMenu = menuDaily("2027-01-03", "a"), tomorrow = menuDaily("2027-01-04", "b");
+    const Outcome fromCommandLine = runProgram("--headless --daily --date 2027-01-03 --steps 100 --stats --data-dir " +
+                                               (std::filesystem::temp_directory_path() /
+                                                ("tumbleway_menu_daily_c_" + std::to_string(::getpid())))
+                                                   .string());
+    const nlohmann::json daily = lastLineAsJson(fromCommandLine.output);
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("tumbleway_menu_daily_c_" + std::to_string(::getpid())));
+    ASSERT_TRUE(fromMenu.contains("segments_by_template")) << fromMenu.dump();
+    EXPECT_EQ(fromMenu["scene"], "Meadow");
+    EXPECT_EQ(fromMenu["segments_by_template"], daily["segments_by_template"]);
+    EXPECT_NE(fromMenu["segments_by_template"], tomorrow["segments_by_template"]);
 }
 
 }  // namespace

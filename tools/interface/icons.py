@@ -31,6 +31,8 @@ icons['landscape'] = [(minus(box(64, 64, 48, 38, 10), box(64, 64, 38, 28, 4)), W
                       (union(poly([(30, 88), (54, 52), (76, 88)]), poly([(56, 88), (80, 62), (98, 88)]), circle(86, 46, 8)), W)]
 icons['trash'] = [(union(box(64, 30, 36, 6, 3), box(64, 22, 12, 6, 3),
                          minus(box(64, 76, 28, 38, 6), union(box(52, 78, 3, 26, 2), box(76, 78, 3, 26, 2)))), W)]
+icons['calendar'] = [(union(minus(box(64, 70, 42, 38, 8), box(64, 79, 32, 21, 3)), box(44, 28, 6, 12, 3), box(84, 28, 6, 12, 3),
+                            box(64, 79, 10, 10, 2)), W)]
 # A bright faceted gem like the course's.
 gem_top = poly([(36, 28), (92, 28), (114, 52), (14, 52)], 2)
 gem_bottom = poly([(14, 54), (114, 54), (64, 112)], 2)

@@ -107,6 +107,39 @@ def toggle(path, name, r, on, calls):
 def row_label(name, y, s, x=0, w=420):
     return label(name, at([0, 1], [x, y], [w, 40], [0, 1]), s, 28, SOFT, "Quicksand-Bold", "MiddleLeft")
 
+def general_settings(path, target=ROOT, dropdown_extra=None):
+    # The rows of the settings panels' general column, shared by the in-game panel and the main
+    # menu's screen. The frame-rate row comes first so that its list opens down over the rows
+    # below; a label sits 8 units lower than its 56-unit control to share its middle.
+    def row(i):
+        return -70 * i
+    def to(method):
+        return call(method, target)
+    dropdown = {"type": "Dropdown", "options": ["60 fps", "30 fps", "40 fps", "45 fps", "50 fps"], "value": 0,
+                "captionText": path + "/FpsDropdown/Label", "itemHeight": 56, "chosenColor": "#dbe4ff",
+                "itemTextColor": INK, "cornerRadius": 16}
+    dropdown.update(dropdown_extra or {})
+    dropdown["onValueChanged"] = [to("SettingsManager.changeFPS")]
+    return [
+        row_label("FpsLabel", row(0) - 10, "Frame rate"),
+        node("FpsDropdown", at([1, 1], [0, row(0)], [220, 60], [1, 1]), [
+            image("#edf2ff", "RoundedRect", 18), dropdown, {"type": "ClickSound"}], [
+            label("Label", rect([0, 0], [1, 1], [0, 0.5], [22, 0], [-70, 0]), "60 fps", 30, BLUE, "Quicksand-Bold", "MiddleLeft"),
+            icon("Arrow", at([1, 0.5], [-30, 0], [26, 26], [0.5, 0.5]), "arrow_right", BLUE)]),
+        row_label("HighResLabel", row(1) - 8, "High resolution"),
+        toggle(path, "HighResToggle", at([1, 1], [0, row(1)], [260, 56], [1, 1]), True, [to("SettingsManager.SetHighRes")]),
+        row_label("GhostLabel", row(2) - 8, "Ghost of best run"),
+        toggle(path, "GhostToggle", at([1, 1], [0, row(2)], [260, 56], [1, 1]), True, [to("SettingsManager.SetGhost")]),
+        row_label("SfxLabel", row(3) - 8, "Sound effects", w=220),
+        slider(path, "SfxSlider", at([1, 1], [0, row(3)], [250, 56], [1, 1]), 1.0, calls=[to("SettingsManager.ChangeSFXVolume")]),
+        row_label("MusicLabel", row(4) - 8, "Music", w=220),
+        slider(path, "MusicSlider", at([1, 1], [0, row(4)], [250, 56], [1, 1]), 0.5,
+               calls=[to("SettingsManager.ChangeMusicVolume")]),
+        row_label("RenderScaleLabel", row(5) - 8, "Render scale", w=220),
+        slider(path, "RenderScaleSlider", at([1, 1], [0, row(5)], [250, 56], [1, 1]), 1.0, 0.5, 1.0,
+               [to("SettingsManager.ChangeRenderScale")]),
+    ]
+
 def dim(name="Dim"):
     return node(name, FILL, [image(DIM, raycast=True)])
 
@@ -129,7 +162,19 @@ def focus_frame():
 # ---------------------------------------------------------------- HUD
 HUD = C + "/HUD"
 pill = "#14244dB3"
+def ghost_marker():
+    # A disc with the metres ahead, and a chevron on its rim that the Arrow turns towards the ghost.
+    me = HUD + "/GhostMarker/Pointer"
+    return node("GhostMarker", FILL, [{"type": "GhostMarker", "pointer": me, "arrow": me + "/Arrow",
+                                        "distanceText": me + "/Disc/Distance", "margin": 76}], [
+        node("Pointer", at([0, 0], [0, 0], [84, 84], [0.5, 0.5]), active=False, children=[
+            node("Arrow", FILL, children=[icon("Chevron", at([0.5, 0.5], [50, 0], [34, 34], [0.5, 0.5]), "arrow_right", "#e7f5ff")]),
+            node("Disc", FILL, [image(pill, "Circle", raycast=False)], [
+                node("Ring", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-10, -10]), [image("#e7f5ff59", "Circle", raycast=False)]),
+                label("Distance", FILL, "0 m", 24, "#ffffff", "Quicksand-Bold")])])])
+
 hud = node("HUD", FILL, children=[
+    ghost_marker(),
     node("GemSlot", at([0, 1], [28, -26], [190, 72], [0, 1]), [
         animator(duration=0.45, startDelay=0.35, AnimateScale=True, startScale=[0, 0, 1], endScale=[1, 1, 1])], [
         node("Pill", FILL, [image(pill, "RoundedRect", 36, raycast=False)]),
@@ -235,30 +280,7 @@ settings = node("SettingsMenu", FILL, active=False, children=[
     card("Card", [1120, 640], [
         label("Title", at([0.5, 1], [0, -24], [600, 64], [0.5, 1]), "Settings", 54, INK),
         node("Divider", at([0.5, 1], [0, -110], [4, 400], [0.5, 1]), [image("#e3e8f7", "RoundedRect", 2, raycast=False)]),
-        node("General", at([0, 1], [56, -104], [480, 420], [0, 1]), children=[
-            # The frame-rate row comes first so that its list opens down over the rows below, inside the card.
-            row_label("SfxLabel", -160, "Sound effects"),
-            slider(LEFT, "SfxSlider", at([0, 1], [0, -200], [480, 56], [0, 1]), 1.0,
-                   calls=[call("SettingsManager.ChangeSFXVolume")]),
-            row_label("MusicLabel", -264, "Music"),
-            slider(LEFT, "MusicSlider", at([0, 1], [0, -304], [480, 56], [0, 1]), 0.5,
-                   calls=[call("SettingsManager.ChangeMusicVolume")]),
-            row_label("FpsLabel", -10, "Frame rate"),
-            node("FpsDropdown", at([1, 1], [0, 0], [220, 60], [1, 1]), [
-                image("#edf2ff", "RoundedRect", 18),
-                {"type": "Dropdown", "options": ["60 fps", "30 fps", "40 fps", "45 fps", "50 fps"], "value": 0,
-                 "captionText": LEFT + "/FpsDropdown/Label", "itemHeight": 56, "chosenColor": "#dbe4ff",
-                 "itemTextColor": INK, "cornerRadius": 16, "listBounds": SM, "onValueChanged": [call("SettingsManager.changeFPS")]},
-                {"type": "ClickSound"}], [
-                label("Label", rect([0, 0], [1, 1], [0, 0.5], [22, 0], [-70, 0]), "60 fps", 30, BLUE, "Quicksand-Bold", "MiddleLeft"),
-                icon("Arrow", at([1, 0.5], [-30, 0], [26, 26], [0.5, 0.5]), "arrow_right", BLUE)]),
-            row_label("HighResLabel", -96, "High resolution"),
-            toggle(LEFT, "HighResToggle", at([1, 1], [0, -88], [260, 56], [1, 1]), True,
-                   [call("SettingsManager.SetHighRes")]),
-            row_label("RenderScaleLabel", -374, "Render scale", w=220),
-            slider(LEFT, "RenderScaleSlider", at([1, 1], [0, -366], [250, 56], [1, 1]), 1.0, 0.5, 1.0,
-                   [call("SettingsManager.ChangeRenderScale")]),
-        ]),
+        node("General", at([0, 1], [56, -104], [480, 420], [0, 1]), children=general_settings(LEFT, dropdown_extra={"listBounds": SM})),
         node("Scheme", at([1, 1], [-56, -104], [480, 420], [1, 1]), children=[
             row_label("ControlsLabel", 0, "Controls", w=480),
             button("LeftArrow", at([0, 1], [0, -84], [72, 72], [0, 1]), [call("SettingsManager.ControlTypeShiftLeft")], "#edf2ff",
@@ -327,6 +349,7 @@ interface = {
          "sfxSlider": LEFT + "/SfxSlider", "musicSlider": LEFT + "/MusicSlider",
          "controllerType": RIGHT + "/Picture", "FPSLimitDropDown": LEFT + "/FpsDropdown",
          "HighResToggle": LEFT + "/HighResToggle", "RenderScaleSlider": LEFT + "/RenderScaleSlider",
+         "GhostToggle": LEFT + "/GhostToggle",
          "controllerSettings": [
              {"icon": "ui/scheme_joystick", "controller": ROOT + "/Controls/Joystick Controls",
               "SettingsMenu": JOY, "gameUI": HUD + "/JoystickControls"},

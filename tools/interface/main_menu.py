@@ -8,7 +8,7 @@ import json, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from interface import (INK, SOFT, BLUE, GREEN, ORANGE, GREY, PANEL, TRACK, rect, at, FILL, node, text, image,
                        call as _call, animator, label, icon, button, slider, toggle, row_label, dim, card,
-                       focus_frame)
+                       focus_frame, general_settings)
 
 ROOT = "Menu"
 C = ROOT + "/Canvas"
@@ -96,9 +96,11 @@ def reward_button():
         label("Amount", at([0, 0.5], [104, -16], [84, 48], [0, 0.5]), "+30", 40, "#ffffff", "Quicksand-Bold", "MiddleLeft"),
         icon("Gem", at([0, 0.5], [212, -16], [44, 44], [0.5, 0.5]), "gem")])
 
-def menu_tile(name, x, caption, sprite, color, argument):
-    return pill_button(name, at([0.5, 0.5], [x, -150], [340, 96], [0.5, 0.5]), "MainMenuManager.changeMenu", argument,
-                       color, caption, sprite, 32)
+TEAL = "#12b886"
+
+def menu_tile(name, x, caption, sprite, color, argument, method="MainMenuManager.changeMenu", click=False):
+    return pill_button(name, at([0.5, 0.5], [x, -150], [320, 96], [0.5, 0.5]), method, argument, color, caption, sprite, 32,
+                       click)
 
 home = screen("Home", [
     label("Title", at([0.5, 1], [0, -118], [1000, 140], [0.5, 1]), "Tumbleway", 120, "#ffffff", outline=6),
@@ -110,8 +112,11 @@ home = screen("Home", [
     counter("Best", at([0, 1], [28, -24], [330, 72], [0, 1]), "BEST", 100, "m"),
     pill_button("PlayButton", at([0.5, 0.5], [0, -24], [380, 124], [0.5, 0.5]), "MainMenuManager.StartGame",
                 BACKGROUNDS[0][0], GREEN, "Play", "play", 56, click=True),
-    menu_tile("SkinsButton", -185, "Skins", "ball", ORANGE, 1),
-    menu_tile("BackgroundsButton", 185, "Backgrounds", "landscape", BLUE, 2),
+    menu_tile("SkinsButton", -340, "Skins", "ball", ORANGE, 1),
+    # Today's course, the same for everyone all day, in the first background; its best under it.
+    menu_tile("DailyButton", 0, "Daily", "calendar", TEAL, BACKGROUNDS[0][0], "MainMenuManager.StartDaily", click=True),
+    label("DailyBest", at([0.5, 0.5], [0, -218], [300, 36], [0.5, 0.5]), "", 26, "#ffffff", "Quicksand-Bold", outline=2),
+    menu_tile("BackgroundsButton", 340, "Backgrounds", "landscape", BLUE, 2),
     # A column in the corner: a row along the bottom would run under the banner on narrower screens.
     round_button("SettingsButton", at([0, 0], [28, 28], [88, 88], [0, 0]), "MainMenuManager.changeMenu", 3, PILL,
                  "settings"),
@@ -157,27 +162,7 @@ settings = screen("Settings", header("Settings") + [
         node("Shadow", rect([0, 0], [1, 1], [0.5, 0.5], [0, -8], [12, 12]), [image("#0d1a3a38", "RoundedRect", 46, raycast=False)]),
         node("Face", FILL, [image(PANEL, "RoundedRect", 40, raycast=True)]),
         node("Divider", at([0.5, 1], [0, -40], [4, 360], [0.5, 1]), [image("#e3e8f7", "RoundedRect", 2, raycast=False)]),
-        node("General", at([0, 1], [56, -36], [480, 420], [0, 1]), children=[
-            row_label("SfxLabel", 0, "Sound effects"),
-            slider(GEN, "SfxSlider", at([0, 1], [0, -40], [480, 56], [0, 1]), 1.0, calls=[call("SettingsManager.ChangeSFXVolume")]),
-            row_label("MusicLabel", -104, "Music"),
-            slider(GEN, "MusicSlider", at([0, 1], [0, -144], [480, 56], [0, 1]), 0.5,
-                   calls=[call("SettingsManager.ChangeMusicVolume")]),
-            row_label("FpsLabel", -222, "Frame rate"),
-            node("FpsDropdown", at([1, 1], [0, -212], [220, 60], [1, 1]), [
-                image(LIGHT, "RoundedRect", 18),
-                {"type": "Dropdown", "options": ["60 fps", "30 fps", "40 fps", "45 fps", "50 fps"], "value": 0,
-                 "captionText": GEN + "/FpsDropdown/Label", "itemHeight": 56, "chosenColor": "#dbe4ff",
-                 "itemTextColor": INK, "cornerRadius": 16, "onValueChanged": [call("SettingsManager.changeFPS")]},
-                {"type": "ClickSound"}], [
-                label("Label", rect([0, 0], [1, 1], [0, 0.5], [22, 0], [-70, 0]), "60 fps", 30, BLUE, "Quicksand-Bold", "MiddleLeft"),
-                icon("Arrow", at([1, 0.5], [-30, 0], [26, 26], [0.5, 0.5]), "arrow_right", BLUE)]),
-            row_label("HighResLabel", -308, "High resolution"),
-            toggle(GEN, "HighResToggle", at([1, 1], [0, -300], [260, 56], [1, 1]), True, [call("SettingsManager.SetHighRes")]),
-            row_label("RenderScaleLabel", -374, "Render scale", w=220),
-            slider(GEN, "RenderScaleSlider", at([1, 1], [0, -366], [250, 56], [1, 1]), 1.0, 0.5, 1.0,
-                   [call("SettingsManager.ChangeRenderScale")]),
-        ]),
+        node("General", at([0, 1], [56, -36], [480, 420], [0, 1]), children=general_settings(GEN, ROOT)),
         node("Scheme", at([1, 1], [-56, -36], [480, 420], [1, 1]), children=[
             row_label("ControlsLabel", 0, "Controls", w=480),
             button("LeftArrow", at([0, 1], [0, -84], [72, 72], [0, 1]), [call("SettingsManager.ControlTypeShiftLeft")], LIGHT,
@@ -317,13 +302,14 @@ menu = {
          "MenuHome": H, "MenuSkin": C + "/Skins", "MenuBG": C + "/Backgrounds", "MenuSettings": C + "/Settings",
          "MenuInfo": C + "/Info", "MenuLoading": C + "/Loading",
          "AdLoadingMenu": C + "/AdLoadingMenu", "AdFailedMenu": C + "/AdFailedMenu",
-         "BestScoreText": H + "/Best/Value", "EarnedGemsText": C + "/Wallet/Value",
+         "BestScoreText": H + "/Best/Value", "EarnedGemsText": C + "/Wallet/Value", "DailyBestText": H + "/DailyBest",
          "PlayerButtonPrefab": {"template": "UI/SkinButton"}, "BGButtonPrefab": {"template": "UI/BackgroundButton"},
          "playerBtnContent": C + "/Skins/List/Content", "BGBtnContent": C + "/Backgrounds/List/Content"},
         {"type": "SettingsManager",
          "sfxSlider": GEN + "/SfxSlider", "musicSlider": GEN + "/MusicSlider",
          "controllerType": SCH + "/Picture", "FPSLimitDropDown": GEN + "/FpsDropdown",
          "HighResToggle": GEN + "/HighResToggle", "RenderScaleSlider": GEN + "/RenderScaleSlider",
+         "GhostToggle": GEN + "/GhostToggle",
          "controllerSettings": [
              {"icon": "ui/scheme_joystick", "controller": CONTROLS + "/Joystick Controls", "SettingsMenu": JOY},
              {"icon": "ui/scheme_tilt", "controller": CONTROLS + "/Tilt Controls", "SettingsMenu": TILT}]},

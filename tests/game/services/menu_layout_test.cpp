@@ -69,7 +69,8 @@ TEST_P(MenuLayout, TheHomeScreenKeepsEveryControlClearOfTheBannerAndOfEachOther)
         "Home/Title",          "Home/Tagline",      "Home/Best",
         "Wallet",              "Home/PlayButton",   "Home/SkinsButton",
         "Home/BackgroundsButton", "Home/SettingsButton", "Home/InfoButton",
-        "Home/LeaderboardButton", "Home/QuitButton", "Home/RewardOffer/RewardButton"};
+        "Home/LeaderboardButton", "Home/QuitButton", "Home/RewardOffer/RewardButton",
+        "Home/DailyButton",    "Home/DailyBest"};
     std::vector<engine::UiRect> rects;
     for (const std::string& part : parts) rects.push_back(rectOf(part));
     const glm::vec2 screen(GetParam().width, GetParam().height);

@@ -15,7 +15,9 @@
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/ui_system.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/daily_course.h"
 #include "game/core/game_manager.h"
+#include "game/core/n_random.h"
 #include "game/core/run_state.h"
 #include "game/player/player.h"
 #include "game/run/scene_manager.h"
@@ -190,6 +192,37 @@ TEST_F(MainMenu, AStoredSkinThatIsNotOwnedGivesWayToTheFreeOneAtStart) {
     }
 }
 
+TEST_F(MainMenu, TheDailyEntryShowsTheDaysBestAndStartsTheDaysCourseUntilPlay) {
+    const game::CalendarDay day{2027, 1, 3};
+    world.engine->setService(std::make_shared<game::DailyCourse>(day, false));  // as --date sets it
+    world.store->setFloat("DailyBest-2027-01-03", 84.5f);
+    world.store->setFloat("DailyBest-2027-01-02", 300.0f);  // another day's
+    open();
+    EXPECT_EQ(menu->DailyBestText->text, "Today's best 84.50m");
+    world.engine->setService(std::make_shared<game::DailyCourse>(game::CalendarDay{2027, 1, 4}, false));
+    menu->UpdateTexts();
+    EXPECT_EQ(menu->DailyBestText->text, "A new course every day");
+    world.engine->setService(std::make_shared<game::DailyCourse>(day, false));
+
+    menu->StartDaily("NoSuchScene");  // stays in the menu, no daily session
+    EXPECT_FALSE(world.engine->service<game::DailyCourse>()->playing());
+    menu->StartDaily("Meadow");
+    world.run(0.2, 1.0 / 60.0);
+    EXPECT_EQ(world.engine->scene().name(), "Meadow");
+    const game::DailyCourse* daily = world.engine->service<game::DailyCourse>();
+    ASSERT_TRUE(daily && daily->playing());
+    EXPECT_EQ(daily->day(), day);
+    // Back in the menu, Play plays an ordinary course: the day's best stays the day's.
+    world.engine->loadSceneNow("MainMenu");
+    world.run(0.2, 1.0 / 60.0);
+    menu = game::RunState::of(*world.engine).main<game::MainMenuManager>().get();
+    menu->StartGame("Meadow");
+    EXPECT_FALSE(world.engine->service<game::DailyCourse>()->playing());
+    game::DailyCourse::runEnded(*world.engine, 500.0f);
+    EXPECT_FLOAT_EQ(world.store->getFloat("DailyBest-2027-01-03", -1.0f), 84.5f);
+    game::nRandom::feedFromClock();
+}
+
 TEST_F(MainMenu, ChangeMenuShowsOneScreenAndFallsBackToHome) {
     open();
     EXPECT_EQ(menu->currentMenu(), game::MainMenuScreen::Home);
@@ -236,9 +269,10 @@ TEST_F(MainMenu, ArrowsMoveAVisibleFocusAndEnterActivatesIt) {
     pressKey(SDLK_DOWN);
     EXPECT_EQ(navigator->focused()->name(), "PlayButton") << "the first key only shows the focus";
     EXPECT_TRUE(navigator->focusFrame->activeSelf());
-    // Down from Play reaches the skins or backgrounds row.
-    for (int i = 0; i < 4 && navigator->focused()->name() != "SkinsButton"; ++i)
-        pressKey(navigator->focused()->name() == "BackgroundsButton" ? SDLK_LEFT : SDLK_DOWN);
+    // Down from Play reaches the row below it in its middle, Daily; Skins lies to its left.
+    pressKey(SDLK_DOWN);
+    EXPECT_EQ(navigator->focused()->name(), "DailyButton");
+    pressKey(SDLK_LEFT);
     ASSERT_EQ(navigator->focused()->name(), "SkinsButton");
     pressKey(SDLK_RETURN);
     EXPECT_EQ(menu->currentMenu(), game::MainMenuScreen::Skins);

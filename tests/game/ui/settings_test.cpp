@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(Settings, AFreshInstallLoadsAppliesAndStoresTheDefaults) {
-    for (const char* key : {"SFXVolume", "MusicVolume", "ControlType", "FPSLimitType", "HighResOn", "RenderScale"})
+    for (const char* key : {"SFXVolume", "MusicVolume", "ControlType", "FPSLimitType", "HighResOn", "RenderScale", "GhostOn"})
         ASSERT_FALSE(world.store->hasKey(key)) << key;
     load();
     EXPECT_FLOAT_EQ(world.store->getFloat("SFXVolume", -1), 1.0f);
@@ -44,6 +44,8 @@ TEST_F(Settings, AFreshInstallLoadsAppliesAndStoresTheDefaults) {
     EXPECT_EQ(world.store->getInt("FPSLimitType", -1), 0);
     EXPECT_EQ(world.store->getInt("HighResOn", -1), 1);
     EXPECT_FLOAT_EQ(world.store->getFloat("RenderScale", -1), 1.0f);
+    EXPECT_EQ(world.store->getInt("GhostOn", -1), 1);
+    EXPECT_TRUE(settings->GhostToggle->isOn());
     EXPECT_FLOAT_EQ(world.render->renderScale(), 1.0f);
     const game::GameSettings& s = game::RunState::of(*world.engine).settings;
     EXPECT_FLOAT_EQ(s.sfxVolume, 1.0f);
@@ -133,8 +135,11 @@ TEST_F(Settings, ResetRestoresEveryDefaultAndEachSchemesOptions) {
     settings->changeFPS(1);
     settings->SetHighRes(false);
     settings->ChangeRenderScale(0.6f);
+    settings->SetGhost(false);
     settings->ResetSettings();
     EXPECT_FLOAT_EQ(world.store->getFloat("RenderScale", -1), 1.0f);
+    EXPECT_EQ(world.store->getInt("GhostOn", -1), 1);
+    EXPECT_TRUE(settings->GhostToggle->isOn());
     EXPECT_FLOAT_EQ(world.render->renderScale(), 1.0f);
     EXPECT_FLOAT_EQ(world.store->getFloat("SFXVolume", -1), 1.0f);
     EXPECT_FLOAT_EQ(world.store->getFloat("MusicVolume", -1), 0.5f);
