@@ -37,8 +37,6 @@ public:
     const CalendarDay& day() const { return day_; }
     // The preference key of a day's best score: "DailyBest-YYYY-MM-DD".
     static std::string bestKey(const CalendarDay& day);
-    // A run ended with `score`: in a daily session the day's best keeps the larger.
-    static void runEnded(engine::Engine& engine, float score);
 
 private:
     CalendarDay day_;

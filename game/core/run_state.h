@@ -88,6 +88,9 @@ public:
     // A world position in course coordinates.
     glm::vec3 toCourse(const glm::vec3& world) const { return world + offsetSum; }
 
+    // A recorded run is being played again: it banks no gems and sets no best score
+    // (Progress::banksNothing). Set by whoever starts the replay, cleared when it ends.
+    bool replaying = false;
     // Told of every new best score (the leaderboard, where one is signed in).
     std::function<void(engine::Engine&, float)> bestScoreListener;
 
