@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/services/rewarded_ad_watcher.h"
 #include "game/ui/animated_number.h"
 #include "game/ui/main_menu_screen.h"
 #include "game/ui/ui_animator.h"
@@ -40,7 +41,7 @@ struct PurchaseButton {
     }
 };
 
-class MainMenuManager : public engine::Behaviour {
+class MainMenuManager : public engine::Behaviour, public RewardedAdWatcher {
 public:
     // A shop list longer than this is a content fault: every entry is a button laid out each
     // frame, and no player scrolls through more.
@@ -150,9 +151,9 @@ public:
     engine::Routine requestAdAfter(float seconds);
     void ShowRewardAd();
     void CancelRewardAd();
-    void OnRewardEarn();
-    void OnAdClose();
-    void OnAdFail();
+    void OnRewardEarn() override;
+    void OnAdClose() override;
+    void OnAdFail() override;
 
     // The screen shown now.
     MainMenuScreen currentMenu() const { return currentMenu_; }

@@ -1,5 +1,6 @@
 #include "engine/core/component_registry.h"
 #include "engine/ui/ui_call.h"
+#include "game/core/notice.h"
 #include "game/register.h"
 #include "game/ui/animated_number.h"
 #include "game/ui/click_sound.h"
@@ -24,6 +25,7 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<SettingsManager>("SettingsManager");
     ComponentRegistry::add<ClickSound>("ClickSound");
     ComponentRegistry::add<Toast>("Toast");
+    setNoticeShower(&Toast::show);
     ComponentRegistry::add<UnsavedProgressNote>("UnsavedProgressNote");
 
     // What the panels' buttons, sliders, toggles and drop-downs may call.
