@@ -19,6 +19,7 @@
 #include "game/services/rewarded_ad_watcher.h"
 #include "game/ui/animated_number.h"
 #include "game/ui/main_menu_screen.h"
+#include "game/ui/menu_screens.h"
 #include "game/ui/ui_animator.h"
 
 namespace game {
@@ -156,7 +157,7 @@ public:
     void OnAdFail() override;
 
     // The screen shown now.
-    MainMenuScreen currentMenu() const { return currentMenu_; }
+    MainMenuScreen currentMenu() const { return screens_.current(); }
     // True while a dialog or an ad overlay lies over the screen.
     bool dialogOpen() const;
 
@@ -166,15 +167,8 @@ public:
     void onDestroy() override;
 
 private:
-    // A screen as a unit: its panel, what it does when it opens and what the back key does on it
-    // (nothing for a null hook). Switching hides every panel, then shows and enters the new one.
-    struct ScreenUnit {
-        engine::Ref<engine::GameObject> MainMenuManager::*panel;
-        void (MainMenuManager::*enter)();
-        void (MainMenuManager::*back)();
-    };
-    // The units in MainMenuScreen order.
-    static const ScreenUnit& unitOf(MainMenuScreen screen);
+    // The screens' units in MainMenuScreen order.
+    static std::span<const ScreenUnit<MainMenuManager>> screenUnits();
     void goHome() { showScreen(MainMenuScreen::Home); }
 
     // The menu banner of the ad placement.
@@ -194,7 +188,7 @@ private:
     // owned now.
     bool buy(PurchaseButton& item);
     engine::Routine loadAfterShown(std::string sceneName);
-    MainMenuScreen currentMenu_ = MainMenuScreen::Home;
+    MenuScreens<MainMenuManager, MainMenuScreen> screens_{screenUnits()};
 };
 
 }  // namespace game
