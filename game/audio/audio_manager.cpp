@@ -23,6 +23,7 @@ void AudioManager::onCreate() {
         gameObject().destroy();
         return;
     }
+    runStateOf(*this).setSoundingSurfaces(*this, *this);
     gameObject().keepAcrossScenes();
     if (engine::Engine* e = engine()) mixer = &engine::AudioSystem::of(*e).mixer();
     if (engine::AudioSource* music = bgMusic.get()) music->ignoreListenerPause = true;

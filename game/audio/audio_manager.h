@@ -13,12 +13,13 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/fields.h"
 #include "engine/physics/physics_material.h"
+#include "game/core/sounding_surfaces.h"
 
 namespace game {
 
 class RunState;
 
-class AudioManager : public engine::Behaviour {
+class AudioManager : public engine::Behaviour, public SoundingSurfaces {
 public:
     // The live singleton.
 
@@ -71,6 +72,8 @@ public:
 
     // The decibels of a volume: 20·log10(vol clamped to [0.0001, 1]).
     static float volumeToDecibels(float vol);
+
+    SurfaceMaterials surfaceMaterials() const override { return {woodMat, metallMat, paperMat}; }
 
     void onCreate() override;
 

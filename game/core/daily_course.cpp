@@ -8,9 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/clock.h"
-#include "engine/platform/preference_store.h"
 #include "engine/platform/random.h"
-#include "game/core/game_manager.h"
 #include "game/core/n_random.h"
 #include "game/core/seeded_run.h"
 
@@ -57,13 +55,6 @@ std::uint32_t dailySeed(const CalendarDay& day) {
 
 std::string DailyCourse::bestKey(const CalendarDay& day) {
     return "DailyBest-" + calendarDayText(day);
-}
-
-void DailyCourse::runEnded(engine::Engine& engine, float score) {
-    const DailyCourse* daily = engine.service<DailyCourse>();
-    auto* store = engine.service<engine::PreferenceStore>();
-    if (!daily || !daily->playing() || !store) return;
-    store->update(bestKey(daily->day()), engine::StoreMerge::keepLarger(score, 0.0, GameManager::MAX_STORED_SCORE));
 }
 
 CalendarDay DailyCourse::dayToPlay(const engine::Engine& engine) {

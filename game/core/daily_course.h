@@ -39,8 +39,6 @@ public:
     bool playing() const { return playing_; }
     // The preference key of a day's best score: "DailyBest-YYYY-MM-DD".
     static std::string bestKey(const CalendarDay& day);
-    // A run ended with `score`: in a daily session the day's best keeps the larger.
-    static void runEnded(engine::Engine& engine, float score);
 
     // The day a daily course started now plays: the stand-in's, else today.
     static CalendarDay dayToPlay(const engine::Engine& engine);

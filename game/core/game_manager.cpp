@@ -14,16 +14,7 @@
 namespace game {
 
 namespace {
-constexpr const char* kBestScoreKey = "BestScore";
-constexpr const char* kEarnedGemsKey = Progress::EARNED_GEMS_KEY;
 constexpr const char* kSelectedSkinKey = "SelectedSkin";
-constexpr int kMaxGems = Progress::MAX_GEMS;
-
-// A stored value the game cannot use (damaged, infinite) counts as nothing, so that it is
-// replaced instead of sticking for good.
-float storedBest(const engine::StoredValue& stored) {
-    return static_cast<float>(checkedNumber(stored, 0, GameManager::MAX_STORED_SCORE).value_or(0.0));
-}
 }  // namespace
 
 engine::PreferenceStore* GameManager::store() const {
@@ -40,36 +31,21 @@ void GameManager::SelectSkin(const std::string& skinName) {
 }
 
 void GameManager::UpdateBestScore() {
-    BestScore = std::max(BestScore, Score);
-    if (auto* prefs = store()) {
-        const auto stored = prefs->update(kBestScoreKey, engine::StoreMerge::keepLarger(BestScore, 0.0, MAX_STORED_SCORE));
-        if (stored) BestScore = storedBest(*stored);
-    }
-    if (const auto& listener = runStateOf(*this).bestScoreListener) listener(*engine(), BestScore);
+    if (engine::Engine* e = engine()) BestScore = Progress::of(*e).recordBest(BestScore, Score);
 }
 
 void GameManager::AddGem(int num) {
-    // The same merge for the balance shown and the one stored, so that neither goes below 0.
-    const engine::StoreMerge banking = engine::StoreMerge::add(num, 0, kMaxGems);
-    EarnedGems = Progress::storedBalance(banking.applyTo(std::int64_t{EarnedGems}));
-    if (auto* prefs = store()) {
-        const auto stored = prefs->update(kEarnedGemsKey, banking);
-        if (stored) EarnedGems = Progress::storedBalance(*stored);
-    }
-}
-
-void GameManager::SaveEarnedGems() {
-    if (auto* prefs = store()) prefs->setInt(kEarnedGemsKey, EarnedGems);
+    if (engine::Engine* e = engine()) EarnedGems = Progress::of(*e).bankGems(EarnedGems, num);
 }
 
 void GameManager::ClearProgress() {
     EarnedGems = 0;
     Score = 0.0f;
     BestScore = 0.0f;
-    // Cleared first: the merge in UpdateBestScore keeps the larger of stored and new.
-    if (auto* prefs = store()) prefs->setFloat(kBestScoreKey, 0.0f);
+    engine::Engine* e = engine();
+    if (!e) return;
+    Progress::of(*e).clear();
     UpdateBestScore();
-    SaveEarnedGems();
 }
 
 float GameManager::frac(float v) {
@@ -84,8 +60,8 @@ void GameManager::onCreate() {
         return;
     }
     // A damaged store could hold a negative balance or an infinite best: both read as 0.
-    BestScore = readStoredFloat(store(), kBestScoreKey, 0.0f, 0.0f, MAX_STORED_SCORE);
-    EarnedGems = readStoredInt(store(), kEarnedGemsKey, 0, 0, kMaxGems);
+    BestScore = readStoredFloat(store(), Progress::BEST_SCORE_KEY, 0.0f, 0.0f, Progress::MAX_STORED_SCORE);
+    EarnedGems = readStoredInt(store(), Progress::EARNED_GEMS_KEY, 0, 0, Progress::MAX_GEMS);
 }
 
 void GameManager::onStart() {

@@ -23,10 +23,6 @@ public:
     static constexpr float GAME_DIFFICULTY_MAX = 0.7f;
     static constexpr float GAME_DIFFICULTY_GROW_SPEED = 0.005f;
     static constexpr const char* DEFAULT_SKIN = "SKIN_earth";
-    // The largest best score taken from the store; anything above is a damaged value (the
-    // leaderboard keeps hundredths in 64 bits, the HUD shows whole metres).
-    static constexpr float MAX_STORED_SCORE = 1e9f;
-
 
     float ShaderTime = 0.0f;
     std::shared_ptr<engine::Texture> noiseBumpTexture;
@@ -48,15 +44,10 @@ public:
     std::string GetSelectedSkinName() const;
     // Stores the skin name as the selected one.
     void SelectSkin(const std::string& skinName);
-    // Best score = max(best, run score), stored as the larger of it and the stored best, so that
-    // another instance's better score is kept, and reported to the leaderboard.
+    // Best score = max(best, run score, stored best), through Progress::recordBest.
     void UpdateBestScore();
-    // Adds to the gem balance (negative for a purchase), never below 0, and stores it as an
-    // increment of the stored balance, so that gems another instance banked meanwhile are kept;
-    // the balance then shows the stored total.
+    // Adds to the gem balance (negative for a purchase), through Progress::bankGems.
     void AddGem(int num);
-    // Stores the gem balance as it is (ClearProgress).
-    void SaveEarnedGems();
     // Balance, score and best score back to 0, stored; the selected skin stays.
     void ClearProgress();
     // v minus its integer part (truncated towards zero).

@@ -1,10 +1,13 @@
 #include "game/core/progress.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "engine/core/engine.h"
 #include "engine/platform/preference_store.h"
+#include "game/core/daily_course.h"
+#include "game/core/run_state.h"
 #include "game/core/stored_number.h"
 
 namespace game {
@@ -30,6 +33,53 @@ int Progress::storedBalance(const engine::StoredValue& stored) {
 }
 
 bool Progress::storedOwned(const engine::StoredValue& stored) { return engine::storedInt(stored).value_or(0) > 0; }
+
+float Progress::storedBest(const engine::StoredValue& stored) {
+    return static_cast<float>(checkedNumber(stored, 0, MAX_STORED_SCORE).value_or(0.0));
+}
+
+bool Progress::banksNothing() const {
+    const RunState* run = RunState::find(engine_);
+    return run && run->replaying;
+}
+
+int Progress::bankGems(int balance, int gems) {
+    if (banksNothing()) return balance;
+    // The same merge for the balance shown and the one stored, so that neither goes below 0.
+    const engine::StoreMerge banking = engine::StoreMerge::add(gems, 0, MAX_GEMS);
+    int banked = storedBalance(banking.applyTo(std::int64_t{balance}));
+    if (engine::PreferenceStore* prefs = store())
+        if (const auto stored = prefs->update(EARNED_GEMS_KEY, banking)) banked = storedBalance(*stored);
+    return banked;
+}
+
+float Progress::recordBest(float best, float score) {
+    if (banksNothing()) return best;
+    best = std::max(best, score);
+    if (engine::PreferenceStore* prefs = store())
+        if (const auto stored = prefs->update(BEST_SCORE_KEY, engine::StoreMerge::keepLarger(best, 0.0, MAX_STORED_SCORE)))
+            best = storedBest(*stored);
+    if (const auto& listener = RunState::of(engine_).bestScoreListener) listener(engine_, best);
+    return best;
+}
+
+void Progress::recordDailyBest(float score) {
+    const DailyCourse* daily = engine_.service<DailyCourse>();
+    engine::PreferenceStore* prefs = store();
+    if (!daily || !daily->playing() || !prefs || banksNothing()) return;
+    prefs->update(DailyCourse::bestKey(daily->day()), engine::StoreMerge::keepLarger(score, 0.0, MAX_STORED_SCORE));
+}
+
+float Progress::dailyBest(const CalendarDay& day) const {
+    return readStoredFloat(store(), DailyCourse::bestKey(day), 0.0f, 0.0f, MAX_STORED_SCORE);
+}
+
+void Progress::clear() {
+    engine::PreferenceStore* prefs = store();
+    if (!prefs) return;
+    prefs->setFloat(BEST_SCORE_KEY, 0.0f);
+    prefs->setInt(EARNED_GEMS_KEY, 0);
+}
 
 PurchaseResult Progress::purchase(std::string_view item, int price) {
     PurchaseResult result;

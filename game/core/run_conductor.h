@@ -1,7 +1,8 @@
 #pragma once
 // RunConductor: the run being played, as the parts below the conductor see it (the ball's
 // controls, the camera, the menus, the ads): its state, its death height and pause blend, and the
-// pause, resume and retry the menus ask for. The game scene's SceneManager is the one conductor.
+// pause, resume and retry the menus ask for, and the game-over panel the ads held back. The game
+// scene's SceneManager is the one conductor.
 namespace game {
 
 enum class GameState {
@@ -21,6 +22,8 @@ public:
     virtual void Pause() = 0;
     virtual void Resume() = 0;
     virtual void Retry() = 0;
+    // Opens the game-over panel an interstitial held back.
+    virtual void openGameOverPanel() = 0;
 
 protected:
     ~RunConductor() = default;

@@ -22,6 +22,7 @@ namespace game {
 
 class RunConductor;
 class RunHud;
+class SoundingSurfaces;
 
 // A part of the run reached through an interface: valid while the component that offered it lives.
 template <class Face>
@@ -78,6 +79,9 @@ public:
     // The in-game interface, or nullptr where there is none (the menu, a bare test scene).
     RunHud* hud() const { return hud_.get(); }
     void setHud(engine::Component& owner, RunHud& hud) { hud_.offer(owner, hud); }
+    // The materials the ball's hit sounds tell apart, or nullptr without a live audio manager.
+    SoundingSurfaces* soundingSurfaces() const { return surfaces_.get(); }
+    void setSoundingSurfaces(engine::Component& owner, SoundingSurfaces& surfaces) { surfaces_.offer(owner, surfaces); }
 
     // The ball of the run, for what follows it (the floating origin, the camera).
     engine::Ref<engine::Transform> ball;
@@ -88,6 +92,9 @@ public:
     // A world position in course coordinates.
     glm::vec3 toCourse(const glm::vec3& world) const { return world + offsetSum; }
 
+    // A recorded run is being played again: it banks no gems and sets no best score
+    // (Progress::banksNothing). Set by whoever starts the replay, cleared when it ends.
+    bool replaying = false;
     // Told of every new best score (the leaderboard, where one is signed in).
     std::function<void(engine::Engine&, float)> bestScoreListener;
 
@@ -114,6 +121,7 @@ private:
     std::unordered_map<std::type_index, engine::Ref<engine::Component>> mains_;
     Offered<RunConductor> conductor_;
     Offered<RunHud> hud_;
+    Offered<SoundingSurfaces> surfaces_;
 };
 
 // The run state of a component's engine.

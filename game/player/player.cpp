@@ -1,6 +1,7 @@
 #include "game/player/player.h"
 
 #include <cmath>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -9,8 +10,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "engine/render/render_context.h"
-#include "game/audio/audio_manager.h"
 #include "game/core/layers.h"
+#include "game/core/sounding_surfaces.h"
 #include "game/core/run_state.h"
 
 namespace game {
@@ -124,11 +125,12 @@ void Player::onContactEnter(const engine::Contact& contact) {
 
 void Player::copySurfaceMaterials() {
     // Without a live audio manager the ball keeps its own (authored or empty) materials.
-    const AudioManager* audio = runStateOf(*this).main<AudioManager>().get();
+    const SoundingSurfaces* audio = runStateOf(*this).soundingSurfaces();
     if (!audio) return;
-    woodMat = audio->woodMat;
-    metallMat = audio->metallMat;
-    paperMat = audio->paperMat;
+    SurfaceMaterials materials = audio->surfaceMaterials();
+    woodMat = std::move(materials.wood);
+    metallMat = std::move(materials.metal);
+    paperMat = std::move(materials.paper);
 }
 
 int Player::surfaceKind(const engine::Collider* collider) const {

@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "game/player/controller_store.h"
-#include "game/ui/toast.h"
+#include "game/core/notice.h"
 
 namespace game {
 
@@ -51,7 +51,7 @@ void PlayerControllerAcceleration::Calibrate() {
     engine::Input& input = engine::Input::of(*e);
     SetCalibration('x', -input.acceleration().x);
     SetCalibration('y', -input.acceleration().y);
-    Toast::show(*e, "Tilt calibrated: the way you hold it now rolls straight");
+    showNotice(*e, "Tilt calibrated: the way you hold it now rolls straight");
 }
 
 void PlayerControllerAcceleration::ClearCalibration() {

@@ -179,6 +179,8 @@ void SceneManager::Resume() {
     if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->EnableFilter(false);
 }
 
+void SceneManager::openGameOverPanel() { menusGameOver(runStateOf(*this)); }
+
 void SceneManager::Retry() {
     pauseTimer = 0.0f;
     audioGameStateChanged(runStateOf(*this), true);

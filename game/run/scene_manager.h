@@ -58,6 +58,7 @@ public:
     void Resume() override;
     // Restarts the run in the same scene.
     void Retry() override;
+    void openGameOverPanel() override;
     // Writes the scene's lighting as global shader values.
     void UpdateShaderProperties();
 

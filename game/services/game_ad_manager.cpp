@@ -6,7 +6,6 @@
 #include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
 #include "game/services/accounts.h"
-#include "game/ui/game_menu_manager.h"
 
 namespace game {
 
@@ -89,8 +88,7 @@ void GameAdManager::openHeldBackPanel() {
     panelHeldBack_ = false;
     // A run restarted meanwhile has no game over left to show.
     RunConductor* scene = runStateOf(*this).conductor();
-    if (scene && scene->currentState() != GameState::GameOver) return;
-    if (GameMenuManager* menus = runStateOf(*this).main<GameMenuManager>().get()) menus->GameOver();
+    if (scene && scene->currentState() == GameState::GameOver) scene->openGameOverPanel();
 }
 
 engine::Routine GameAdManager::watchShownAd(std::uint64_t show) {

@@ -4,7 +4,6 @@
 #include "engine/sdk/ad_network.h"
 #include "game/core/run_state.h"
 #include "game/services/accounts.h"
-#include "game/ui/main_menu_manager.h"
 
 namespace game {
 
@@ -40,7 +39,8 @@ void MenuAdManager::onBannerLoad() {
     if (banner.visible) banner.Show();
 }
 
-void MenuAdManager::RequestRewarded() {
+void MenuAdManager::RequestRewarded(engine::Component& owner, RewardedAdWatcher& watcher) {
+    watcher_.offer(owner, watcher);
     if (rewardedAvailable && rewarded && rewarded->isLoaded()) {
         rewarded->show();
         return;
@@ -81,15 +81,15 @@ void MenuAdManager::onRewardedLoad() {
 }
 
 void MenuAdManager::onEarnedReward() {
-    if (MainMenuManager* menu = runStateOf(*this).main<MainMenuManager>().get()) menu->OnRewardEarn();
+    if (RewardedAdWatcher* watcher = watcher_.get()) watcher->OnRewardEarn();
 }
 
 void MenuAdManager::OnAdClosed() {
-    if (MainMenuManager* menu = runStateOf(*this).main<MainMenuManager>().get()) menu->OnAdClose();
+    if (RewardedAdWatcher* watcher = watcher_.get()) watcher->OnAdClose();
 }
 
 void MenuAdManager::OnAdFailed() {
-    if (MainMenuManager* menu = runStateOf(*this).main<MainMenuManager>().get()) menu->OnAdFail();
+    if (RewardedAdWatcher* watcher = watcher_.get()) watcher->OnAdFail();
 }
 
 }  // namespace game

@@ -1,11 +1,13 @@
 #pragma once
 // MenuAdManager: the ad placement of the main menu — the menu banner at the bottom of the
-// screen, and the rewarded video the player asks for, whose events go to MainMenuManager.
+// screen, and the rewarded video the player asks for, whose events go to the one who asked.
 #include <memory>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "game/core/run_state.h"
 #include "game/services/ad_banner.h"
+#include "game/services/rewarded_ad_watcher.h"
 
 namespace engine::sdk {
 class AdNetwork;
@@ -30,8 +32,9 @@ public:
     void ShowBanner() { banner.Show(); }
     void HideBanner() { banner.Hide(); }
     void OnStartGame() { banner.Destroy(); }
-    // Shows a rewarded ad that loaded meanwhile, or requests a new one.
-    void RequestRewarded();
+    // Shows a rewarded ad that loaded meanwhile, or requests a new one; its events go to
+    // `watcher` while `owner` lives.
+    void RequestRewarded(engine::Component& owner, RewardedAdWatcher& watcher);
     void CancelRewarded() { showRewardedOnLoad = false; }
     void onRewardedLoad();
     void onEarnedReward();
@@ -47,6 +50,7 @@ public:
 private:
     engine::sdk::AdNetwork* network() const;
     int rewardedRequests_ = 0;
+    Offered<RewardedAdWatcher> watcher_;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "engine/input/input.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
-#include "game/core/daily_course.h"
+#include "game/core/progress.h"
 #include "game/core/run_conductor.h"
 #include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
@@ -212,7 +212,7 @@ void GameMenuManager::endRun() {
     engine::Engine* e = engine();
     GameManager* game = Game.get();
     if (e && game) RunStatistics::runEnded(*e, game->Score, game->Gems);
-    if (e && game) DailyCourse::runEnded(*e, game->Score);
+    if (e && game) Progress::of(*e).recordDailyBest(game->Score);
 }
 
 void GameMenuManager::showBanner(bool visible) {

@@ -68,7 +68,10 @@ void MainMenuManager::onStart() {
     if (AudioManager* audio = runStateOf(*this).main<AudioManager>().get()) audio->SwitchToMenuMusic();
 }
 
-void MainMenuManager::onFrame() { handleBackKey(); }
+void MainMenuManager::onFrame() {
+    handleBackKey();
+    screens_.update(*this);
+}
 
 void MainMenuManager::onDestroy() {
     runStateOf(*this).releaseMain(*this);
@@ -104,32 +107,28 @@ void MainMenuManager::buildShopList(std::vector<PurchaseButton>& items, const en
     }
 }
 
-const MainMenuManager::ScreenUnit& MainMenuManager::unitOf(MainMenuScreen screen) {
+std::span<const ScreenUnit<MainMenuManager>> MainMenuManager::screenUnits() {
     using M = MainMenuManager;
-    static const ScreenUnit units[kMainMenuScreenCount] = {
-        {&M::MenuHome, &M::showMenuBanner, &M::AskQuit},
-        {&M::MenuSkin, &M::updatePlayerButtons, &M::goHome},
-        {&M::MenuBG, &M::updateBGButtons, &M::goHome},
-        {&M::MenuSettings, &M::hideMenuBanner, &M::goHome},
-        {&M::MenuInfo, &M::hideMenuBanner, &M::goHome},
-        {&M::MenuLoading, &M::hideMenuBanner, nullptr},  // a load is under way: no way back
+    // Each row: panel, enter, leave, update, back.
+    static const ScreenUnit<M> units[kMainMenuScreenCount] = {
+        {&M::MenuHome, &M::showMenuBanner, nullptr, nullptr, &M::AskQuit},
+        {&M::MenuSkin, &M::updatePlayerButtons, nullptr, nullptr, &M::goHome},
+        {&M::MenuBG, &M::updateBGButtons, nullptr, nullptr, &M::goHome},
+        {&M::MenuSettings, &M::hideMenuBanner, nullptr, nullptr, &M::goHome},
+        {&M::MenuInfo, &M::hideMenuBanner, nullptr, nullptr, &M::goHome},
+        {&M::MenuLoading, &M::hideMenuBanner, nullptr, nullptr, nullptr},  // a load is under way: no way back
     };
-    return units[static_cast<int>(screen)];
+    return units;
 }
 
 void MainMenuManager::changeMenu(int menu) {
     if (menu >= 0) AudioManager::playClickOf(runStateOf(*this));
-    for (int s = 0; s < kMainMenuScreenCount; ++s) setShown(this->*unitOf(static_cast<MainMenuScreen>(s)).panel, false);
     if (menu >= kMainMenuScreenCount) {
         // An unknown screen shows home and leaves the banner as it was.
-        setShown(MenuHome, true);
-        currentMenu_ = MainMenuScreen::Home;
+        screens_.showPanel(*this, MainMenuScreen::Home);
         return;
     }
-    currentMenu_ = menu < 0 ? MainMenuScreen::Home : static_cast<MainMenuScreen>(menu);
-    const ScreenUnit& unit = unitOf(currentMenu_);
-    setShown(this->*unit.panel, true);
-    (this->*unit.enter)();
+    screens_.show(*this, menu < 0 ? MainMenuScreen::Home : static_cast<MainMenuScreen>(menu));
 }
 
 void MainMenuManager::UpdateTexts() {
@@ -138,9 +137,7 @@ void MainMenuManager::UpdateTexts() {
     if (AnimatedNumber* best = BestScoreText.get()) best->startCount(game->BestScore);
     if (AnimatedNumber* gems = EarnedGemsText.get()) gems->startCount(static_cast<float>(game->EarnedGems));
     if (engine::UiText* daily = DailyBestText.get()) {
-        const std::string key = DailyCourse::bestKey(DailyCourse::dayToPlay(*engine()));
-        const float best = readStoredFloat(engine()->service<engine::PreferenceStore>(), key, 0.0f, 0.0f,
-                                           GameManager::MAX_STORED_SCORE);
+        const float best = Progress::of(*engine()).dailyBest(DailyCourse::dayToPlay(*engine()));
         daily->setText(best > 0.0f ? "Today's best " + formatScaledNumber(best, GameManager::SCORE_DEC) + "m"
                                    : "A new course every day");
     }
@@ -336,8 +333,8 @@ void MainMenuManager::handleBackKey() {
         CancelRewardAd();
     } else if (dialogOpen()) {
         CloseDialogs();
-    } else if (const auto back = unitOf(currentMenu_).back) {
-        (this->*back)();
+    } else {
+        screens_.back(*this);
     }
 }
 

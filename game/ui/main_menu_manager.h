@@ -16,8 +16,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/services/rewarded_ad_watcher.h"
 #include "game/ui/animated_number.h"
 #include "game/ui/main_menu_screen.h"
+#include "game/ui/menu_screens.h"
 #include "game/ui/ui_animator.h"
 
 namespace game {
@@ -40,7 +42,7 @@ struct PurchaseButton {
     }
 };
 
-class MainMenuManager : public engine::Behaviour {
+class MainMenuManager : public engine::Behaviour, public RewardedAdWatcher {
 public:
     // A shop list longer than this is a content fault: every entry is a button laid out each
     // frame, and no player scrolls through more.
@@ -154,12 +156,12 @@ public:
     engine::Routine requestAdAfter(float seconds);
     void ShowRewardAd();
     void CancelRewardAd();
-    void OnRewardEarn();
-    void OnAdClose();
-    void OnAdFail();
+    void OnRewardEarn() override;
+    void OnAdClose() override;
+    void OnAdFail() override;
 
     // The screen shown now.
-    MainMenuScreen currentMenu() const { return currentMenu_; }
+    MainMenuScreen currentMenu() const { return screens_.current(); }
     // True while a dialog or an ad overlay lies over the screen.
     bool dialogOpen() const;
 
@@ -169,15 +171,8 @@ public:
     void onDestroy() override;
 
 private:
-    // A screen as a unit: its panel, what it does when it opens and what the back key does on it
-    // (nothing for a null hook). Switching hides every panel, then shows and enters the new one.
-    struct ScreenUnit {
-        engine::Ref<engine::GameObject> MainMenuManager::*panel;
-        void (MainMenuManager::*enter)();
-        void (MainMenuManager::*back)();
-    };
-    // The units in MainMenuScreen order.
-    static const ScreenUnit& unitOf(MainMenuScreen screen);
+    // The screens' units in MainMenuScreen order.
+    static std::span<const ScreenUnit<MainMenuManager>> screenUnits();
     void goHome() { showScreen(MainMenuScreen::Home); }
 
     // The menu banner of the ad placement.
@@ -199,7 +194,7 @@ private:
     // The loading screen, then the game scene.
     void loadGame(const std::string& sceneName);
     engine::Routine loadAfterShown(std::string sceneName);
-    MainMenuScreen currentMenu_ = MainMenuScreen::Home;
+    MenuScreens<MainMenuManager, MainMenuScreen> screens_{screenUnits()};
 };
 
 }  // namespace game

@@ -61,7 +61,7 @@ void MainMenuManager::ShowRewardAd() {
     setShown(AdLoadingMenu, true);
     setShown(AdFailedMenu, false);
     if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get())
-        ads->RequestRewarded();
+        ads->RequestRewarded(*this, *this);
     else
         OnAdFail();  // no ad placement in this scene: the request cannot even start
 }

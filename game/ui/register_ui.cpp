@@ -1,5 +1,6 @@
 #include "engine/core/component_registry.h"
 #include "engine/ui/ui_call.h"
+#include "game/core/notice.h"
 #include "game/register.h"
 #include "game/ui/animated_number.h"
 #include "game/ui/click_sound.h"
@@ -26,6 +27,7 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<ClickSound>("ClickSound");
     ComponentRegistry::add<Toast>("Toast");
     ComponentRegistry::add<GhostMarker>("GhostMarker");
+    setNoticeShower(&Toast::show);
     ComponentRegistry::add<UnsavedProgressNote>("UnsavedProgressNote");
 
     // What the panels' buttons, sliders, toggles and drop-downs may call.

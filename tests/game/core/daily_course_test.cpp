@@ -9,6 +9,7 @@
 #include "engine/platform/clock.h"
 #include "game/core/daily_course.h"
 #include "game/core/n_random.h"
+#include "game/core/progress.h"
 #include "game/core/run_state.h"
 #include "game/core/seeded_run.h"
 #include "game/course/game_platform.h"
@@ -84,10 +85,10 @@ TEST(DailyCourse, TheDaysCourseIsTheSameWhateverTheBallDoes) {
 
 TEST(DailyCourse, TheDaysBestKeepsTheLargerScoreAndOnlyInADailySession) {
     coretest::World world;
-    game::DailyCourse::runEnded(*world.engine, 50.0f);  // not a daily session: nothing kept
+    game::Progress::of(*world.engine).recordDailyBest(50.0f);  // not a daily session: nothing kept
     EXPECT_FALSE(world.store->hasKey("DailyBest-2027-01-03"));
     world.engine->setService(std::make_shared<game::DailyCourse>(CalendarDay{2027, 1, 3}));
-    for (float score : {40.0f, 75.5f, 60.0f}) game::DailyCourse::runEnded(*world.engine, score);
+    for (float score : {40.0f, 75.5f, 60.0f}) game::Progress::of(*world.engine).recordDailyBest(score);
     EXPECT_FLOAT_EQ(world.store->getFloat("DailyBest-2027-01-03", 0.0f), 75.5f);
     EXPECT_FALSE(world.store->hasKey("DailyBest-2027-01-04"));
 }

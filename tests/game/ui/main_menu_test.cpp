@@ -18,6 +18,7 @@
 #include "game/core/daily_course.h"
 #include "game/core/game_manager.h"
 #include "game/core/n_random.h"
+#include "game/core/progress.h"
 #include "game/core/run_state.h"
 #include "game/player/player.h"
 #include "game/run/scene_manager.h"
@@ -218,7 +219,7 @@ TEST_F(MainMenu, TheDailyEntryShowsTheDaysBestAndStartsTheDaysCourseUntilPlay) {
     menu = game::RunState::of(*world.engine).main<game::MainMenuManager>().get();
     menu->StartGame("Meadow");
     EXPECT_FALSE(world.engine->service<game::DailyCourse>()->playing());
-    game::DailyCourse::runEnded(*world.engine, 500.0f);
+    game::Progress::of(*world.engine).recordDailyBest(500.0f);
     EXPECT_FLOAT_EQ(world.store->getFloat("DailyBest-2027-01-03", -1.0f), 84.5f);
     game::nRandom::feedFromClock();
 }
