@@ -13,6 +13,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/fields.h"
 #include "engine/physics/physics_material.h"
+#include "engine/platform/random.h"
+#include "game/core/seeded_run.h"
 
 namespace game {
 
@@ -75,6 +77,9 @@ public:
     void onCreate() override;
 
 private:
+    // The tunes' order draws from a source of its own: when a tune ends is no part of a run, so
+    // it must not move the draws the run's play takes from the game's source.
+    engine::Random tunes_{seedFromClock()};
     void NextGameMusic();
     engine::Routine SetGameMusicC();
     engine::Routine FadeMusicTo(std::shared_ptr<engine::AudioClip> clip);

@@ -8,6 +8,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/random.h"
+#include "game/core/run_state.h"
 #include "game/core/game_manager.h"
 
 namespace game {
@@ -58,7 +59,8 @@ std::string DailyCourse::bestKey(const CalendarDay& day) {
 void DailyCourse::runEnded(engine::Engine& engine, float score) {
     const DailyCourse* daily = engine.service<DailyCourse>();
     auto* store = engine.service<engine::PreferenceStore>();
-    if (!daily || !store) return;
+    const RunState* run = RunState::find(engine);
+    if (!daily || !store || (run && run->replaying)) return;
     store->update(bestKey(daily->day()), engine::StoreMerge::keepLarger(score, 0.0, GameManager::MAX_STORED_SCORE));
 }
 

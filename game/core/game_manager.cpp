@@ -40,6 +40,7 @@ void GameManager::SelectSkin(const std::string& skinName) {
 }
 
 void GameManager::UpdateBestScore() {
+    if (runStateOf(*this).replaying) return;
     BestScore = std::max(BestScore, Score);
     if (auto* prefs = store()) {
         const auto stored = prefs->update(kBestScoreKey, engine::StoreMerge::keepLarger(BestScore, 0.0, MAX_STORED_SCORE));
@@ -49,6 +50,7 @@ void GameManager::UpdateBestScore() {
 }
 
 void GameManager::AddGem(int num) {
+    if (runStateOf(*this).replaying) return;
     // The same merge for the balance shown and the one stored, so that neither goes below 0.
     const engine::StoreMerge banking = engine::StoreMerge::add(num, 0, kMaxGems);
     EarnedGems = Progress::storedBalance(banking.applyTo(std::int64_t{EarnedGems}));
@@ -83,6 +85,10 @@ void GameManager::onCreate() {
         gameObject().destroy();
         return;
     }
+    readStored();
+}
+
+void GameManager::readStored() {
     // A damaged store could hold a negative balance or an infinite best: both read as 0.
     BestScore = readStoredFloat(store(), kBestScoreKey, 0.0f, 0.0f, MAX_STORED_SCORE);
     EarnedGems = readStoredInt(store(), kEarnedGemsKey, 0, 0, kMaxGems);

@@ -57,6 +57,8 @@ public:
     void AddGem(int num);
     // Stores the gem balance as it is (ClearProgress).
     void SaveEarnedGems();
+    // The best score and the balance as the store holds them (a replay's store, then the player's).
+    void readStored();
     // Balance, score and best score back to 0, stored; the selected skin stays.
     void ClearProgress();
     // v minus its integer part (truncated towards zero).

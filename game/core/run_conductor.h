@@ -21,6 +21,9 @@ public:
     virtual void Pause() = 0;
     virtual void Resume() = 0;
     virtual void Retry() = 0;
+    // Stops the run where it is, without a fall and without counting one (a replay left midway):
+    // time stands still behind the game-over panel.
+    virtual void Halt() = 0;
 
 protected:
     ~RunConductor() = default;

@@ -18,6 +18,10 @@
 #include "game/core/ball_track.h"
 #include "game/core/game_settings.h"
 
+namespace engine::sdk {
+class InterstitialAd;
+}
+
 namespace game {
 
 class RunConductor;
@@ -105,10 +109,15 @@ public:
     // from which the interstitial interval is measured.
     int gameOversSinceAd = 0;
     float lastAdTime = -1.0f;
+    // The game scenes' interstitial, made with the first and kept loaded from scene to scene.
+    std::shared_ptr<engine::sdk::InterstitialAd> interstitial;
     // The player's settings, shared by every scene.
     GameSettings settings;
     // The best run the ghost replays in the coming game scene, or none.
     std::shared_ptr<const BallTrack> ghostTrack;
+    // A run played again in the game ("Watch"): it banks no gems, sets no best, counts towards
+    // no interstitial and reaches no leaderboard. Everything that keeps progress asks here.
+    bool replaying = false;
 
 private:
     std::unordered_map<std::type_index, engine::Ref<engine::Component>> mains_;

@@ -6,6 +6,7 @@
 #include "game/ui/game_menu_manager.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/menu_navigator.h"
+#include "game/ui/replay_controls.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/toast.h"
 #include "game/ui/ui_animator.h"
@@ -25,6 +26,7 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<ClickSound>("ClickSound");
     ComponentRegistry::add<Toast>("Toast");
     ComponentRegistry::add<UnsavedProgressNote>("UnsavedProgressNote");
+    ComponentRegistry::add<ReplayControls>("ReplayControls");
 
     // What the panels' buttons, sliders, toggles and drop-downs may call.
     UiActions::add("GameMenuManager.Pause", &GameMenuManager::Pause);
@@ -33,6 +35,7 @@ void registerInterfaceComponents() {
     UiActions::add("GameMenuManager.settingsEnter", &GameMenuManager::settingsEnter);
     UiActions::add("GameMenuManager.settingsExit", &GameMenuManager::settingsExit);
     UiActions::add("GameMenuManager.toMainMenu", &GameMenuManager::toMainMenu);
+    UiActions::add("GameMenuManager.Watch", &GameMenuManager::Watch);
     UiActions::add("MainMenuManager.changeMenu", &MainMenuManager::changeMenu);
     UiActions::add("MainMenuManager.StartGame", &MainMenuManager::StartGame);
     UiActions::add("MainMenuManager.OpenLeaderboard", &MainMenuManager::OpenLeaderboard);
