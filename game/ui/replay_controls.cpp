@@ -62,7 +62,7 @@ void ReplayControls::onFrame() {
         if (GameMenuManager* menus = runStateOf(*this).main<GameMenuManager>().get()) menus->leaveReplay();
         return;
     }
-    if (tapped(live, pauseButton) || pressedKey(live, "P") || pressedKey(live, "Space"))
+    if (tapped(live, pauseButton) || tapped(live, runPauseButton) || pressedKey(live, "P") || pressedKey(live, "Space"))
         recorder->setWatchPaused(!recorder->watchPaused());
     else if (lostFocus(live))
         recorder->setWatchPaused(true);

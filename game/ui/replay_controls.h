@@ -22,13 +22,16 @@ public:
     engine::Ref<engine::GameObject> leaveButton;
     engine::Ref<engine::GameObject> pauseIcon;  // shown while the replay goes on
     engine::Ref<engine::GameObject> playIcon;   // shown while it holds still
+    // The watched run's own pause button: the player's tap on it pauses the replay (the run's
+    // own presses are its recorded ones).
+    engine::Ref<engine::GameObject> runPauseButton;
 
     static constexpr auto fields() {
         using engine::field;
         using R = ReplayControls;
         return std::tuple{field("bar", &R::bar), field("pauseButton", &R::pauseButton),
                           field("leaveButton", &R::leaveButton), field("pauseIcon", &R::pauseIcon),
-                          field("playIcon", &R::playIcon)};
+                          field("playIcon", &R::playIcon), field("runPauseButton", &R::runPauseButton)};
     }
 
     void onFrame() override;

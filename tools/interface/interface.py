@@ -194,7 +194,7 @@ pause = node("PauseMenu", FILL, [pause_note_component], active=False, children=[
 GO = C + "/GameOverMenu/Card"
 gameover = node("GameOverMenu", FILL, active=False, children=[
     dim(),
-    card("Card", [620, 560], [
+    card("Card", [660, 560], [
         label("Title", at([0.5, 1], [0, -30], [520, 70], [0.5, 1]), "Game over", 58, INK),
         label("ScoreCaption", at([0.5, 1], [0, -108], [520, 36], [0.5, 1]), "DISTANCE", 26, SOFT),
         label("Score", at([0.5, 1], [0, -140], [560, 96], [0.5, 1]), "0.00m", 84, BLUE),
@@ -219,11 +219,11 @@ gameover = node("GameOverMenu", FILL, active=False, children=[
                          endPosition=[-40, 46, 0], text=GO + "/GemsRow/Added", startTextColor=[0.22, 0.7, 0.3, 1],
                          endTextColor=[0.22, 0.7, 0.3, 0])])]),
         # Watch shows when the run just ended can be played again (always, in the game itself).
-        button("WatchButton", at([0.5, 0], [-200, 40], [180, 84], [0.5, 0]), [call("GameMenuManager.Watch")], BLUE, "Watch",
+        button("WatchButton", at([0.5, 0], [-212, 40], [196, 84], [0.5, 0]), [call("GameMenuManager.Watch")], BLUE, "Watch",
                "play", 32, radius=42),
-        button("RetryButton", at([0.5, 0], [0, 40], [180, 84], [0.5, 0]), [call("GameMenuManager.Retry")], GREEN, "Retry",
+        button("RetryButton", at([0.5, 0], [0, 40], [196, 84], [0.5, 0]), [call("GameMenuManager.Retry")], GREEN, "Retry",
                "retry", 32, radius=42),
-        button("MainMenuButton", at([0.5, 0], [200, 40], [180, 84], [0.5, 0]), [call("GameMenuManager.toMainMenu")], GREY,
+        button("MainMenuButton", at([0.5, 0], [212, 40], [196, 84], [0.5, 0]), [call("GameMenuManager.toMainMenu")], GREY,
                "Menu", "home", 32, radius=42),
     ])])
 
@@ -342,6 +342,7 @@ interface = {
          "bestTextOutAnim": HUD + "/BestSlot/Best", "bestScoreAnim": GO + "/NewBest",
          "addedGemAnim": GO + "/GemsRow/Added", "watchButton": GO + "/WatchButton"},
         {"type": "ReplayControls", "bar": RB, "pauseButton": RB + "/PauseButton", "leaveButton": RB + "/LeaveButton",
+         "runPauseButton": HUD + "/PauseButton",
          "pauseIcon": RB + "/PauseButton/Pause", "playIcon": RB + "/PauseButton/Play"},
         {"type": "SettingsManager",
          "sfxSlider": LEFT + "/SfxSlider", "musicSlider": LEFT + "/MusicSlider",

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core_world.h"
+#include "engine/core/allocation_counter.h"
 #include "engine/core/content_hash.h"
 #include "engine/input/input.h"
 #include "game/core/ball_track_codec.h"
@@ -95,6 +96,27 @@ TEST_F(RunRecorderTest, ARetriedRunWatchedAgainFollowsItsTrackToTheSameEndAndBan
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), gems) << "the replay banked gems";
     EXPECT_FLOAT_EQ(world.store->getFloat("BestScore", -1.0f), best);
     EXPECT_EQ(manager().EarnedGems, gems);
+}
+
+TEST_F(RunRecorderTest, RecordingARunAllocatesNothingPerFrameOrStepOnceRunning) {
+    for (int i = 0; i < 30; ++i) frame();
+    ASSERT_EQ(scene()->gameState, game::GameState::Game);
+    engine::Input& input = engine::Input::of(*world.engine);
+    const int finger = input.injectTouchDown({100.0f, 100.0f});
+    std::uint64_t during = 0;
+    for (int n = 0; n < 2000; ++n) {
+        input.beginFrame();
+        input.injectTouchMove(finger, {100.0f + static_cast<float>(n % 200), 300.0f});
+        double seconds = n % 7 ? kFrame : 2 * kFrame;
+        engine::allocations::setCounting(true);
+        const std::uint64_t before = engine::allocations::countOnThisThread();
+        recorder->frame(seconds, input);
+        recorder->stepOfPlay({0.0f, 1.0f, 0.4f * static_cast<float>(n)}, 1.0f);
+        during += engine::allocations::countOnThisThread() - before;
+        engine::allocations::setCounting(false);
+    }
+    EXPECT_EQ(during, 0u);
+    EXPECT_GT(recorder->framesThisRun(), 2000u);
 }
 
 TEST_F(RunRecorderTest, LeavingAWatchedRunShowsItsGameOverPanelAndTheNextRunIsLiveAgain) {
