@@ -204,6 +204,8 @@ void RunRecorder::finishRun() {
 }
 
 void RunRecorder::finishSession() {
+    // The player's own store is the one the rest of the ending saves to.
+    stopWatching();
     finishRun();
     kept_.finishWriting();
 }

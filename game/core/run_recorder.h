@@ -58,7 +58,8 @@ public:
     void stepOfPlay(const glm::vec3& coursePosition, float score);
     // The run fell: its recording ends with this frame and is kept.
     void runEnded(int gems);
-    // The session ends: a run still open is kept, and the kept files are written.
+    // The session ends: a run being watched stops, a run still open is kept, and the kept files
+    // are written.
     void finishSession();
 
     // The run that ended last (with a fall), or nullptr.
