@@ -3,13 +3,17 @@
 // only when a better one comes, and a damaged kept file is passed over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
 #include "core_world.h"
 #include "engine/core/allocation_counter.h"
 #include "engine/core/content_hash.h"
+#include "engine/core/rect_transform.h"
 #include "engine/input/input.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/ball_track_codec.h"
 #include "game/core/game_manager.h"
 #include "game/core/kept_runs.h"
@@ -141,6 +145,46 @@ TEST_F(RunRecorderTest, LeavingAWatchedRunShowsItsGameOverPanelAndTheNextRunIsLi
     for (int i = 0; i < 80; ++i) frame();  // the autopilot retries: a live run, recorded again
     ASSERT_TRUE(playToTheFall());
     EXPECT_NE(recorder->lastRun()->seed, 11u) << "a later run has a seed of its own";
+}
+
+TEST_F(RunRecorderTest, TheWatchersTapsWorkTheReplayBarAndNeverReachTheWatchedRun) {
+    ASSERT_TRUE(playToTheFall());
+    ASSERT_TRUE(recorder->watchLastRun());
+    for (int i = 0; i < 30; ++i) frame();
+    ASSERT_TRUE(recorder->watching());
+    engine::Input& input = engine::Input::of(*world.engine);
+    auto centreOf = [&](const std::string& path) {
+        engine::GameObject* object = world.engine->scene().find("Interface/Canvas/ReplayBar/" + path);
+        EXPECT_NE(object, nullptr) << path << " is not shown";
+        auto& rt = object->rectTransform<engine::RectTransform>();
+        engine::UiSystem& ui = *world.engine->scene().system<engine::UiSystem>();
+        ui.updateLayout();
+        return engine::localPointToScreenPoint(rt.localToWorldMatrix(), ui.rectOf(rt).center());
+    };
+    // A live tap (and a press held) where the watched run had none.
+    auto liveTap = [&](glm::vec2 at) {
+        input.beginFrame();
+        const int finger = input.injectTouchDown(at);
+        double seconds = kFrame;
+        recorder->frame(seconds, input);
+        EXPECT_TRUE(std::none_of(input.touches().begin(), input.touches().end(),
+                                 [&](const engine::Touch& touch) { return touch.position == at; }))
+            << "the watched run sees only its own touches";
+        world.engine->runFrame(seconds);
+        input.beginFrame();
+        input.injectTouchUp(finger);
+        frame();
+    };
+    liveTap(centreOf("PauseButton"));
+    EXPECT_TRUE(recorder->watchPaused());
+    liveTap(centreOf("PauseButton"));
+    EXPECT_FALSE(recorder->watchPaused());
+    liveTap(centreOf("LeaveButton"));
+    EXPECT_FALSE(recorder->watching());
+    EXPECT_EQ(scene()->gameState, game::GameState::GameOver);
+    frame();
+    EXPECT_FALSE(world.engine->scene().find("Interface/Canvas/ReplayBar")) << "the mark goes with the replay";
+    EXPECT_TRUE(world.engine->scene().find("Interface/Canvas/GameOverMenu/Card/WatchButton"));
 }
 
 TEST(KeptRuns, TheBestIsReplacedOnlyByABetterRunAndADamagedFileIsPassedOver) {
