@@ -109,10 +109,15 @@ void RunRecorder::startWatching() {
     run.replaying = true;
     // The run plays from its own settings in a store that is never saved: whatever the watched
     // run does to the settings stays there.
+    // A copy of the player's, for the rest it reads (the sound's volumes...).
     auto* live = engine_.service<engine::PreferenceStore>();
-    std::unique_ptr<engine::PreferenceStore> stand =
-        live && live->saving() ? engine::PreferenceStore::unsavedCopyOf(live->file().parent_path())
-                               : engine::PreferenceStore::unsaved();
+    std::unique_ptr<engine::PreferenceStore> stand;
+    try {
+        if (live && live->saving()) stand = engine::PreferenceStore::unsavedCopyOf(live->file().parent_path());
+    } catch (const engine::PreferenceStoreError&) {
+        stand.reset();  // the recorded settings alone, then
+    }
+    if (!stand) stand = engine::PreferenceStore::unsaved();
     applyPlaySettings(*stand, watched.settings);
     playerStore_ = engine_.swapService<engine::PreferenceStore>(std::move(stand));
     if (GameManager* game = run.main<GameManager>().get()) game->readStored();
@@ -181,7 +186,11 @@ void RunRecorder::stepOfPlay(const glm::vec3& coursePosition, float score) {
 }
 
 void RunRecorder::runEnded(int gems) {
-    if (!recording_) return;
+    if (auto finished = finishRecording(gems)) lastRun_ = std::move(finished);
+}
+
+std::shared_ptr<const engine::InputRecording> RunRecorder::finishRecording(int gems) {
+    if (!recording_) return nullptr;
     recording_ = false;
     auto finished = std::make_shared<engine::InputRecording>(run_);
     finished->options.emplace_back("score", exactText(score_));
@@ -189,18 +198,16 @@ void RunRecorder::runEnded(int gems) {
     finished->frameCount = frames_.frameCount();
     finished->frames = frames_.frames();
     finished->track = encodeBallTrack(track_);
-    lastRun_ = finished;
     kept_.keep(finished, std::make_shared<const BallTrack>(track_), launch_.daily);
+    return finished;
 }
 
 void RunRecorder::finishRun() {
-    // A run left before its first step of play is not a run to keep.
+    // A run left before its first step of play is not a run to keep; one left later is kept,
+    // but only a run that fell is watched from its game-over panel.
     if (recording_ && track_.steps() == 0) recording_ = false;
-    if (!recording_) return;
     const GameManager* game = RunState::of(engine_).main<GameManager>().get();
-    const auto last = lastRun_;
-    runEnded(game ? game->Gems : 0);
-    lastRun_ = last;  // only a run that fell is watched from its game-over panel
+    finishRecording(game ? game->Gems : 0);
 }
 
 void RunRecorder::finishSession() {

@@ -85,6 +85,8 @@ private:
     void startRun(const std::string& scene);
     void startWatching();
     void finishRun();
+    // The run's recording made whole and kept; nullptr when no run is being recorded.
+    std::shared_ptr<const engine::InputRecording> finishRecording(int gems);
     std::uint32_t nextSeed();
 
     engine::Engine& engine_;
