@@ -21,6 +21,8 @@
 #include "engine/render/render_context.h"
 #include "engine/render/render_setup.h"
 #include "game/core/daily_course.h"
+#include "game/core/run_snapshot.h"
+#include "game/core/run_state.h"
 #include "game/core/seeded_run.h"
 #include "game/run/autopilot.h"
 #include "game/ui/toast.h"
@@ -73,6 +75,11 @@ void GameSession::attachServices() {
     // Without --daily, --date is the day the main menu's Daily plays.
     if (!runSeed_.daily && options_.date)
         engine_.setService(std::make_shared<game::DailyCourse>(*game::parseCalendarDay(*options_.date), false));
+    // A recording of one run starts from the values the run started from.
+    if (replay_) game::restoreRun(game::RunState::of(engine_), replay_->state);
+    game::RunLaunch launch{runSeed_.seed, options_.autopilot, runSeed_.scriptedClock, {}};
+    if (!dataFolder_.empty()) launch.keptFolder = dataFolder_ / "replays";
+    runs_ = &game::RunRecorder::install(engine_, std::move(launch));
 }
 
 bool GameSession::openWindow() {
@@ -169,6 +176,9 @@ bool GameSession::replayAndRecord(double& realSeconds) {
         input_->playFrame(replayedFrame_);
     }
     if (recorder_) recorder_->addFrame(realSeconds, *input_);
+    // The session's recording holds the player's own input; a run watched again takes its place
+    // from here on (it plays the same from the same live input).
+    if (runs_) runs_->frame(realSeconds, *input_);
     return true;
 }
 
@@ -217,6 +227,7 @@ bool GameSession::limitReached() {
 void GameSession::finish() {
     // However the loop ended, a run in progress is banked before anything is torn down.
     engine_.runQuitHooks();
+    if (runs_) runs_->finishSession();
     saveRecording();
     if (options_.stats) {
         std::printf("%s\n", runStats_.report(engine_, stats_->figures).dump().c_str());

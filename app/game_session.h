@@ -19,6 +19,7 @@
 #include "engine/input/input_frame.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_recording.h"
+#include "game/core/run_recorder.h"
 #ifdef __EMSCRIPTEN__
 #include "app/browser_page_link.h"
 #endif
@@ -95,6 +96,7 @@ private:
     engine::InputFrame replayedFrame_;
     std::optional<engine::InputRecording> recording_;
     std::optional<engine::InputRecorder> recorder_;
+    game::RunRecorder* runs_ = nullptr;  // each run of the session, for Watch and the kept runs
     bool keepLastRecording_ = false;  // a session that keeps progress keeps its recording too
 #ifdef __EMSCRIPTEN__
     std::optional<BrowserPageLink> browserPage_;

@@ -1,6 +1,5 @@
 #include "app/run_recording.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "engine/core/content.h"
@@ -12,34 +11,6 @@
 namespace app {
 
 namespace {
-
-// A stored value as text with its kind in front, exact for doubles (hexadecimal floats).
-std::string valueText(const engine::StoredValue& value) {
-    // Appended rather than "i" + text: GCC 12 at -O3 warns falsely about the concatenation.
-    std::string out;
-    if (const auto* number = std::get_if<std::int64_t>(&value)) return out.append("i").append(std::to_string(*number));
-    if (const auto* real = std::get_if<double>(&value)) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%a", *real);
-        return out.append("d").append(text);
-    }
-    if (const auto* text = std::get_if<std::string>(&value)) return out.append("s").append(*text);
-    return {};  // nothing stored (or a blob, which the game reads as nothing)
-}
-
-void storeValueText(engine::PreferenceStore& store, const std::string& key, const std::string& text) {
-    if (text.empty()) return;
-    const std::string body = text.substr(1);
-    if (text[0] == 's') {
-        store.setString(key, body);
-    } else if (text[0] == 'i') {
-        long long number = 0;
-        if (std::from_chars(body.data(), body.data() + body.size(), number).ec == std::errc())
-            store.update(key, engine::StoreMerge::replace(static_cast<std::int64_t>(number)));
-    } else if (text[0] == 'd') {
-        store.update(key, engine::StoreMerge::replace(std::strtod(body.c_str(), nullptr)));
-    }
-}
 
 std::string hex(std::uint64_t value) {
     char text[20];
@@ -92,7 +63,7 @@ RunSeed adoptRecording(const engine::InputRecording& recording, LaunchOptions& o
 
 std::unique_ptr<engine::PreferenceStore> storeForReplay(const engine::InputRecording& recording) {
     auto store = engine::PreferenceStore::unsaved();
-    for (const auto& [key, value] : recording.settings) storeValueText(*store, key, value);
+    game::applyPlaySettings(*store, recording.settings);
     return store;
 }
 
@@ -105,8 +76,7 @@ engine::InputRecording startRecording(const engine::Content& content, const std:
     recording.options = {{"autopilot", options.autopilot ? "on" : "off"},
                          {"clock", seed.scriptedClock ? "scripted" : "system"},
                          {"daily", seed.daily ? game::calendarDayText(*seed.daily) : ""}};
-    for (std::string_view key : game::kPlaySettingKeys)
-        recording.settings.emplace_back(std::string(key), valueText(store.get(key)));
+    recording.settings = game::recordPlaySettings(store);
     return recording;
 }
 

@@ -92,6 +92,8 @@ void Engine::switchScene() {
     scene_.reset();
     scene_ = std::make_unique<Scene>(*this, name, index);
     scene_->settings_ = std::move(settings);
+    time_.physicsAccumulator_ = 0.0;
+    if (sceneBuildHook_) sceneBuildHook_(name);
     for (auto& root : roots) scene_->adopt(std::move(root));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Engine: the scenes, content stores, time and the frame loop of one running game.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ public:
     bool sceneLoadPending() const { return pendingScene_.has_value(); }
     // Loads a scene at once (start-up, tests).
     void loadSceneNow(std::string_view name);
+    // Called with a scene's name once the old scene has gone and before the new one's objects
+    // arrive. A new scene also starts on a whole physics step, so that what it plays does not
+    // hang on the frames before.
+    void setSceneBuildHook(std::function<void(std::string_view)> hook) { sceneBuildHook_ = std::move(hook); }
 
     // A live copy of a template (or of any object) in the current scene, under `parent` when given,
     // keeping the original's local placement.
@@ -74,6 +79,18 @@ public:
             }
         services_.emplace_back(std::type_index(typeid(T)), std::move(service));
         return result;
+    }
+    // Puts `service` in the place of the T in use, and hands that one back (empty when none).
+    template <class T>
+    std::shared_ptr<T> swapService(std::shared_ptr<T> service) {
+        for (auto& [type, existing] : services_)
+            if (type == std::type_index(typeid(T))) {
+                std::shared_ptr<T> previous = std::static_pointer_cast<T>(existing);
+                existing = std::move(service);
+                return previous;
+            }
+        services_.emplace_back(std::type_index(typeid(T)), std::move(service));
+        return {};
     }
 
     // One frame of `realSeconds` of real time, in the written order: input, physics steps,
@@ -117,6 +134,7 @@ private:
     std::unique_ptr<Scene> kept_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingScene_;
+    std::function<void(std::string_view)> sceneBuildHook_;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
     bool quitRequested_ = false;
     bool quitHooksRun_ = false;

@@ -75,10 +75,8 @@ std::size_t RoutineScheduler::count() const {
 
 void RoutineScheduler::arm(Entry& entry) {
     entry.wait = entry.routine.currentWait();
-    if (entry.wait.kind == WaitKind::GameSeconds)
-        entry.deadline = time_.time() + entry.wait.seconds;
-    else if (entry.wait.kind == WaitKind::RealSeconds)
-        entry.deadline = time_.unscaledTime() + entry.wait.seconds;
+    entry.waited = 0.0;
+    entry.armedFrame = time_.frameCount();
 }
 
 bool RoutineScheduler::due(const Entry& entry, Phase phase) const {
@@ -86,8 +84,8 @@ bool RoutineScheduler::due(const Entry& entry, Phase phase) const {
         case WaitKind::NextPhysicsStep: return phase == Phase::PhysicsStep;
         case WaitKind::EndOfPhysicsStep: return phase == Phase::EndOfPhysicsStep;
         case WaitKind::NextFrame: return phase == Phase::Frame;
-        case WaitKind::GameSeconds: return phase == Phase::Frame && time_.time() >= entry.deadline;
-        case WaitKind::RealSeconds: return phase == Phase::Frame && time_.unscaledTime() >= entry.deadline;
+        case WaitKind::GameSeconds:
+        case WaitKind::RealSeconds: return phase == Phase::Frame && entry.waited >= entry.wait.seconds;
     }
     return false;
 }
@@ -95,6 +93,13 @@ bool RoutineScheduler::due(const Entry& entry, Phase phase) const {
 void RoutineScheduler::resume(Phase phase) {
     // Routines started during this pass wait for the next one: only the entries present now run.
     const std::size_t count = entries_.size();
+    if (phase == Phase::Frame)
+        for (std::size_t i = 0; i < count; ++i) {
+            Entry& entry = *entries_[i];
+            if (entry.stopped || entry.armedFrame >= time_.frameCount()) continue;
+            if (entry.wait.kind == WaitKind::GameSeconds) entry.waited += time_.deltaTime();
+            if (entry.wait.kind == WaitKind::RealSeconds) entry.waited += time_.unscaledDeltaTime();
+        }
     ++depth_;
     for (std::size_t i = 0; i < count; ++i) {
         Entry& entry = *entries_[i];

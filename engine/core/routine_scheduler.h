@@ -39,7 +39,11 @@ private:
         const GameObject* object = nullptr;
         std::uint64_t id = 0;
         Wait wait;
-        double deadline = 0.0;
+        // Seconds waited so far, counted from the frames after the one the wait began in: the
+        // frames' own lengths, never the clock's reading, so a wait lasts the same frames
+        // whenever it starts (a run played again later waits alike).
+        double waited = 0.0;
+        std::int64_t armedFrame = 0;
         bool stopped = false;
         bool running = false;
     };

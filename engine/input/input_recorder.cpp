@@ -54,6 +54,13 @@ InputRecorder::InputRecorder() {
     frames_.reserve(kReservedBytes);
 }
 
+void InputRecorder::restart() {
+    previous_.clear();
+    frames_.clear();
+    lastSeconds_ = 0.0;
+    frameCount_ = 0;
+}
+
 void InputRecorder::addFrame(double frameSeconds, const Input& input) {
     input.captureFrame(captured_);
     current_.clear();

@@ -24,6 +24,8 @@ public:
     static constexpr std::size_t kReservedBytes = 1u << 20;
 
     InputRecorder();
+    // Starts again from no frames, keeping the room (a run of the session starts).
+    void restart();
     // One frame: the real seconds it advanced and what `input` answers now.
     void addFrame(double frameSeconds, const Input& input);
     std::uint64_t frameCount() const { return frameCount_; }

@@ -44,7 +44,7 @@ std::string InputRecording::valueOf(const Named& named, const std::string& name)
 
 std::vector<std::uint8_t> InputRecording::toBytes() const {
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(frames.size() + 1024);
+    bytes.reserve(frames.size() + track.size() + 1024);
     ByteWriter out(bytes);
     for (char c : kMagic) out.u8(static_cast<std::uint8_t>(c));
     out.u16(kFormatVersion);
@@ -53,9 +53,12 @@ std::vector<std::uint8_t> InputRecording::toBytes() const {
     out.u32(seed);
     putNamed(out, options);
     putNamed(out, settings);
+    putNamed(out, state);
     out.u64(frameCount);
     out.u64(frames.size());
     out.bytes(frames);
+    out.u64(track.size());
+    out.bytes(track);
     out.u64(fnv1a64(bytes));
     return bytes;
 }
@@ -80,11 +83,16 @@ InputRecording InputRecording::fromBytes(const std::vector<std::uint8_t>& bytes)
     recording.seed = in.u32();
     recording.options = getNamed(in);
     recording.settings = getNamed(in);
+    recording.state = getNamed(in);
     recording.frameCount = in.u64();
     const std::uint64_t frameBytes = in.u64();
-    if (!in.ok() || frameBytes != body - in.position()) throw RecordingError("damaged (its parts do not add up)");
+    if (!in.ok() || frameBytes > body - in.position()) throw RecordingError("damaged (its parts do not add up)");
     const auto frames = in.bytes(frameBytes);
     recording.frames.assign(frames.begin(), frames.end());
+    const std::uint64_t trackBytes = in.u64();
+    if (!in.ok() || trackBytes != body - in.position()) throw RecordingError("damaged (its parts do not add up)");
+    const auto track = in.bytes(trackBytes);
+    recording.track.assign(track.begin(), track.end());
     return recording;
 }
 

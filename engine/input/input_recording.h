@@ -21,7 +21,7 @@ public:
 
 struct InputRecording {
     // Raised whenever the frames or the header change meaning; older files are refused.
-    static constexpr std::uint16_t kFormatVersion = 1;
+    static constexpr std::uint16_t kFormatVersion = 2;
     // Days of busy frames; anything larger is not one of ours.
     static constexpr std::uintmax_t kLargestFile = std::uintmax_t{1} << 30;
 
@@ -32,8 +32,10 @@ struct InputRecording {
     std::uint32_t seed = 0;
     Named options;   // how the run was launched (autopilot, daily date, ...)
     Named settings;  // the stored settings that change play, as they were at the start
+    Named state;     // what the game keeps across runs and the run starts from (one run's recording)
     std::uint64_t frameCount = 0;
     std::vector<std::uint8_t> frames;  // the coded frames (see InputRecorder)
+    std::vector<std::uint8_t> track;   // where the ball went, coded by the game (one run's recording)
 
     // The value of a named option or setting; empty when not recorded.
     static std::string valueOf(const Named& named, const std::string& name);

@@ -6,7 +6,6 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "game/core/n_random.h"
 #include "game/core/run_state.h"
 
 namespace game {
@@ -64,9 +63,9 @@ void AudioManager::NextGameMusic() {
     const int count = static_cast<int>(GameMusics.size());
     if (count == 0) return;
     if (gameMusicID < 0)
-        gameMusicID = nRandom::get(0, count);
+        gameMusicID = tunes_.range(0, count);
     else
-        gameMusicID = (gameMusicID + nRandom::get(1, count)) % count;
+        gameMusicID = (gameMusicID + tunes_.range(1, count)) % count;
 }
 
 engine::Routine AudioManager::SetGameMusicC() {

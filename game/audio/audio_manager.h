@@ -14,6 +14,8 @@
 #include "engine/core/fields.h"
 #include "engine/physics/physics_material.h"
 #include "game/core/sounding_surfaces.h"
+#include "engine/platform/random.h"
+#include "game/core/seeded_run.h"
 
 namespace game {
 
@@ -78,6 +80,9 @@ public:
     void onCreate() override;
 
 private:
+    // The tunes' order draws from a source of its own: when a tune ends is no part of a run, so
+    // it must not move the draws the run's play takes from the game's source.
+    engine::Random tunes_{seedFromClock()};
     void NextGameMusic();
     engine::Routine SetGameMusicC();
     engine::Routine FadeMusicTo(std::shared_ptr<engine::AudioClip> clip);

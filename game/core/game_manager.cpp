@@ -59,6 +59,10 @@ void GameManager::onCreate() {
         gameObject().destroy();
         return;
     }
+    readStored();
+}
+
+void GameManager::readStored() {
     // A damaged store could hold a negative balance or an infinite best: both read as 0.
     BestScore = readStoredFloat(store(), Progress::BEST_SCORE_KEY, 0.0f, 0.0f, Progress::MAX_STORED_SCORE);
     EarnedGems = readStoredInt(store(), Progress::EARNED_GEMS_KEY, 0, 0, Progress::MAX_GEMS);

@@ -48,6 +48,8 @@ public:
     void UpdateBestScore();
     // Adds to the gem balance (negative for a purchase), through Progress::bankGems.
     void AddGem(int num);
+    // The best score and the balance as the store holds them (a replay's store, then the player's).
+    void readStored();
     // Balance, score and best score back to 0, stored; the selected skin stays.
     void ClearProgress();
     // v minus its integer part (truncated towards zero).

@@ -24,6 +24,9 @@ public:
     virtual void Retry() = 0;
     // Opens the game-over panel an interstitial held back.
     virtual void openGameOverPanel() = 0;
+    // Stops the run where it is, without a fall and without counting one (a replay left midway):
+    // time stands still behind the game-over panel.
+    virtual void Halt() = 0;
 
 protected:
     ~RunConductor() = default;

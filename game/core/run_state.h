@@ -18,6 +18,10 @@
 #include "game/core/ball_track.h"
 #include "game/core/game_settings.h"
 
+namespace engine::sdk {
+class InterstitialAd;
+}
+
 namespace game {
 
 class RunConductor;
@@ -92,9 +96,6 @@ public:
     // A world position in course coordinates.
     glm::vec3 toCourse(const glm::vec3& world) const { return world + offsetSum; }
 
-    // A recorded run is being played again: it banks no gems and sets no best score
-    // (Progress::banksNothing). Set by whoever starts the replay, cleared when it ends.
-    bool replaying = false;
     // Told of every new best score (the leaderboard, where one is signed in).
     std::function<void(engine::Engine&, float)> bestScoreListener;
 
@@ -112,10 +113,16 @@ public:
     // from which the interstitial interval is measured.
     int gameOversSinceAd = 0;
     float lastAdTime = -1.0f;
+    // The game scenes' interstitial, made with the first and kept loaded from scene to scene.
+    std::shared_ptr<engine::sdk::InterstitialAd> interstitial;
     // The player's settings, shared by every scene.
     GameSettings settings;
     // The best run the ghost replays in the coming game scene, or none.
     std::shared_ptr<const BallTrack> ghostTrack;
+    // A run played again in the game ("Watch"): it banks no gems, sets no best, counts towards
+    // no interstitial and reaches no leaderboard. Everything that keeps progress asks here
+    // (Progress::banksNothing).
+    bool replaying = false;
 
 private:
     std::unordered_map<std::type_index, engine::Ref<engine::Component>> mains_;

@@ -32,7 +32,14 @@ RunStatistics& RunStatistics::of(engine::Engine& engine) {
 }
 
 void RunStatistics::begin(engine::Engine& engine) {
-    of(engine).publish(engine);
+    RunStatistics& stats = of(engine);
+    // A run counts from its own start: what was built behind the last one's game-over panel
+    // belongs to neither.
+    stats.fall_.reset();
+    stats.lastGroundZ_ = 0.0f;
+    stats.segmentsThisRun_ = 0;
+    stats.stepsThisRun_ = 0;
+    stats.publish(engine);
 }
 
 void RunStatistics::segmentPlaced(engine::Engine& engine, const engine::Component& segment, float fromZ) {

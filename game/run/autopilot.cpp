@@ -19,6 +19,7 @@
 #include "game/player/player.h"
 #include "game/player/player_controller_acceleration.h"
 #include "game/player/player_controller_joystick.h"
+#include "game/run/scene_manager.h"
 #include "game/ui/game_menu_manager.h"
 
 namespace game {
@@ -42,6 +43,9 @@ private:
     void steerJoystick(PlayerControllerJoystick& scheme, glm::vec2 steer);
     void steerTilt(PlayerControllerAcceleration& scheme, glm::vec2 steer);
     void letGo();
+    // A new run (a retry reloads the scene) finds the autopilot as a fresh one, so that a run
+    // plays the same after another as played by itself.
+    void followRun();
     void pressRetry();
     engine::Button* findRetryButton() const;
     // Closes an ad card once its close button shows, as a player would; true while a card is up.
@@ -57,7 +61,22 @@ private:
     std::optional<double> gameOverSince_;
     engine::Ref<engine::sdk::HouseAdCard> closing_;  // the card whose close button was pressed
     int jumpCooldown_ = 0;
+    engine::Ref<SceneManager> run_;
 };
+
+void Autopilot::followRun() {
+    const engine::Ref<SceneManager> now = runStateOf(*this).main<SceneManager>();
+    if (now.get() == run_.get()) return;
+    run_ = now;
+    letGo();
+    probe_ = CourseProbe{};
+    pipes_ = PipeFollower{};
+    intent_ = {};
+    activeScheme_ = {};
+    gameOverSince_.reset();
+    closing_ = {};
+    jumpCooldown_ = 0;
+}
 
 PlayerController* Autopilot::activeScheme() const {
     // The scheme changes only through the settings screen: search the scene only when it did.
@@ -72,6 +91,7 @@ PlayerController* Autopilot::activeScheme() const {
 }
 
 void Autopilot::onPhysicsStep() {
+    followRun();
     RunConductor* scene = runStateOf(*this).conductor();
     Player* ball = runStateOf(*this).main<Player>().get();
     if (!scene || !ball || scene->currentState() != GameState::Game) {
@@ -96,6 +116,7 @@ void Autopilot::onPhysicsStep() {
 }
 
 void Autopilot::onFrame() {
+    followRun();
     RunConductor* scene = runStateOf(*this).conductor();
     if (!scene) return;
     if (scene->currentState() == GameState::GameOver) {

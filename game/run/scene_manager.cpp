@@ -11,6 +11,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/core/content_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_recorder.h"
 #include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
 #include "game/course/platform_manager.h"
@@ -24,7 +25,6 @@ namespace game {
 
 namespace {
 const glm::vec3 kStartSpin(5.0f, 0.0f, 0.0f);  // a forward roll about x
-const glm::vec3 kStartPlatformPosition(0.0f, 1.0f, 0.0f);
 
 engine::Rigidbody* bodyOf(const engine::Ref<engine::Transform>& ball) {
     return ball ? ball->gameObject().getComponent<engine::Rigidbody>() : nullptr;
@@ -60,6 +60,8 @@ bool isPlainName(const std::string& name) {
 }  // namespace
 
 void SceneManager::onCreate() {
+    // A run starts at full speed whatever the scene before left (a retry from the pause panel).
+    engine()->time().setTimeScale(1.0f);
     RunState& run = runStateOf(*this);
     run.setMain(*this);
     run.setConductor(*this, *this);
@@ -109,16 +111,15 @@ void SceneManager::UpdateShaderProperties() {
 void SceneManager::onPhysicsStep() {
     if (gameState != GameState::Game || !player) return;
     if (player->position().y < DieHeight) GameOver();
-    if (gameState == GameState::Game) {
-        // A contact keeps the ball's collision life at its top for about a step.
-        const Player* ball = runStateOf(*this).main<Player>().get();
-        const bool touching = ball && ball->collisionLife >= Player::JUMP_PRESERVATION - 1;
-        RunStatistics::ballStepped(*engine(), player->position().z + runStateOf(*this).offsetSum.z, touching);
-    }
-    if (gameState == GameState::Game && Game) {
-        const float courseZ = player->position().z + runStateOf(*this).offsetSum.z;
-        Game->Score = std::max(Game->Score, courseZ * GameManager::WORLD_SCALE);
-    }
+    if (gameState != GameState::Game) return;
+    RunState& run = runStateOf(*this);
+    const glm::vec3 course = run.toCourse(player->position());
+    // A contact keeps the ball's collision life at its top for about a step.
+    const Player* ball = run.main<Player>().get();
+    const bool touching = ball && ball->collisionLife >= Player::JUMP_PRESERVATION - 1;
+    RunStatistics::ballStepped(*engine(), course.z, touching);
+    if (Game) Game->Score = std::max(Game->Score, course.z * GameManager::WORLD_SCALE);
+    if (RunRecorder* recorder = RunRecorder::find(*engine())) recorder->stepOfPlay(course, Game ? Game->Score : 0.0f);
 }
 
 void SceneManager::onFrame() {
@@ -152,6 +153,7 @@ void SceneManager::GameOver() {
     gameState = GameState::GameOver;
     RunStatistics::counted(*engine(), "game_overs");
     if (Game) RunStatistics::ballFell(*engine(), Game->GameDifficulty);
+    if (RunRecorder* recorder = RunRecorder::find(*engine())) recorder->runEnded(Game ? Game->Gems : 0);
     // With an interstitial on screen the ad placement opens the menu when the ad closes.
     if (!adsShowGameOverAd(runStateOf(*this))) menusGameOver(runStateOf(*this));
 }
@@ -181,28 +183,17 @@ void SceneManager::Resume() {
 
 void SceneManager::openGameOverPanel() { menusGameOver(runStateOf(*this)); }
 
+void SceneManager::Halt() {
+    gameState = GameState::GameOver;
+    engine()->time().setTimeScale(0.0f);
+    if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->EnableFilter(true);
+}
+
 void SceneManager::Retry() {
-    pauseTimer = 0.0f;
-    audioGameStateChanged(runStateOf(*this), true);
-    menusShowTimer(runStateOf(*this), false);
-    menusUpdateUI(runStateOf(*this));
-    gameState = GameState::Resuming;
-    if (ContentManager* live = runStateOf(*this).main<ContentManager>().get()) live->clear();
-    if (player) {
-        player->setPosition(playerStartPos);
-        if (auto* body = bodyOf(player)) {
-            body->setVelocity(glm::vec3(0.0f));
-            body->setAngularVelocity(kStartSpin);
-        }
-    }
-    if (startPlatform) {
-        engine::GameObject& platform = engine()->instantiate(*startPlatform, runStateOf(*this).content.get());
-        platform.transform().setPosition(kStartPlatformPosition);
-    }
-    if (Game) Game->GameDifficulty = GameManager::GAME_DIFFICULTY_MIN;
-    if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->Retry();
-    if (Ghost* live = runStateOf(*this).main<Ghost>().get()) live->Retry();
-    if (PlatformManager* live = runStateOf(*this).main<PlatformManager>().get()) live->OnGameStart();
+    // Each run starts from a fresh scene, as from the menu, so that nothing the last run left
+    // (the physics world, objects on their way out, the camera) shapes the next: a run recorded
+    // by itself then plays again the same.
+    if (engine::Engine* e = engine()) e->loadScene(e->scene().name());
 }
 
 }  // namespace game

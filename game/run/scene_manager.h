@@ -28,7 +28,7 @@ public:
     glm::vec4 SkyColor{0.5f, 0.5f, 0.5f, 1.0f};
     glm::vec4 HorizonColor{0.5f, 0.5f, 0.5f, 1.0f};
     glm::vec4 GroundColor{0.5f, 0.5f, 0.5f, 1.0f};
-    engine::Ref<engine::GameObject> startPlatform;  // template cloned on every retry
+    engine::Ref<engine::GameObject> startPlatform;  // the start platform's template (a retry reloads the scene)
     engine::Ref<engine::GameObject> errorSkin;      // ball template when the skin is missing
     engine::Ref<GameManager> Game;
     engine::Ref<engine::Transform> player;
@@ -59,6 +59,7 @@ public:
     // Restarts the run in the same scene.
     void Retry() override;
     void openGameOverPanel() override;
+    void Halt() override;
     // Writes the scene's lighting as global shader values.
     void UpdateShaderProperties();
 

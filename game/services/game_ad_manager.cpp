@@ -39,32 +39,44 @@ void GameAdManager::RequestBanner() {
 }
 
 void GameAdManager::RequestInterstitial() {
+    RunState& run = runStateOf(*this);
+    // A retry brings a fresh scene: the interstitial loaded for the last one is this one's, and
+    // the interval goes on from where it was (it starts with the first game scene, and again
+    // when an ad closes).
+    if (run.interstitial) {
+        interstitial = run.interstitial;
+        return;
+    }
     if (engine::sdk::AdNetwork* ads = network()) {
         interstitial = ads->createInterstitial(Accounts::load(engine()->content()).interstitialUnitId);
-        engine::Ref<GameAdManager> self(this);
-        interstitial->onClosed.addListener([self] {
-            if (GameAdManager* manager = self.get()) manager->onInterstitialClosed();
+        run.interstitial = interstitial;
+        // The ad's events go to the game scene's placement of the moment.
+        engine::Engine* e = engine();
+        auto live = [e]() { return RunState::of(*e).main<GameAdManager>().get(); };
+        interstitial->onClosed.addListener([live] {
+            if (GameAdManager* manager = live()) manager->onInterstitialClosed();
         });
-        interstitial->onOpening.addListener([self] {
-            if (GameAdManager* manager = self.get()) {
+        interstitial->onOpening.addListener([live] {
+            if (GameAdManager* manager = live()) {
                 manager->adAppeared_ = true;
                 RunStatistics::counted(*manager->engine(), "ad_cards_shown");
             }
         });
         // Not handled by a plain placement, but a player must never be left without the panel.
-        interstitial->onFailedToShow.addListener([self](engine::sdk::AdError) {
-            if (GameAdManager* manager = self.get()) {
+        interstitial->onFailedToShow.addListener([live](engine::sdk::AdError) {
+            if (GameAdManager* manager = live()) {
                 manager->openHeldBackPanel();
                 manager->interstitial->load(engine::sdk::AdRequest{});
             }
         });
         interstitial->load(engine::sdk::AdRequest{});
     }
-    runStateOf(*this).lastAdTime = realTime();
+    run.lastAdTime = realTime();
 }
 
 bool GameAdManager::ShowGameOverAd() {
     RunState& run = runStateOf(*this);
+    if (run.replaying) return false;
     run.gameOversSinceAd += 1;
     const bool due = realTime() > run.lastAdTime + static_cast<float>(InterstitialAd_TimeInterval) &&
                      run.gameOversSinceAd >= InterstitialAd_GameInterval;

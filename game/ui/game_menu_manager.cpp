@@ -9,6 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/progress.h"
 #include "game/core/run_conductor.h"
+#include "game/core/run_recorder.h"
 #include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
 #include "game/services/game_ad_manager.h"
@@ -147,6 +148,27 @@ void GameMenuManager::toMainMenu() {
     e->loadScene(0);
 }
 
+void GameMenuManager::Watch() {
+    if (engine::Engine* e = engine())
+        if (RunRecorder* recorder = RunRecorder::find(*e)) recorder->watchLastRun();
+}
+
+void GameMenuManager::leaveReplay() {
+    engine::Engine* e = engine();
+    RunRecorder* recorder = e ? RunRecorder::find(*e) : nullptr;
+    if (!recorder || !recorder->watching()) return;
+    // The panel shows what the run ended with, as at its end; being a replay, it banks nothing.
+    if (GameManager* game = Game.get()) {
+        game->Score = recorder->watchedScore();
+        game->Gems = recorder->watchedGems();
+    }
+    if (RunConductor* scene = runStateOf(*this).conductor()) scene->Halt();
+    setShown(SettingsMenu, false);
+    showTimer(false);
+    GameOver();
+    recorder->stopWatching();
+}
+
 void GameMenuManager::GameOver() {
     updateBestScore();
     showBanner(true);
@@ -155,6 +177,10 @@ void GameMenuManager::GameOver() {
     setShown(CurrentMenu, false);
     setShown(GameOverMenu, true);
     CurrentMenu = GameOverMenu;
+    if (engine::Engine* e = engine()) {
+        const RunRecorder* recorder = RunRecorder::find(*e);
+        setShown(watchButton, recorder && recorder->lastRun());
+    }
     if (engine::Engine* e = engine())
         if (const engine::Input* input = e->service<engine::Input>())
             retryKey_.arm(*input, engine::InputAction::Submit, e->time().realtimeSinceStartup());

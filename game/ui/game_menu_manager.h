@@ -43,6 +43,8 @@ public:
     engine::Ref<UIAnimator> bestTextOutAnim;
     engine::Ref<UIAnimator> bestScoreAnim;
     engine::Ref<UIAnimator> addedGemAnim;
+    // The game-over panel's Watch, shown when the run just ended can be played again.
+    engine::Ref<engine::GameObject> watchButton;
     // Taken at creation: the label of addedGemAnim, and the progress singleton.
     engine::Ref<engine::UiText> addedGemText;
     engine::Ref<GameManager> Game;
@@ -62,7 +64,7 @@ public:
                           field("GemsTextAnimator", &G::GemsTextAnimator), field("gemTextAnim", &G::gemTextAnim),
                           field("scoreTextAnim", &G::scoreTextAnim), field("bestTextInAnim", &G::bestTextInAnim),
                           field("bestTextOutAnim", &G::bestTextOutAnim), field("bestScoreAnim", &G::bestScoreAnim),
-                          field("addedGemAnim", &G::addedGemAnim)};
+                          field("addedGemAnim", &G::addedGemAnim), field("watchButton", &G::watchButton)};
     }
 
     // Refreshes the HUD score and gem counter.
@@ -85,6 +87,11 @@ public:
     void settingsEnter();
     void settingsExit();
     void toMainMenu();
+    // Plays the run just ended again, in its scene.
+    void Watch();
+    // Leaves a run being watched: the game-over panel of the run comes back at once, the watched
+    // run held where it was behind it.
+    void leaveReplay();
 
     // The score format: `dec` 100 shows two decimals.
     static std::string floatToString(float val, int dec);

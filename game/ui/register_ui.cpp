@@ -8,6 +8,7 @@
 #include "game/ui/ghost_marker.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/menu_navigator.h"
+#include "game/ui/replay_controls.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/toast.h"
 #include "game/ui/ui_animator.h"
@@ -29,6 +30,7 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<GhostMarker>("GhostMarker");
     setNoticeShower(&Toast::show);
     ComponentRegistry::add<UnsavedProgressNote>("UnsavedProgressNote");
+    ComponentRegistry::add<ReplayControls>("ReplayControls");
 
     // What the panels' buttons, sliders, toggles and drop-downs may call.
     UiActions::add("GameMenuManager.Pause", &GameMenuManager::Pause);
@@ -37,6 +39,7 @@ void registerInterfaceComponents() {
     UiActions::add("GameMenuManager.settingsEnter", &GameMenuManager::settingsEnter);
     UiActions::add("GameMenuManager.settingsExit", &GameMenuManager::settingsExit);
     UiActions::add("GameMenuManager.toMainMenu", &GameMenuManager::toMainMenu);
+    UiActions::add("GameMenuManager.Watch", &GameMenuManager::Watch);
     UiActions::add("MainMenuManager.changeMenu", &MainMenuManager::changeMenu);
     UiActions::add("MainMenuManager.StartGame", &MainMenuManager::StartGame);
     UiActions::add("MainMenuManager.StartDaily", &MainMenuManager::StartDaily);

@@ -239,7 +239,7 @@ pause = node("PauseMenu", FILL, [pause_note_component], active=False, children=[
 GO = C + "/GameOverMenu/Card"
 gameover = node("GameOverMenu", FILL, active=False, children=[
     dim(),
-    card("Card", [620, 560], [
+    card("Card", [660, 560], [
         label("Title", at([0.5, 1], [0, -30], [520, 70], [0.5, 1]), "Game over", 58, INK),
         label("ScoreCaption", at([0.5, 1], [0, -108], [520, 36], [0.5, 1]), "DISTANCE", 26, SOFT),
         label("Score", at([0.5, 1], [0, -140], [560, 96], [0.5, 1]), "0.00m", 84, BLUE),
@@ -263,11 +263,29 @@ gameover = node("GameOverMenu", FILL, active=False, children=[
                 animator(duration=1.6, startDelay=0.2, smooth=False, AnimatePosition=True, startPosition=[-40, 0, 0],
                          endPosition=[-40, 46, 0], text=GO + "/GemsRow/Added", startTextColor=[0.22, 0.7, 0.3, 1],
                          endTextColor=[0.22, 0.7, 0.3, 0])])]),
-        button("RetryButton", at([0.5, 0], [-140, 40], [250, 84], [0.5, 0]), [call("GameMenuManager.Retry")], GREEN, "Retry",
-               "retry", 36, radius=42),
-        button("MainMenuButton", at([0.5, 0], [140, 40], [250, 84], [0.5, 0]), [call("GameMenuManager.toMainMenu")], GREY,
-               "Menu", "home", 36, radius=42),
+        # Watch shows when the run just ended can be played again (always, in the game itself).
+        button("WatchButton", at([0.5, 0], [-212, 40], [196, 84], [0.5, 0]), [call("GameMenuManager.Watch")], BLUE, "Watch",
+               "play", 32, radius=42),
+        button("RetryButton", at([0.5, 0], [0, 40], [196, 84], [0.5, 0]), [call("GameMenuManager.Retry")], GREEN, "Retry",
+               "retry", 32, radius=42),
+        button("MainMenuButton", at([0.5, 0], [212, 40], [196, 84], [0.5, 0]), [call("GameMenuManager.toMainMenu")], GREY,
+               "Menu", "home", 32, radius=42),
     ])])
+
+# ---------------------------------------------------------------- replay bar
+# Over a run watched again: the mark and the watcher's own pause and leave. They are not buttons:
+# the watched run's recorded taps must not press them, so ReplayControls hit-tests the live taps.
+RB = C + "/ReplayBar"
+replay_bar = node("ReplayBar", at([0.5, 1], [0, -24], [420, 88], [0.5, 1]), active=False, children=[
+    node("Mark", at([0, 0.5], [0, 0], [220, 72], [0, 0.5]), [image("#c92a2acc", "RoundedRect", 36, raycast=False)], [
+        node("Dot", at([0, 0.5], [34, 0], [22, 22], [0.5, 0.5]), [image("#ffffff", "Circle", raycast=False)]),
+        label("Label", rect([0, 0], [1, 1], [0.5, 0.5], [22, 0], [-56, 0]), "Replay", 36, "#ffffff")]),
+    node("PauseButton", at([1, 0.5], [-100, 0], [88, 88], [1, 0.5]), [image("#14244d8c", "Circle", raycast=False)], [
+        icon("Pause", rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [48, 48]), "pause"),
+        icon("Play", rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [48, 48]), "play")]),
+    node("LeaveButton", at([1, 0.5], [0, 0], [88, 88], [1, 0.5]), [image("#14244d8c", "Circle", raycast=False)], [
+        icon("Icon", rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [48, 48]), "close")]),
+])
 
 # ---------------------------------------------------------------- settings panel
 SM = C + "/SettingsMenu/Card"
@@ -321,7 +339,7 @@ settings = node("SettingsMenu", FILL, active=False, children=[
     ])])
 
 canvas = node("Canvas", FILL, [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "expand": True}],
-              [hud, timer, pause, settings, gameover, focus_frame()])
+              [hud, timer, pause, settings, gameover, replay_bar, focus_frame()])
 
 controls = {"template": "Scene/Controls", "overrides": {
     "Joystick Controls": {"components": [{"type": "PlayerController_Joystick",
@@ -344,7 +362,10 @@ interface = {
          "GemsTextAnimator": GO + "/GemsRow/Balance", "gemTextAnim": HUD + "/GemSlot",
          "scoreTextAnim": HUD + "/ScoreSlot", "bestTextInAnim": HUD + "/BestSlot",
          "bestTextOutAnim": HUD + "/BestSlot/Best", "bestScoreAnim": GO + "/NewBest",
-         "addedGemAnim": GO + "/GemsRow/Added"},
+         "addedGemAnim": GO + "/GemsRow/Added", "watchButton": GO + "/WatchButton"},
+        {"type": "ReplayControls", "bar": RB, "pauseButton": RB + "/PauseButton", "leaveButton": RB + "/LeaveButton",
+         "runPauseButton": HUD + "/PauseButton",
+         "pauseIcon": RB + "/PauseButton/Pause", "playIcon": RB + "/PauseButton/Play"},
         {"type": "SettingsManager",
          "sfxSlider": LEFT + "/SfxSlider", "musicSlider": LEFT + "/MusicSlider",
          "controllerType": RIGHT + "/Picture", "FPSLimitDropDown": LEFT + "/FpsDropdown",

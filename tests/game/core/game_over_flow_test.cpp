@@ -64,7 +64,7 @@ TEST_F(GameOverFlow, GameOverBanksTheGemsOnceAndRetryStartsAFreshRun) {
 
     press("Interface/Canvas/GameOverMenu/Card/RetryButton");
     EXPECT_EQ(gm.Score, 0.0f);
-    frames(1);
+    frames(2);  // the scene comes again at the end of the first frame, and starts in the second
     EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::Game);
     EXPECT_EQ(world.engine->time().timeScale(), 1.0f);
     EXPECT_FALSE(shown("Interface/Canvas/GameOverMenu"));
@@ -82,7 +82,7 @@ TEST_F(GameOverFlow, RetryFromThePausePanelBanksTheRunSoFar) {
     EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::Paused);
     gm.Gems = 2;
     press("Interface/Canvas/PauseMenu/Card/RetryButton");
-    frames(1);
+    frames(2);
     EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::Game);
     EXPECT_EQ(world.engine->time().timeScale(), 1.0f);
     EXPECT_EQ(gm.EarnedGems, 2);

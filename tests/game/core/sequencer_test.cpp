@@ -285,7 +285,7 @@ TEST_F(Sequencer, AFallIsChargedToTheSegmentLastTouchedAndEachRunIsLogged) {
     EXPECT_TRUE(log[2]["fell_on"].is_null());
 }
 
-TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryDropsAHalfBuiltSegment) {
+TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryLeavesNoHalfBuiltSegment) {
     coretest::World world;
     auto& report = world.engine->setService(std::make_shared<engine::StatsReport>());
     world.loadMeadow();
@@ -313,8 +313,14 @@ TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryDropsAHalfBuiltSegment) 
     while ((!pm.currentPlat || pm.currentPlat->transform().position().z < 55.0f) && ++guard < 5000) world.steps(1);
     ASSERT_TRUE(pm.currentPlat);
     world.steps(3);  // some of its pieces are out
+    const engine::Ref<engine::GameObject> halfBuilt(&pm.currentPlat->gameObject());
+    const engine::Ref<PlatformManager> before(&pm);
     game::RunState::of(*world.engine).main<game::SceneManager>()->Retry();
-    world.engine->runFrame(0.125);  // six steps, then the removals
+    world.engine->runFrame(0.125);  // six steps, then the scene comes again
+    world.engine->runFrame(0.125);  // and starts
+    EXPECT_FALSE(halfBuilt);
+    EXPECT_FALSE(before);
+    PlatformManager& fresh = *game::RunState::of(*world.engine).main<game::PlatformManager>();
     for (engine::Transform* root : {game::RunState::of(*world.engine).main<game::ContentManager>()->old.get(), game::RunState::of(*world.engine).main<game::ContentManager>()->current.get()})
         for (std::size_t i = 0; i < root->childCount(); ++i) {
             const engine::GameObject& child = root->child(i).gameObject();
@@ -322,7 +328,7 @@ TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryDropsAHalfBuiltSegment) 
                 EXPECT_LT(child.transform().position().z, 40.0f) << child.name() << " of the old course";
             }
         }
-    EXPECT_LT(pm.lastPos->position().z, 40.0f);
+    EXPECT_LT(fresh.lastPos->position().z, 40.0f);
 }
 
 }  // namespace

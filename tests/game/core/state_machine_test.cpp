@@ -182,9 +182,9 @@ TEST_F(StateMachine, PausingDuringTheCountDownKeepsTheBlend) {
     EXPECT_EQ(sm().gameState, game::GameState::Game);
 }
 
-TEST_F(StateMachine, RetryComesBackToPlayOnTheNextFrameFromEveryState) {
-    auto* body = ball().gameObject().getComponent<engine::Rigidbody>();
+TEST_F(StateMachine, RetryStartsAFreshSceneAtFullSpeedFromEveryState) {
     for (game::GameState from : {game::GameState::GameOver, game::GameState::Paused, game::GameState::Resuming}) {
+        world.steps(200);  // a stretch of course, and shifts of the floating origin
         if (from == game::GameState::GameOver) {
             ball().setPosition({0, sm().DieHeight - 1.0f, 40});
             world.steps(1);
@@ -195,49 +195,20 @@ TEST_F(StateMachine, RetryComesBackToPlayOnTheNextFrameFromEveryState) {
         }
         ASSERT_EQ(sm().gameState, from);
         game::RunState::of(*world.engine).main<game::GameManager>()->GameDifficulty = 0.4f;
-        body->setVelocity({3, -9, 4});
+        const engine::Ref<SceneManager> before(&sm());
+        const engine::Ref<engine::Transform> oldBall(&ball());
         sm().Retry();
-        EXPECT_EQ(sm().gameState, game::GameState::Resuming);
-        EXPECT_EQ(sm().pauseTimer, 0.0f);
-        EXPECT_EQ(ball().position(), sm().playerStartPos);
-        EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
-        EXPECT_EQ(body->angularVelocity(), glm::vec3(5.0f, 0.0f, 0.0f));
-        EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->GameDifficulty, 0.1f);
-        EXPECT_EQ(game::RunState::of(*world.engine).offsetSum, glm::vec3(0.0f));
+        frames(1);  // the scene comes again at the end of the frame, and starts in the next
         frames(1);
+        EXPECT_FALSE(before) << "from " << static_cast<int>(from);
+        EXPECT_FALSE(oldBall) << "from " << static_cast<int>(from);
         EXPECT_EQ(sm().gameState, game::GameState::Game) << "from " << static_cast<int>(from);
         EXPECT_EQ(timeScale(), 1.0f) << "from " << static_cast<int>(from);
+        EXPECT_NEAR(ball().position().z, sm().playerStartPos.z, 0.5f);
+        EXPECT_LT(game::RunState::of(*world.engine).main<game::GameManager>()->GameDifficulty, 0.2f);  // from the start again
+        EXPECT_LT(game::RunState::of(*world.engine).offsetSum.z, 1.0f);
+        EXPECT_FALSE(game::RunState::of(*world.engine).main<game::PlatformManager>()->bestScoreSignInstantiated);
     }
-}
-
-TEST_F(StateMachine, RetryRebuildsTheCourseFromANewStartPlatform) {
-    world.steps(400);  // a good stretch of course
-    auto& manager = *game::RunState::of(*world.engine).main<game::ContentManager>();
-    std::vector<engine::Ref<engine::GameObject>> oldCourse, kept;
-    for (engine::Transform* root : {manager.old.get(), manager.current.get()})
-        for (std::size_t i = 0; i < root->childCount(); ++i) {
-            engine::GameObject& child = root->child(i).gameObject();
-            (game::ContentManager::isRemovableLayer(child.layer()) ? oldCourse : kept).emplace_back(child);
-        }
-    ASSERT_GT(oldCourse.size(), 20u);
-    ASSERT_GE(kept.size(), 2u);  // the ball and the cursor at least
-    ball().setPosition({0, sm().DieHeight - 1.0f, 10});
-    world.steps(1);
-    sm().Retry();
-    frames(1);  // removals take effect at the end of the frame
-    for (const auto& object : oldCourse) EXPECT_FALSE(object);
-    for (const auto& object : kept) EXPECT_TRUE(object);
-    int platforms = 0;
-    for (engine::Transform* root : {manager.old.get(), manager.current.get()})
-        for (std::size_t i = 0; i < root->childCount(); ++i) {
-            const engine::GameObject& child = root->child(i).gameObject();
-            if (child.name() != "Start Platform") continue;
-            ++platforms;
-            EXPECT_NEAR(child.transform().position().x, 0.0f, 1e-4f);
-            EXPECT_NEAR(child.transform().position().y, 1.0f, 1e-4f);
-        }
-    EXPECT_EQ(platforms, 1);
-    EXPECT_FALSE(game::RunState::of(*world.engine).main<game::PlatformManager>()->bestScoreSignInstantiated);
 }
 
 }  // namespace

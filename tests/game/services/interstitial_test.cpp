@@ -27,6 +27,9 @@ protected:
         game::RunState::of(*world.engine).gameOversSinceAd = 0;
         world.load("Meadow");
         ASSERT_TRUE(game::RunState::of(*world.engine).main<game::GameAdManager>());
+        holdTheBall();
+    }
+    void holdTheBall() {
         game::RunState::of(*world.engine).main<game::Player>()->gameObject().getComponent<engine::Rigidbody>()->setKinematic(true);
     }
     // One game over; true when the panel opened at once.
@@ -38,7 +41,8 @@ protected:
     }
     void retry() {
         world.press("Interface/Canvas/GameOverMenu/Card/RetryButton");
-        world.run(0.1);
+        world.run(0.2);  // the scene comes again at the end of the first frame, and starts in the second
+        holdTheBall();
     }
     // Waits real time with the run paused, so that the ball stays where it is.
     void waitPaused(double seconds) {
@@ -108,6 +112,7 @@ TEST_F(Interstitial, TheCardsCloseTakesTheKeysOnceShownAndTheCardGoesWhenThePane
 
     // The next card is left on the screen: at the time-out the panel opens and the card goes.
     retry();
+    game::RunState::of(*world.engine).main<game::GameAdManager>()->InterstitialAd_GameInterval = 1;  // the fresh scene's
     waitPaused(31.0);
     EXPECT_FALSE(gameOver());
     world.run(0.2);

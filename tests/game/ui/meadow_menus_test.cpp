@@ -32,7 +32,6 @@ protected:
     MeadowMenus() {
         world.engine->loadSceneNow("Meadow");
         world.run(0.5, 1.0 / 60.0);
-        scene = game::RunState::of(*world.engine).main<game::SceneManager>().get();
         game = game::RunState::of(*world.engine).main<game::GameManager>().get();
     }
     void press(const std::string& path) {
@@ -43,7 +42,7 @@ protected:
         return o && o->activeInHierarchy();
     }
     void fall() {
-        game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0.0f, scene->DieHeight - 5.0f, 0.0f});
+        game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0.0f, scene()->DieHeight - 5.0f, 0.0f});
         world.engine->runPhysicsStep();
     }
     // A finger down and up on the middle of an element, through the interface's event routing.
@@ -72,24 +71,25 @@ protected:
     }
 
     uitest::World world;
-    SceneManager* scene = nullptr;
+    // The live one: a retry brings a fresh scene.
+    SceneManager* scene() const { return game::RunState::of(*world.engine).main<game::SceneManager>().get(); }
     GameManager* game = nullptr;
 };
 
 TEST_F(MeadowMenus, PauseFreezesTimeAndResumeCountsBackToPlay) {
-    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene(), nullptr);
     press("HUD/PauseButton");
-    EXPECT_EQ(scene->gameState, game::GameState::Paused);
+    EXPECT_EQ(scene()->gameState, game::GameState::Paused);
     EXPECT_FLOAT_EQ(world.engine->time().timeScale(), 0.0f);
     EXPECT_TRUE(shown("PauseMenu"));
     world.run(1.2, 1.0 / 60.0);
     press("PauseMenu/Card/ResumeButton");
-    EXPECT_EQ(scene->gameState, game::GameState::Resuming);
+    EXPECT_EQ(scene()->gameState, game::GameState::Resuming);
     EXPECT_TRUE(shown("PauseTimer"));
     world.run(0.2, 1.0 / 60.0);
     EXPECT_EQ(world.find("Interface/Canvas/PauseTimer").getComponent<engine::UiText>()->text, "3");
     world.run(2.0, 1.0 / 60.0);
-    EXPECT_EQ(scene->gameState, game::GameState::Game);
+    EXPECT_EQ(scene()->gameState, game::GameState::Game);
     EXPECT_FALSE(shown("PauseTimer"));
     EXPECT_TRUE(shown("HUD"));
 }
@@ -98,7 +98,7 @@ TEST_F(MeadowMenus, AFallOpensTheGameOverPanelAndRetryPlaysAgain) {
     game->AddGem(5);  // a balance banked and stored earlier
     game->Gems = 2;
     fall();
-    EXPECT_EQ(scene->gameState, game::GameState::GameOver);
+    EXPECT_EQ(scene()->gameState, game::GameState::GameOver);
     EXPECT_TRUE(shown("GameOverMenu"));
     EXPECT_FALSE(shown("HUD"));
     EXPECT_EQ(game->EarnedGems, 7);
@@ -106,7 +106,7 @@ TEST_F(MeadowMenus, AFallOpensTheGameOverPanelAndRetryPlaysAgain) {
     world.run(1.0, 1.0 / 60.0);
     press("GameOverMenu/Card/RetryButton");
     world.run(0.1, 1.0 / 60.0);
-    EXPECT_EQ(scene->gameState, game::GameState::Game);
+    EXPECT_EQ(scene()->gameState, game::GameState::Game);
     EXPECT_TRUE(shown("HUD"));
     EXPECT_FALSE(shown("GameOverMenu"));
     EXPECT_EQ(game->EarnedGems, 7);
@@ -127,7 +127,7 @@ TEST_F(MeadowMenus, KeysWorkThePausePanelButNeverTheHudDuringPlay) {
     EXPECT_EQ(navigator->focused()->name(), "RetryButton");
     world.pressKey(SDLK_UP);
     world.pressKey(SDLK_RETURN);
-    EXPECT_EQ(scene->gameState, game::GameState::Resuming);
+    EXPECT_EQ(scene()->gameState, game::GameState::Resuming);
     world.engine->runFrame(1.0 / 60.0);
     EXPECT_EQ(navigator->focused(), nullptr);
     EXPECT_FALSE(navigator->focusFrame->activeSelf());
@@ -138,19 +138,19 @@ TEST_F(MeadowMenus, AJumpThatLandsOnTheGameOverPanelDoesNotRetryTheRunUnseen) {
     // Space goes down in the very frame the ball falls out: the panel opens and must stay.
     input.beginFrame();
     input.handleEvent(engine::sdl_events::key(SDL_KEYDOWN, SDLK_SPACE));
-    game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0.0f, scene->DieHeight - 5.0f, 0.0f});
+    game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0.0f, scene()->DieHeight - 5.0f, 0.0f});
     world.engine->runFrame(0.03);
     ASSERT_TRUE(shown("GameOverMenu"));
     world.run(0.1, 1.0 / 60.0);
     // Enter while that jump is still held: not yet.
     keyFrame(SDLK_RETURN);
-    EXPECT_EQ(scene->gameState, game::GameState::GameOver);
+    EXPECT_EQ(scene()->gameState, game::GameState::GameOver);
     EXPECT_TRUE(shown("GameOverMenu"));
     // Let go; a press after the panel opened retries.
     input.beginFrame();
     input.handleEvent(engine::sdl_events::key(SDL_KEYUP, SDLK_SPACE));
     world.engine->runFrame(1.0 / 60.0);
-    EXPECT_EQ(scene->gameState, game::GameState::GameOver);
+    EXPECT_EQ(scene()->gameState, game::GameState::GameOver);
     keyFrame(SDLK_SPACE);
     EXPECT_FALSE(shown("GameOverMenu")) << "retried";
 
@@ -162,7 +162,7 @@ TEST_F(MeadowMenus, AJumpThatLandsOnTheGameOverPanelDoesNotRetryTheRunUnseen) {
     world.engine->runFrame(1.0 / 60.0);
     ASSERT_TRUE(shown("GameOverMenu"));
     keyFrame(SDLK_RETURN);
-    EXPECT_EQ(scene->gameState, game::GameState::GameOver);
+    EXPECT_EQ(scene()->gameState, game::GameState::GameOver);
     world.run(game::FreshPress::kSettleSeconds, 1.0 / 60.0);
     keyFrame(SDLK_RETURN);
     EXPECT_FALSE(shown("GameOverMenu")) << "retried";
@@ -217,7 +217,7 @@ TEST_F(MeadowMenus, ButtonsThatCloseTheirOwnPanelStillClick) {
 }
 
 TEST_F(MeadowMenus, LeavingAPausedRunForTheMenuGivesTheSoundBack) {
-    engine::Ref<SceneManager> paused = scene;
+    engine::Ref<SceneManager> paused = scene();
     press("HUD/PauseButton");
     EXPECT_TRUE(world.audio->listenerPaused());
     press("PauseMenu/Card/MainMenuButton");
@@ -236,15 +236,15 @@ TEST_F(MeadowMenus, TheGameOverPanelAnswersEnterSpaceAndEscape) {
         ASSERT_TRUE(shown("GameOverMenu"));
         keyFrame(retryKey);
         world.run(0.2, 1.0 / 60.0);
-        EXPECT_EQ(scene->gameState, game::GameState::Game);
+        EXPECT_EQ(scene()->gameState, game::GameState::Game);
         EXPECT_FALSE(shown("GameOverMenu"));
         EXPECT_TRUE(shown("HUD"));
         // Space also jumps in play, but the key that retried does not throw the ball up.
-        EXPECT_LT(game::RunState::of(*world.engine).main<game::Player>()->transform().position().y, scene->playerStartPos.y + 0.2f);
+        EXPECT_LT(game::RunState::of(*world.engine).main<game::Player>()->transform().position().y, scene()->playerStartPos.y + 0.2f);
     }
     fall();
     world.run(0.3, 1.0 / 60.0);
-    engine::Ref<SceneManager> over = scene;
+    engine::Ref<SceneManager> over = scene();
     keyFrame(SDLK_ESCAPE);
     world.run(0.1, 1.0 / 60.0);
     EXPECT_FALSE(over);  // off to the main menu
@@ -272,10 +272,12 @@ TEST_F(MeadowMenus, AStickHeldThroughTheFallIsFreeAfterRetry) {
     frame();
     press("GameOverMenu/Card/RetryButton");
     for (int i = 0; i < 60; ++i) frame();
-    EXPECT_EQ(scene->gameState, game::GameState::Game);
-    EXPECT_EQ(stick.fingerID, -1);
-    EXPECT_FLOAT_EQ(stick.xValue, 0.0f);
-    EXPECT_NEAR(game::RunState::of(*world.engine).main<game::Player>()->transform().position().x, scene->playerStartPos.x, 0.05f) << "no roll off the start";
+    EXPECT_EQ(scene()->gameState, game::GameState::Game);
+    // The retried run's own stick (the scene came again).
+    const game::Joystick& fresh = *world.find("Interface/Canvas/HUD/JoystickControls/Joystick").getComponent<game::Joystick>();
+    EXPECT_EQ(fresh.fingerID, -1);
+    EXPECT_FLOAT_EQ(fresh.xValue, 0.0f);
+    EXPECT_NEAR(game::RunState::of(*world.engine).main<game::Player>()->transform().position().x, scene()->playerStartPos.x, 0.05f) << "no roll off the start";
 }
 
 }  // namespace
