@@ -210,7 +210,7 @@ void PhysicsSimulation::removeObject(SimHandle handle, std::vector<PairEvent>* e
 
 bool PhysicsSimulation::alive(SimHandle handle) const { return impl_->find(handle) != nullptr; }
 
-void PhysicsSimulation::setShapes(SimHandle handle, const std::vector<ShapeSettings>& shapes,
+void PhysicsSimulation::setShapes(SimHandle handle, std::span<const ShapeSettings> shapes,
                                   std::vector<PairEvent>* exits) {
     Impl& im = *impl_;
     ObjectRecord* record = im.find(handle);

@@ -45,7 +45,7 @@ public:
     bool alive(SimHandle object) const;
     // Replaces the shapes of an object, keeping its pose, velocity and joints. Pairs of shapes
     // that are gone are appended to `exits`.
-    void setShapes(SimHandle object, const std::vector<ShapeSettings>& shapes,
+    void setShapes(SimHandle object, std::span<const ShapeSettings> shapes,
                    std::vector<PairEvent>* exits = nullptr);
     // Changes a body between dynamic and kinematic (or static).
     void setMotion(SimHandle object, BodyMotion motion);
