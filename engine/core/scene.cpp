@@ -279,6 +279,7 @@ void Scene::flushRemovals() {
                 }
                 if (b->startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), b, static_cast<Behaviour*>(nullptr));
             }
+            owner.transform().noteLayoutChange();
             std::erase_if(owner.components_, [c](const auto& own) { return own.get() == c; });
         }
     }

@@ -44,19 +44,26 @@ void Transform::markWorldDirty() {
     for (const auto& child : gameObject().children()) child->transform().markWorldDirty();
 }
 
+void Transform::noteLayoutChange() {
+    for (Transform* t = this; t; t = t->parent()) ++t->layoutVersion_;
+}
+
 void Transform::setLocalPosition(const glm::vec3& position) {
     localPosition_ = position;
     markWorldDirty();
+    if (interfaceElement_) noteLayoutChange();
 }
 
 void Transform::setLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
     markWorldDirty();
+    if (interfaceElement_) noteLayoutChange();
 }
 
 void Transform::setLocalScale(const glm::vec3& scale) {
     localScale_ = scale;
     markWorldDirty();
+    if (interfaceElement_) noteLayoutChange();
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {

@@ -79,8 +79,8 @@ UiRect intersect(const UiRect& a, const UiRect& b) {
 bool coversParent(const GameObject& object) {
     if (!object.hasRectTransform()) return false;
     const auto& rt = object.rectTransform<RectTransform>();
-    return rt.anchorMin == glm::vec2(0.0f) && rt.anchorMax == glm::vec2(1.0f) && rt.sizeDelta == glm::vec2(0.0f) &&
-           rt.anchoredPosition == glm::vec2(0.0f) && rt.localScale() == glm::vec3(1.0f) &&
+    return rt.anchorMin() == glm::vec2(0.0f) && rt.anchorMax() == glm::vec2(1.0f) && rt.sizeDelta() == glm::vec2(0.0f) &&
+           rt.anchoredPosition() == glm::vec2(0.0f) && rt.localScale() == glm::vec3(1.0f) &&
            rt.localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
@@ -118,7 +118,7 @@ ScreenInsets scaled(const ScreenInsets& insets, float factor) {
 }  // namespace
 
 RectAnchors rectAnchorsOf(const RectTransform& rt) {
-    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta};
+    return {rt.anchorMin(), rt.anchorMax(), rt.pivot(), rt.anchoredPosition(), rt.sizeDelta()};
 }
 
 UiSystem::UiSystem(Scene& scene) : scene_(scene), router_(*this) {
@@ -193,7 +193,21 @@ const std::vector<Canvas*>& UiSystem::rootCanvases() {
 }
 
 void UiSystem::updateLayout() {
-    for (Canvas* canvas : rootCanvases()) layoutCanvas(*canvas);
+    const glm::vec2 screen = screenSize();
+    const ScreenInsets insets = screenMetrics().safeInsetsPixels(screen);
+    for (Canvas* canvas : rootCanvases()) {
+        // The version before the pass: a pass that moves something is followed by one more,
+        // which finds everything in place.
+        const CanvasLayoutInputs inputs{canvas->gameObject().id(), canvas->transform().layoutVersion(), screen, insets,
+                                        canvas->scaleFactorFor(screen)};
+        auto known = std::find_if(canvasesLaidOut_.begin(), canvasesLaidOut_.end(),
+                                  [&inputs](const CanvasLayoutInputs& last) { return last.canvas == inputs.canvas; });
+        if (known != canvasesLaidOut_.end() && *known == inputs) continue;
+        layoutCanvas(*canvas);
+        ++canvasLayouts_;
+        if (known != canvasesLaidOut_.end()) *known = inputs;
+        else canvasesLaidOut_.push_back(inputs);
+    }
 }
 
 void UiSystem::layoutCanvas(Canvas& canvas) {
@@ -209,9 +223,10 @@ void UiSystem::layoutCanvas(Canvas& canvas) {
     if (t.localRotation() != glm::quat(1, 0, 0, 0)) t.setLocalRotation(glm::quat(1, 0, 0, 0));
     if (object.hasRectTransform()) {
         auto& rt = object.rectTransform<RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = glm::vec2(0.5f);
-        rt.anchoredPosition = glm::vec2(0.0f);
-        rt.sizeDelta = screen / scale;
+        rt.setAnchors(glm::vec2(0.5f));
+        rt.setPivot(glm::vec2(0.5f));
+        rt.setAnchoredPosition(glm::vec2(0.0f));
+        rt.setSizeDelta(screen / scale);
     }
     layoutChildren(object, safeCanvasRect(object));
 }
@@ -227,7 +242,7 @@ void UiSystem::layoutChildren(GameObject& parent, const UiRect& parentRect) {
         const glm::vec3 current = rt.localPosition();
         auto memory = laidOut_.find(child->id());
         if (memory != laidOut_.end() && glm::vec2(current) != memory->second)
-            rt.anchoredPosition = anchoredPositionFor(layoutParentRect(*child, parentRect), rectAnchorsOf(rt), glm::vec2(current));
+            rt.setAnchoredPosition(anchoredPositionFor(layoutParentRect(*child, parentRect), rectAnchorsOf(rt), glm::vec2(current)));
         const UiRect placedIn = layoutParentRect(*child, parentRect);
         const glm::vec2 target = layoutPivotPosition(placedIn, rectAnchorsOf(rt));
         if (glm::vec2(current) != target) rt.setLocalPosition({target, current.z});
@@ -588,6 +603,9 @@ void UiSystem::render() {
         });
 }
 
-void UiSystem::onObjectRemoved(GameObject& object) { laidOut_.erase(object.id()); }
+void UiSystem::onObjectRemoved(GameObject& object) {
+    laidOut_.erase(object.id());
+    std::erase_if(canvasesLaidOut_, [&object](const CanvasLayoutInputs& last) { return last.canvas == object.id(); });
+}
 
 }  // namespace engine

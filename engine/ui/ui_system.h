@@ -107,6 +107,8 @@ public:
         std::uint64_t canvasBuilds = 0;
     };
     const MeshStats& meshStats() const { return meshStats_; }
+    // Root canvases laid out so far: one that nothing changed in is passed over.
+    std::uint64_t canvasLayouts() const { return canvasLayouts_; }
 
     // A drop-down's open list, drawn above everything; it takes every press while open.
     void openPopup(Dropdown& dropdown);
@@ -164,6 +166,18 @@ private:
     std::optional<glm::vec2> screenOverride_;
     bool readsInput_ = true;
     std::unordered_map<ObjectId, glm::vec2, ObjectIdHash> laidOut_;  // position the layout last wrote
+    // What each root canvas was last laid out for: a canvas whose tree, screen, safe area and
+    // scale are as they were comes out the same, and is left as it stands.
+    struct CanvasLayoutInputs {
+        ObjectId canvas;
+        std::uint64_t layoutVersion = 0;
+        glm::vec2 screen{0.0f};
+        ScreenInsets insets;
+        float scale = 0.0f;
+        friend bool operator==(const CanvasLayoutInputs&, const CanvasLayoutInputs&) = default;
+    };
+    std::vector<CanvasLayoutInputs> canvasesLaidOut_;
+    std::uint64_t canvasLayouts_ = 0;
     std::vector<Element> elements_;
     UiMesh mesh_;
     std::vector<const Graphic*> drawn_;  // the graphics in mesh_, in order
