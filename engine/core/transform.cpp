@@ -101,8 +101,13 @@ void Transform::setRotation(const glm::quat& rotation) {
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
-    setPosition(position);
-    setRotation(rotation);
+    // setPosition then setRotation, with one walk of the children instead of two (the physics
+    // step places every moving body through here).
+    const Transform* p = parent();
+    localPosition_ = p ? glm::vec3(glm::inverse(p->localToWorldMatrix()) * glm::vec4(position, 1.0f)) : position;
+    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * rotation : rotation);
+    markWorldDirty();
+    if (interfaceElement_) noteLayoutChange();
 }
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {

@@ -309,12 +309,13 @@ void PhysicsSimulation::setPose(SimHandle handle, const glm::vec3& position, con
     im.world->updateSingleAabb(record->object.get());
 }
 
-void PhysicsSimulation::pose(SimHandle handle, glm::vec3& position, glm::quat& rotation) const {
+bool PhysicsSimulation::pose(SimHandle handle, glm::vec3& position, glm::quat& rotation) const {
     const ObjectRecord* record = impl_->find(handle);
-    if (!record) return;
+    if (!record) return false;
     const btTransform frame = record->objectTransform();
     position = toGlm(frame.getOrigin());
     rotation = toGlm(frame.getRotation());
+    return true;
 }
 
 glm::vec3 PhysicsSimulation::position(SimHandle handle) const {

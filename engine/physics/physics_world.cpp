@@ -514,9 +514,9 @@ void PhysicsWorld::simulate(float) {
         body->moved_ = false;
         if (!moved) continue;
         Transform& t = body->transform();
-        glm::vec3 position = t.position();
-        glm::quat rotation = t.rotation();
-        simulation_->pose(body->handle_, position, rotation);
+        glm::vec3 position;
+        glm::quat rotation;
+        if (!simulation_->pose(body->handle_, position, rotation)) continue;
         t.setPositionAndRotation(position, rotation);
         body->syncedChange_ = t.changeCount();
     }
