@@ -239,14 +239,22 @@ void UiSystem::layoutChildren(GameObject& parent, const UiRect& parentRect) {
             continue;
         }
         auto& rt = child->rectTransform<RectTransform>();
+        // Read before this pass writes beneath the element: a pass that moves something there is
+        // followed by one more, which finds everything in place.
+        const std::uint64_t version = rt.layoutVersion();
         const glm::vec3 current = rt.localPosition();
-        auto memory = laidOut_.find(child->id());
-        if (memory != laidOut_.end() && glm::vec2(current) != memory->second)
-            rt.setAnchoredPosition(anchoredPositionFor(layoutParentRect(*child, parentRect), rectAnchorsOf(rt), glm::vec2(current)));
         const UiRect placedIn = layoutParentRect(*child, parentRect);
+        auto memory = laidOut_.find(child->id());
+        // Nothing beneath it changed and its parent's rect is the one it was placed in: its
+        // whole subtree stands as the last pass left it.
+        if (memory != laidOut_.end() && memory->second.layoutVersion == version && memory->second.placedIn == placedIn)
+            continue;
+        if (memory != laidOut_.end() && glm::vec2(current) != memory->second.position)
+            rt.setAnchoredPosition(anchoredPositionFor(placedIn, rectAnchorsOf(rt), glm::vec2(current)));
         const glm::vec2 target = layoutPivotPosition(placedIn, rectAnchorsOf(rt));
         if (glm::vec2(current) != target) rt.setLocalPosition({target, current.z});
-        laidOut_[child->id()] = target;
+        laidOut_[child->id()] = {target, placedIn, version};
+        ++elementLayouts_;
         layoutChildren(*child, layoutLocalRect(placedIn, rectAnchorsOf(rt)));
     }
 }

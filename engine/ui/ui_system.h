@@ -109,6 +109,8 @@ public:
     const MeshStats& meshStats() const { return meshStats_; }
     // Root canvases laid out so far: one that nothing changed in is passed over.
     std::uint64_t canvasLayouts() const { return canvasLayouts_; }
+    // Elements laid out so far: within a canvas, only those beneath which something changed.
+    std::uint64_t elementLayouts() const { return elementLayouts_; }
 
     // A drop-down's open list, drawn above everything; it takes every press while open.
     void openPopup(Dropdown& dropdown);
@@ -165,7 +167,14 @@ private:
     PointerRouter router_;
     std::optional<glm::vec2> screenOverride_;
     bool readsInput_ = true;
-    std::unordered_map<ObjectId, glm::vec2, ObjectIdHash> laidOut_;  // position the layout last wrote
+    // What the layout last did with each element: the position it wrote, the rect it placed the
+    // element in, and the element's layout version then.
+    struct LaidOutElement {
+        glm::vec2 position{0.0f};
+        UiRect placedIn;
+        std::uint64_t layoutVersion = 0;
+    };
+    std::unordered_map<ObjectId, LaidOutElement, ObjectIdHash> laidOut_;
     // What each root canvas was last laid out for: a canvas whose tree, screen, safe area and
     // scale are as they were comes out the same, and is left as it stands.
     struct CanvasLayoutInputs {
@@ -178,6 +187,7 @@ private:
     };
     std::vector<CanvasLayoutInputs> canvasesLaidOut_;
     std::uint64_t canvasLayouts_ = 0;
+    std::uint64_t elementLayouts_ = 0;
     std::vector<Element> elements_;
     UiMesh mesh_;
     std::vector<const Graphic*> drawn_;  // the graphics in mesh_, in order

@@ -385,6 +385,16 @@ TEST_F(UiScene, OnlyACanvasInWhichSomethingChangedIsLaidOutAgain) {
         EXPECT_EQ(passesToSettle(), 0u) << change.what << ": the layout did not settle";
         change.check();
     }
+    // Within the canvas only the moved element's subtree is laid out again (twice at most: the
+    // pass that moves it, and the one that finds it in place), not its siblings'.
+    const std::uint64_t elementsBefore = ui->elementLayouts();
+    const float x = play.localPosition().x;
+    play.setAnchoredPosition(play.anchoredPosition() + glm::vec2(5.0f, 0.0f));
+    passesToSettle();
+    EXPECT_FLOAT_EQ(play.localPosition().x, x + 5.0f);
+    const std::size_t subtree = button.getComponentsInChildren<RectTransform>().size();
+    EXPECT_GE(ui->elementLayouts() - elementsBefore, subtree);
+    EXPECT_LE(ui->elementLayouts() - elementsBefore, 2 * subtree);
 }
 
 TEST_F(UiScene, TouchesFromTheInputLayerArriveAsPointerEvents) {
