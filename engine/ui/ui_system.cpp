@@ -310,14 +310,23 @@ void UiSystem::collectElements() {
     // offer) stays out of sight there as it does beyond the screen's. Backdrops are not clipped.
     const UiRect safe = safeScreenRect();
     const bool inset = safe != UiRect{glm::vec2(0.0f), screenSize()};
-    for (Canvas* canvas : rootCanvases()) collect(canvas->gameObject(), glm::mat4(1.0f), *canvas, inset, safe);
+    for (Canvas* canvas : rootCanvases()) collect(canvas->gameObject(), glm::mat4(1.0f), *canvas, inset, safe, nullptr);
 }
 
-void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas& canvas, bool clipped, UiRect clip) {
+void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas& canvas, bool clipped, UiRect clip,
+                       const UiRect* parentRect) {
     if (!object.activeInHierarchy()) return;
     if (clipped && isBackdrop(object)) clipped = false;  // no list scrolls a backdrop: only the safe area clips it
     const glm::mat4& world = object.transform().localToWorldMatrix();
-    const UiRect rect = object.hasRectTransform() ? rectOf(object.rectTransform<RectTransform>()) : UiRect{};
+    // rectOf, with the parent's rect handed down (none: the root canvas) instead of worked out
+    // again up the tree for every element.
+    const bool rootCanvas = parentRect == nullptr;
+    UiRect rect;
+    if (object.hasRectTransform())
+        rect = rootCanvas ? canvasRect(object)
+                          : layoutLocalRect(layoutParentRect(object, *parentRect), rectAnchorsOf(object.rectTransform<RectTransform>()));
+    // What the children are placed in: the safe area of a canvas, a rect, or a point under a plain transform.
+    const UiRect childrenIn = rootCanvas ? safeCanvasRect(object) : object.hasRectTransform() ? rect : UiRect{};
     glm::mat4 childAdjust = adjust;
     bool control = false;
     object.forEachComponent<Selectable>([&](Selectable& selectable) {
@@ -361,7 +370,7 @@ void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas
         clip = clipped ? intersect(clip, own) : own;
         clipped = true;
     }
-    for (const auto& child : object.children()) collect(*child, childAdjust, canvas, clipped, clip);
+    for (const auto& child : object.children()) collect(*child, childAdjust, canvas, clipped, clip, &childrenIn);
 }
 
 // ---- pointers ----

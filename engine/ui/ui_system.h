@@ -157,7 +157,8 @@ private:
     void layoutCanvas(Canvas& canvas);
     void layoutChildren(GameObject& parent, const UiRect& parentRect);
     void collectElements();
-    void collect(GameObject& object, const glm::mat4& adjust, const Canvas& canvas, bool clipped, UiRect clip);
+    void collect(GameObject& object, const glm::mat4& adjust, const Canvas& canvas, bool clipped, UiRect clip,
+                 const UiRect* parentRect);
     const Element* topElementAt(glm::vec2 screenPoint);
     // False when a canvas of another live scene (kept objects) lies over this one at the point.
     bool takesPressAt(glm::vec2 screenPoint);
