@@ -1,6 +1,9 @@
 #include "app/run_stats.h"
 
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <time.h>
 
 #include <algorithm>
@@ -64,6 +67,10 @@ void addBuildSplit(nlohmann::json& out, const std::vector<std::uint32_t>& counts
 
 void RunStats::sampleFrame(const engine::Engine& engine) {
     objectsAliveMax_ = std::max(objectsAliveMax_, engine.objectsAlive());
+    if (!heapSampled_ && engine.time().frameCount() >= static_cast<std::int64_t>(kWarmUpFrames)) {
+        heapSampled_ = true;
+        heapAfterWarmUpMb_ = heapInUseMegabytes();
+    }
     if (auto* render = engine.service<engine::RenderContext>()) {
         drawCalls_ += static_cast<std::uint64_t>(render->device().stats().drawCalls);
         triangles_ += static_cast<std::uint64_t>(render->device().stats().triangles);
@@ -90,6 +97,15 @@ long RunStats::peakResidentKilobytes() {
     return usage.ru_maxrss;  // kilobytes on Linux
 }
 
+double RunStats::heapInUseMegabytes() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    return std::round(static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0) * 10.0) / 10.0;
+#else
+    return -1.0;  // no such count from this C library
+#endif
+}
+
 nlohmann::json RunStats::report(const engine::Engine& engine, const nlohmann::json& gameFigures) const {
     const auto& steps = engine.stepTimes();
     const double maxStep = steps.empty() ? 0.0 : *std::max_element(steps.begin(), steps.end());
@@ -105,6 +121,9 @@ nlohmann::json RunStats::report(const engine::Engine& engine, const nlohmann::js
         {"step_us_max", micros(maxStep)},
         {"rss_peak_kb", peakResidentKilobytes()},
     };
+    // The heap after the warm-up beside the heap at the end: flat over a long run, or growing.
+    if (heapAfterWarmUpMb_ >= 0.0) out["heap_mb_after_warm_up"] = heapAfterWarmUpMb_;
+    if (const double heap = heapInUseMegabytes(); heap >= 0.0) out["heap_mb_end"] = heap;
     // Where the program ended, and the ball of the selected skin when a run was on.
     out["scene"] = engine.scene().name();
     const game::RunState* run = game::RunState::find(engine);

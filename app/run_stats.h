@@ -24,11 +24,16 @@ public:
 
     static double percentile(std::vector<float> values, double fraction);
     static long peakResidentKilobytes();
+    // Megabytes the C heap holds for the program now (in use, not what it keeps free); -1 where
+    // the C library does not tell.
+    static double heapInUseMegabytes();
 
 private:
     std::size_t objectsAliveMax_ = 0;
     std::uint64_t drawCalls_ = 0;
     std::uint64_t triangles_ = 0;
+    bool heapSampled_ = false;
+    double heapAfterWarmUpMb_ = -1.0;  // once the first scene and segments stand; -1: no count
     std::vector<float> frameTimes_;
     std::vector<std::uint32_t> frameAllocations_;
 };

@@ -9,6 +9,10 @@ ad card would stop it. The physics layer's cost against bare Bullet comes from b
 
 usage: game_figures.py --program build-bench/tumbleway [--seconds 60] [--long-seconds 900]
                        [--scenes Meadow,Desert,Winter,Storm] [--two-cores 0,1] [--displays 261-269]
+                       [--web-site build-web --web-probe-site build-web-cmake/probe-site]
+
+The browser's frame times beside the desktop program's come from the browser tests' own figure
+(tests/web), when a browser build (make web) is there.
 """
 import argparse
 import json
@@ -152,6 +156,32 @@ def physics_ratio(table, options):
         table.check("physics layer / bare Bullet (bench_physics)", float(found.group(1)), 1.05, "lower")
 
 
+def browser_ratio(table, options):
+    """The page's frame p50 and p99 over the desktop program's at the same size, as the browser
+    tests measure them (headless Chromium; the desktop program on Xvfb)."""
+    if not os.path.isfile(os.path.join(options.web_site, "tumbleway.wasm")):
+        print(f"game_figures: no browser build in {options.web_site} (make web), so no browser figure", file=sys.stderr)
+        return
+    runner = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web", "run_browser_tests.py")
+    done = subprocess.run([sys.executable, runner, "--site", options.web_site, "--probe-site", options.web_probe_site,
+                           "--desktop-program", options.program, "--frame-figures-only"],
+                          capture_output=True, text=True, timeout=900)
+    found = re.search(r"ratio page/desktop: median ([0-9.]+), p99 ([0-9.]+)", done.stdout)
+    if not found:
+        print(f"game_figures: the browser's frame figure failed: {(done.stdout + done.stderr).strip()[-400:]}", file=sys.stderr)
+        return
+    page = re.search(r"page \(.*\): median ([0-9.]+) ms, p99 ([0-9.]+) ms", done.stdout)
+    if page:
+        table.note("browser page, frame p50 / p99 ms (2532x1170)", f"{page.group(1)} / {page.group(2)}")
+    table.check("browser / desktop, frame p50", float(found.group(1)), 1.5, "lower")
+    table.check("browser / desktop, frame p99", float(found.group(2)), 1.5, "lower")
+
+
+def heap_trend(start, end):
+    """'flat' or 'growing' for the heap after the warm-up and at the end of a run (MB)."""
+    return "growing" if end > start * 1.05 + 1.0 else "flat"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
@@ -164,6 +194,8 @@ def main():
     parser.add_argument("--two-cores", default="0,1", help="the two cores of the 2-thread runs (taskset -c)")
     parser.add_argument("--eight-cores", default=None, help="cores of the 8-thread runs (default: any)")
     parser.add_argument("--displays", default="261-269", help="X display numbers to try for Xvfb")
+    parser.add_argument("--web-site", default="build-web", help="the browser build's site (make web)")
+    parser.add_argument("--web-probe-site", default="build-web-cmake/probe-site", help="the platform probe's site")
     options = parser.parse_args()
     scenes = [scene for scene in options.scenes.split(",") if scene]
     common = ["--seed", options.seed]
@@ -203,6 +235,11 @@ def main():
                            max(120.0, options.long_seconds * 2 + 60))
                 table.check(f"{scenes[0]}, rss_peak_kb (windowed, paced, {options.long_seconds:g} s)", long["rss_peak_kb"],
                             153600, "lower", long)
+                start, end = long.get("heap_mb_after_warm_up"), long.get("heap_mb_end")
+                if start is not None and end is not None:
+                    table.note(f"{scenes[0]}, heap MB after warm-up -> end ({options.long_seconds:g} s)",
+                               f"{start} -> {end}, {heap_trend(start, end)}")
+    browser_ratio(table, options)
     table.print()
 
 

@@ -8,7 +8,10 @@ namespace engine {
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (Scene* s = scene()) s->refreshBehaviour(*this);
+    if (Scene* s = scene()) {
+        transform().noteLayoutChange();
+        s->refreshBehaviour(*this);
+    }
 }
 
 RoutineHandle Behaviour::startRoutine(Routine routine) {

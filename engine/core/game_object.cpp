@@ -39,6 +39,7 @@ void GameObject::setLayerRecursively(int layer) {
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    transform_->noteLayoutChange();
     if (scene_) scene_->refresh(*this);
 }
 
@@ -46,6 +47,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    if (transform_) transform_->noteLayoutChange();
     if (scene_) scene_->registerComponent(added);
     return added;
 }
@@ -70,6 +72,7 @@ GameObject* GameObject::find(std::string_view path) const {
 }
 
 std::unique_ptr<GameObject> GameObject::detachFromParent() {
+    if (parent_) parent_->transform_->noteLayoutChange();
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& o) { return o.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
@@ -107,6 +110,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         transform_->localScale_ = worldScale / glm::max(parentScale, glm::vec3(1e-6f));
     }
     transform_->markWorldDirty();
+    transform_->noteLayoutChange();
     if (scene_) scene_->refresh(*this);
 }
 
@@ -130,6 +134,7 @@ GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
     child->transform_->markWorldDirty();
     children_.push_back(std::move(child));
+    added.transform_->noteLayoutChange();
     if (scene_) scene_->enter(added);
     return added;
 }

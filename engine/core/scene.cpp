@@ -239,13 +239,28 @@ void Scene::removeNow(GameObject& object) {
 
 void Scene::flushRemovals() {
     // Removal hooks may remove more: go on until nothing is left to remove.
+    // The lists worked through trade buffers with the queues, so that both keep their capacity
+    // and queueing a removal in a step allocates nothing; a flush from a hook has lists of its own.
+    std::vector<Ref<GameObject>> nestedObjects;
+    std::vector<Ref<Component>> nestedComponents;
+    const bool outermost = !flushingRemovals_;
+    std::vector<Ref<GameObject>>& objects = outermost ? removingObjects_ : nestedObjects;
+    std::vector<Ref<Component>>& components = outermost ? removingComponents_ : nestedComponents;
+    struct Guard {
+        bool& flag;
+        bool outermost;
+        ~Guard() {
+            if (outermost) flag = false;
+        }
+    } guard{flushingRemovals_, outermost};
+    flushingRemovals_ = true;
     while (!removals_.empty() || !componentRemovals_.empty()) {
-        std::vector<Ref<GameObject>> objects;
+        objects.clear();
         objects.swap(removals_);
         for (const Ref<GameObject>& ref : objects)
             if (GameObject* o = ref.get(); o && o->scene_ == this) removeNow(*o);
 
-        std::vector<Ref<Component>> components;
+        components.clear();
         components.swap(componentRemovals_);
         for (const Ref<Component>& ref : components) {
             Component* c = ref.get();
@@ -264,6 +279,7 @@ void Scene::flushRemovals() {
                 }
                 if (b->startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), b, static_cast<Behaviour*>(nullptr));
             }
+            owner.transform().noteLayoutChange();
             std::erase_if(owner.components_, [c](const auto& own) { return own.get() == c; });
         }
     }

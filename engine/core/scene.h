@@ -100,6 +100,9 @@ private:
     bool refreshing_ = false;
     std::vector<Ref<GameObject>> removals_;
     std::vector<Ref<Component>> componentRemovals_;
+    std::vector<Ref<GameObject>> removingObjects_;  // the removals a flush works through
+    std::vector<Ref<Component>> removingComponents_;
+    bool flushingRemovals_ = false;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     RoutineScheduler routines_;
     std::size_t objectCount_ = 0;

@@ -44,19 +44,26 @@ void Transform::markWorldDirty() {
     for (const auto& child : gameObject().children()) child->transform().markWorldDirty();
 }
 
+void Transform::noteLayoutChange() {
+    for (Transform* t = this; t; t = t->parent()) ++t->layoutVersion_;
+}
+
 void Transform::setLocalPosition(const glm::vec3& position) {
     localPosition_ = position;
     markWorldDirty();
+    if (interfaceElement_) noteLayoutChange();
 }
 
 void Transform::setLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
     markWorldDirty();
+    if (interfaceElement_) noteLayoutChange();
 }
 
 void Transform::setLocalScale(const glm::vec3& scale) {
     localScale_ = scale;
     markWorldDirty();
+    if (interfaceElement_) noteLayoutChange();
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
@@ -94,8 +101,13 @@ void Transform::setRotation(const glm::quat& rotation) {
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
-    setPosition(position);
-    setRotation(rotation);
+    // setPosition then setRotation, with one walk of the children instead of two (the physics
+    // step places every moving body through here).
+    const Transform* p = parent();
+    localPosition_ = p ? glm::vec3(glm::inverse(p->localToWorldMatrix()) * glm::vec4(position, 1.0f)) : position;
+    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * rotation : rotation);
+    markWorldDirty();
+    if (interfaceElement_) noteLayoutChange();
 }
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {

@@ -71,6 +71,16 @@ public:
     // Rises whenever any transform anywhere changes: lets a mirror skip a walk over its objects.
     static std::uint64_t changesEverywhere() { return changesEverywhere_; }
 
+    // Rises whenever the interface laid out beneath this object may come out differently: a rect
+    // or an interface element's local placement changed, a child came, went, was shown or hidden,
+    // a component was switched on or off. The interface lays a canvas out only when it rose.
+    std::uint64_t layoutVersion() const { return layoutVersion_; }
+    // Raises the layout version of this transform and of every ancestor.
+    void noteLayoutChange();
+
+protected:
+    bool interfaceElement_ = false;  // a RectTransform: its local placement is laid out
+
 private:
     friend class GameObject;
     void markWorldDirty();
@@ -81,6 +91,7 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
     std::uint64_t changeCount_ = 1;
+    std::uint64_t layoutVersion_ = 0;
     static inline std::uint64_t changesEverywhere_ = 0;
 };
 

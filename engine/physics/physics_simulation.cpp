@@ -210,7 +210,7 @@ void PhysicsSimulation::removeObject(SimHandle handle, std::vector<PairEvent>* e
 
 bool PhysicsSimulation::alive(SimHandle handle) const { return impl_->find(handle) != nullptr; }
 
-void PhysicsSimulation::setShapes(SimHandle handle, const std::vector<ShapeSettings>& shapes,
+void PhysicsSimulation::setShapes(SimHandle handle, std::span<const ShapeSettings> shapes,
                                   std::vector<PairEvent>* exits) {
     Impl& im = *impl_;
     ObjectRecord* record = im.find(handle);
@@ -309,12 +309,13 @@ void PhysicsSimulation::setPose(SimHandle handle, const glm::vec3& position, con
     im.world->updateSingleAabb(record->object.get());
 }
 
-void PhysicsSimulation::pose(SimHandle handle, glm::vec3& position, glm::quat& rotation) const {
+bool PhysicsSimulation::pose(SimHandle handle, glm::vec3& position, glm::quat& rotation) const {
     const ObjectRecord* record = impl_->find(handle);
-    if (!record) return;
+    if (!record) return false;
     const btTransform frame = record->objectTransform();
     position = toGlm(frame.getOrigin());
     rotation = toGlm(frame.getRotation());
+    return true;
 }
 
 glm::vec3 PhysicsSimulation::position(SimHandle handle) const {

@@ -45,7 +45,7 @@ public:
     bool alive(SimHandle object) const;
     // Replaces the shapes of an object, keeping its pose, velocity and joints. Pairs of shapes
     // that are gone are appended to `exits`.
-    void setShapes(SimHandle object, const std::vector<ShapeSettings>& shapes,
+    void setShapes(SimHandle object, std::span<const ShapeSettings> shapes,
                    std::vector<PairEvent>* exits = nullptr);
     // Changes a body between dynamic and kinematic (or static).
     void setMotion(SimHandle object, BodyMotion motion);
@@ -60,8 +60,8 @@ public:
     // With `carryTarget` a pending kinematic move is carried along by the same displacement (the
     // whole course shifting under a moving piece); otherwise the placement cancels it.
     void setPose(SimHandle object, const glm::vec3& position, const glm::quat& rotation, bool carryTarget = false);
-    // The object's frame in world space.
-    void pose(SimHandle object, glm::vec3& position, glm::quat& rotation) const;
+    // The object's frame in world space; false (the values left as they were) for a handle of no object.
+    bool pose(SimHandle object, glm::vec3& position, glm::quat& rotation) const;
     glm::vec3 position(SimHandle object) const;
     glm::quat rotation(SimHandle object) const;
     // The centre of mass in world space.

@@ -334,7 +334,7 @@ void PhysicsWorld::buildBody(Rigidbody& body) {
         ShapeSettings shape = shapeFor(*c, nullptr);
         const Transform& ct = c->transform();
         if (c->object_ && simulation_->alive(c->object_)) {
-            simulation_->setShapes(c->object_, {shape}, &exits);
+            simulation_->setShapes(c->object_, std::span(&shape, 1), &exits);
             simulation_->setPose(c->object_, ct.position(), colliderFrame(ct).rotation);
         } else {
             BodySettings settings;
@@ -365,7 +365,7 @@ void PhysicsWorld::buildStatic(Collider& collider) {
     const Transform& t = collider.transform();
     ShapeSettings shape = shapeFor(collider, nullptr);
     if (collider.object_ && simulation_->alive(collider.object_)) {
-        simulation_->setShapes(collider.object_, {shape}, &exits);
+        simulation_->setShapes(collider.object_, std::span(&shape, 1), &exits);
         simulation_->setLayer(collider.object_, collider.gameObject().layer());
         simulation_->setPose(collider.object_, t.position(), colliderFrame(t).rotation);
     } else {
@@ -514,9 +514,9 @@ void PhysicsWorld::simulate(float) {
         body->moved_ = false;
         if (!moved) continue;
         Transform& t = body->transform();
-        glm::vec3 position = t.position();
-        glm::quat rotation = t.rotation();
-        simulation_->pose(body->handle_, position, rotation);
+        glm::vec3 position;
+        glm::quat rotation;
+        if (!simulation_->pose(body->handle_, position, rotation)) continue;
         t.setPositionAndRotation(position, rotation);
         body->syncedChange_ = t.changeCount();
     }

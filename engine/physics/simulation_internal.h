@@ -142,13 +142,17 @@ struct PhysicsSimulation::Impl {
     std::uint64_t stepCount = 0;
     // The candidates of the last batch of rays, kept for their capacity.
     std::vector<RayCandidate> rayCandidates;
+    // Kept for their capacity, so that a steady rebuild (a trigger that grows) allocates nothing:
+    // the shapes of a build, and the shapes a rebuild replaces until it is done.
+    std::vector<btCollisionShape*> builtShapes;
+    std::vector<std::unique_ptr<btCollisionShape>> replacedShapes;
 
     ObjectRecord* find(SimHandle handle) const;
     ObjectRecord* findBody(SimHandle handle) const;  // dynamic or kinematic bodies only
     bool pairWanted(const ObjectRecord& a, const ObjectRecord& b) const;
 
     // shapes (simulation_shapes.cpp)
-    void buildShapes(ObjectRecord& record, const std::vector<ShapeSettings>& shapes);
+    void buildShapes(ObjectRecord& record, std::span<const ShapeSettings> shapes);
     btCollisionShape* makeShape(ObjectRecord& record, const ShapeSettings& shape);
     MeshShapes* meshShapes(const std::shared_ptr<const CollisionMesh>& mesh);
     void applyMassProperties(ObjectRecord& record);

@@ -112,9 +112,10 @@ btCollisionShape* PhysicsSimulation::Impl::makeShape(ObjectRecord& record, const
     return own(new btEmptyShape());
 }
 
-void PhysicsSimulation::Impl::buildShapes(ObjectRecord& record, const std::vector<ShapeSettings>& shapes) {
-    std::vector<std::unique_ptr<btCollisionShape>> previous = std::move(record.ownedShapes);
-    record.ownedShapes.clear();
+void PhysicsSimulation::Impl::buildShapes(ObjectRecord& record, std::span<const ShapeSettings> shapes) {
+    // The replaced shapes live until the new ones are in place; the two lists trade buffers.
+    replacedShapes.clear();
+    replacedShapes.swap(record.ownedShapes);
     record.shapes.clear();
     record.compound = false;
     record.unitInertia = btVector3(0, 0, 0);
@@ -122,7 +123,8 @@ void PhysicsSimulation::Impl::buildShapes(ObjectRecord& record, const std::vecto
     record.noSolidShape = false;
     record.round = false;
 
-    std::vector<btCollisionShape*> built;
+    std::vector<btCollisionShape*>& built = builtShapes;
+    built.clear();
     for (const ShapeSettings& s : shapes) {
         ShapeEntry entry;
         entry.id = s.id != 0 ? s.id : nextAutoShapeId++;
@@ -176,6 +178,7 @@ void PhysicsSimulation::Impl::buildShapes(ObjectRecord& record, const std::vecto
     }
     record.centred = record.comOffset.getOrigin().isZero() && record.comOffset.getBasis() == btMatrix3x3::getIdentity();
     record.object->setCollisionShape(record.root);
+    replacedShapes.clear();
 }
 
 void PhysicsSimulation::Impl::applyMassProperties(ObjectRecord& record) {

@@ -13,11 +13,11 @@ namespace {
 GameObject& placed(Scene& scene, GameObject* parent, const std::string& name, const Placement& placement) {
     GameObject& object = scene.createObject(name, parent, true);
     auto& rect = object.rectTransform<RectTransform>();
-    rect.anchorMin = placement.anchorMin;
-    rect.anchorMax = placement.anchorMax;
-    rect.pivot = placement.pivot;
-    rect.anchoredPosition = placement.position;
-    rect.sizeDelta = placement.size;
+    rect.setAnchorMin(placement.anchorMin);
+    rect.setAnchorMax(placement.anchorMax);
+    rect.setPivot(placement.pivot);
+    rect.setAnchoredPosition(placement.position);
+    rect.setSizeDelta(placement.size);
     return object;
 }
 

@@ -12,16 +12,16 @@ void RowLayout::arrange() {
     for (const auto& child : owner.children()) {
         if (!child->activeSelf() || !child->hasRectTransform()) continue;
         auto& rt = child->rectTransform<RectTransform>();
-        rt.anchorMin = rt.anchorMax = glm::vec2(0.0f, 0.5f);
-        const float width = rt.sizeDelta.x;
-        rt.anchoredPosition = {x + rt.pivot.x * width, 0.0f};
+        rt.setAnchors(glm::vec2(0.0f, 0.5f));
+        const float width = rt.sizeDelta().x;
+        rt.setAnchoredPosition({x + rt.pivot().x * width, 0.0f});
         x += width + spacing;
         any = true;
     }
     if (fitWidth && owner.hasRectTransform()) {
         auto& own = owner.rectTransform<RectTransform>();
         // Only a rect that does not stretch sideways has a width of its own to set.
-        if (own.anchorMin.x == own.anchorMax.x) own.sizeDelta.x = (any ? x - spacing : x) + padding;
+        if (own.anchorMin().x == own.anchorMax().x) own.setSizeDelta({(any ? x - spacing : x) + padding, own.sizeDelta().y});
     }
 }
 

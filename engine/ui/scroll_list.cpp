@@ -22,20 +22,21 @@ bool ScrollList::measure() {
     const float scale = items->localScale().x;
     const float left = layoutPivotPosition(window, rectAnchorsOf(*items)).x + own.min.x * scale;
     const float width = own.size.x * std::abs(scale);
-    restPosition_ = items->anchoredPosition.x + (window.min.x - left);
+    restPosition_ = items->anchoredPosition().x + (window.min.x - left);
     motion_.setRange(std::min(0.0f, window.size.x - width), 0.0f);
     motion_.setViewSize(window.size.x);
     motion_.inertia = inertia;
     motion_.decelerationRate = decelerationRate;
     motion_.elasticity = elasticity;
     // Someone placed the content by hand (a menu resetting its list): continue from there.
-    const float shown = items->anchoredPosition.x - restPosition_;
+    const float shown = items->anchoredPosition().x - restPosition_;
     if (std::abs(shown - motion_.offset()) > 1e-3f && !motion_.dragging()) motion_.setOffset(shown);
     return true;
 }
 
 void ScrollList::apply() {
-    if (RectTransform* items = content.get()) items->anchoredPosition.x = restPosition_ + motion_.offset();
+    if (RectTransform* items = content.get())
+        items->setAnchoredPosition({restPosition_ + motion_.offset(), items->anchoredPosition().y});
 }
 
 void ScrollList::setOffset(float offset) {

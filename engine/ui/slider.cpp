@@ -54,12 +54,18 @@ void Slider::showValue() {
     const float t = normalizedValue();
     // Anchors inside the track: the fill from the start to the value, the handle at the value.
     if (RectTransform* fill = fillRect.get()) {
-        fill->anchorMin[axis] = reversed(direction) ? 1.0f - t : 0.0f;
-        fill->anchorMax[axis] = reversed(direction) ? 1.0f : t;
+        glm::vec2 low = fill->anchorMin(), high = fill->anchorMax();
+        low[axis] = reversed(direction) ? 1.0f - t : 0.0f;
+        high[axis] = reversed(direction) ? 1.0f : t;
+        fill->setAnchorMin(low);
+        fill->setAnchorMax(high);
     }
     if (RectTransform* handle = handleRect.get()) {
         const float at = reversed(direction) ? 1.0f - t : t;
-        handle->anchorMin[axis] = handle->anchorMax[axis] = at;
+        glm::vec2 low = handle->anchorMin(), high = handle->anchorMax();
+        low[axis] = high[axis] = at;
+        handle->setAnchorMin(low);
+        handle->setAnchorMax(high);
     }
 }
 

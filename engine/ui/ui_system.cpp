@@ -79,8 +79,8 @@ UiRect intersect(const UiRect& a, const UiRect& b) {
 bool coversParent(const GameObject& object) {
     if (!object.hasRectTransform()) return false;
     const auto& rt = object.rectTransform<RectTransform>();
-    return rt.anchorMin == glm::vec2(0.0f) && rt.anchorMax == glm::vec2(1.0f) && rt.sizeDelta == glm::vec2(0.0f) &&
-           rt.anchoredPosition == glm::vec2(0.0f) && rt.localScale() == glm::vec3(1.0f) &&
+    return rt.anchorMin() == glm::vec2(0.0f) && rt.anchorMax() == glm::vec2(1.0f) && rt.sizeDelta() == glm::vec2(0.0f) &&
+           rt.anchoredPosition() == glm::vec2(0.0f) && rt.localScale() == glm::vec3(1.0f) &&
            rt.localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
@@ -118,7 +118,7 @@ ScreenInsets scaled(const ScreenInsets& insets, float factor) {
 }  // namespace
 
 RectAnchors rectAnchorsOf(const RectTransform& rt) {
-    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta};
+    return {rt.anchorMin(), rt.anchorMax(), rt.pivot(), rt.anchoredPosition(), rt.sizeDelta()};
 }
 
 UiSystem::UiSystem(Scene& scene) : scene_(scene), router_(*this) {
@@ -193,7 +193,21 @@ const std::vector<Canvas*>& UiSystem::rootCanvases() {
 }
 
 void UiSystem::updateLayout() {
-    for (Canvas* canvas : rootCanvases()) layoutCanvas(*canvas);
+    const glm::vec2 screen = screenSize();
+    const ScreenInsets insets = screenMetrics().safeInsetsPixels(screen);
+    for (Canvas* canvas : rootCanvases()) {
+        // The version before the pass: a pass that moves something is followed by one more,
+        // which finds everything in place.
+        const CanvasLayoutInputs inputs{canvas->gameObject().id(), canvas->transform().layoutVersion(), screen, insets,
+                                        canvas->scaleFactorFor(screen)};
+        auto known = std::find_if(canvasesLaidOut_.begin(), canvasesLaidOut_.end(),
+                                  [&inputs](const CanvasLayoutInputs& last) { return last.canvas == inputs.canvas; });
+        if (known != canvasesLaidOut_.end() && *known == inputs) continue;
+        layoutCanvas(*canvas);
+        ++canvasLayouts_;
+        if (known != canvasesLaidOut_.end()) *known = inputs;
+        else canvasesLaidOut_.push_back(inputs);
+    }
 }
 
 void UiSystem::layoutCanvas(Canvas& canvas) {
@@ -209,9 +223,10 @@ void UiSystem::layoutCanvas(Canvas& canvas) {
     if (t.localRotation() != glm::quat(1, 0, 0, 0)) t.setLocalRotation(glm::quat(1, 0, 0, 0));
     if (object.hasRectTransform()) {
         auto& rt = object.rectTransform<RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = glm::vec2(0.5f);
-        rt.anchoredPosition = glm::vec2(0.0f);
-        rt.sizeDelta = screen / scale;
+        rt.setAnchors(glm::vec2(0.5f));
+        rt.setPivot(glm::vec2(0.5f));
+        rt.setAnchoredPosition(glm::vec2(0.0f));
+        rt.setSizeDelta(screen / scale);
     }
     layoutChildren(object, safeCanvasRect(object));
 }
@@ -224,14 +239,22 @@ void UiSystem::layoutChildren(GameObject& parent, const UiRect& parentRect) {
             continue;
         }
         auto& rt = child->rectTransform<RectTransform>();
+        // Read before this pass writes beneath the element: a pass that moves something there is
+        // followed by one more, which finds everything in place.
+        const std::uint64_t version = rt.layoutVersion();
         const glm::vec3 current = rt.localPosition();
-        auto memory = laidOut_.find(child->id());
-        if (memory != laidOut_.end() && glm::vec2(current) != memory->second)
-            rt.anchoredPosition = anchoredPositionFor(layoutParentRect(*child, parentRect), rectAnchorsOf(rt), glm::vec2(current));
         const UiRect placedIn = layoutParentRect(*child, parentRect);
+        auto memory = laidOut_.find(child->id());
+        // Nothing beneath it changed and its parent's rect is the one it was placed in: its
+        // whole subtree stands as the last pass left it.
+        if (memory != laidOut_.end() && memory->second.layoutVersion == version && memory->second.placedIn == placedIn)
+            continue;
+        if (memory != laidOut_.end() && glm::vec2(current) != memory->second.position)
+            rt.setAnchoredPosition(anchoredPositionFor(placedIn, rectAnchorsOf(rt), glm::vec2(current)));
         const glm::vec2 target = layoutPivotPosition(placedIn, rectAnchorsOf(rt));
         if (glm::vec2(current) != target) rt.setLocalPosition({target, current.z});
-        laidOut_[child->id()] = target;
+        laidOut_[child->id()] = {target, placedIn, version};
+        ++elementLayouts_;
         layoutChildren(*child, layoutLocalRect(placedIn, rectAnchorsOf(rt)));
     }
 }
@@ -287,14 +310,23 @@ void UiSystem::collectElements() {
     // offer) stays out of sight there as it does beyond the screen's. Backdrops are not clipped.
     const UiRect safe = safeScreenRect();
     const bool inset = safe != UiRect{glm::vec2(0.0f), screenSize()};
-    for (Canvas* canvas : rootCanvases()) collect(canvas->gameObject(), glm::mat4(1.0f), *canvas, inset, safe);
+    for (Canvas* canvas : rootCanvases()) collect(canvas->gameObject(), glm::mat4(1.0f), *canvas, inset, safe, nullptr);
 }
 
-void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas& canvas, bool clipped, UiRect clip) {
+void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas& canvas, bool clipped, UiRect clip,
+                       const UiRect* parentRect) {
     if (!object.activeInHierarchy()) return;
     if (clipped && isBackdrop(object)) clipped = false;  // no list scrolls a backdrop: only the safe area clips it
     const glm::mat4& world = object.transform().localToWorldMatrix();
-    const UiRect rect = object.hasRectTransform() ? rectOf(object.rectTransform<RectTransform>()) : UiRect{};
+    // rectOf, with the parent's rect handed down (none: the root canvas) instead of worked out
+    // again up the tree for every element.
+    const bool rootCanvas = parentRect == nullptr;
+    UiRect rect;
+    if (object.hasRectTransform())
+        rect = rootCanvas ? canvasRect(object)
+                          : layoutLocalRect(layoutParentRect(object, *parentRect), rectAnchorsOf(object.rectTransform<RectTransform>()));
+    // What the children are placed in: the safe area of a canvas, a rect, or a point under a plain transform.
+    const UiRect childrenIn = rootCanvas ? safeCanvasRect(object) : object.hasRectTransform() ? rect : UiRect{};
     glm::mat4 childAdjust = adjust;
     bool control = false;
     object.forEachComponent<Selectable>([&](Selectable& selectable) {
@@ -338,7 +370,7 @@ void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas
         clip = clipped ? intersect(clip, own) : own;
         clipped = true;
     }
-    for (const auto& child : object.children()) collect(*child, childAdjust, canvas, clipped, clip);
+    for (const auto& child : object.children()) collect(*child, childAdjust, canvas, clipped, clip, &childrenIn);
 }
 
 // ---- pointers ----
@@ -588,6 +620,9 @@ void UiSystem::render() {
         });
 }
 
-void UiSystem::onObjectRemoved(GameObject& object) { laidOut_.erase(object.id()); }
+void UiSystem::onObjectRemoved(GameObject& object) {
+    laidOut_.erase(object.id());
+    std::erase_if(canvasesLaidOut_, [&object](const CanvasLayoutInputs& last) { return last.canvas == object.id(); });
+}
 
 }  // namespace engine

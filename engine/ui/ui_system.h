@@ -107,6 +107,10 @@ public:
         std::uint64_t canvasBuilds = 0;
     };
     const MeshStats& meshStats() const { return meshStats_; }
+    // Root canvases laid out so far: one that nothing changed in is passed over.
+    std::uint64_t canvasLayouts() const { return canvasLayouts_; }
+    // Elements laid out so far: within a canvas, only those beneath which something changed.
+    std::uint64_t elementLayouts() const { return elementLayouts_; }
 
     // A drop-down's open list, drawn above everything; it takes every press while open.
     void openPopup(Dropdown& dropdown);
@@ -153,7 +157,8 @@ private:
     void layoutCanvas(Canvas& canvas);
     void layoutChildren(GameObject& parent, const UiRect& parentRect);
     void collectElements();
-    void collect(GameObject& object, const glm::mat4& adjust, const Canvas& canvas, bool clipped, UiRect clip);
+    void collect(GameObject& object, const glm::mat4& adjust, const Canvas& canvas, bool clipped, UiRect clip,
+                 const UiRect* parentRect);
     const Element* topElementAt(glm::vec2 screenPoint);
     // False when a canvas of another live scene (kept objects) lies over this one at the point.
     bool takesPressAt(glm::vec2 screenPoint);
@@ -163,7 +168,27 @@ private:
     PointerRouter router_;
     std::optional<glm::vec2> screenOverride_;
     bool readsInput_ = true;
-    std::unordered_map<ObjectId, glm::vec2, ObjectIdHash> laidOut_;  // position the layout last wrote
+    // What the layout last did with each element: the position it wrote, the rect it placed the
+    // element in, and the element's layout version then.
+    struct LaidOutElement {
+        glm::vec2 position{0.0f};
+        UiRect placedIn;
+        std::uint64_t layoutVersion = 0;
+    };
+    std::unordered_map<ObjectId, LaidOutElement, ObjectIdHash> laidOut_;
+    // What each root canvas was last laid out for: a canvas whose tree, screen, safe area and
+    // scale are as they were comes out the same, and is left as it stands.
+    struct CanvasLayoutInputs {
+        ObjectId canvas;
+        std::uint64_t layoutVersion = 0;
+        glm::vec2 screen{0.0f};
+        ScreenInsets insets;
+        float scale = 0.0f;
+        friend bool operator==(const CanvasLayoutInputs&, const CanvasLayoutInputs&) = default;
+    };
+    std::vector<CanvasLayoutInputs> canvasesLaidOut_;
+    std::uint64_t canvasLayouts_ = 0;
+    std::uint64_t elementLayouts_ = 0;
     std::vector<Element> elements_;
     UiMesh mesh_;
     std::vector<const Graphic*> drawn_;  // the graphics in mesh_, in order

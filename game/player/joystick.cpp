@@ -17,7 +17,7 @@ glm::vec3 worldPoint(glm::vec2 screenPoint, const engine::Transform& onPlaneOf) 
 }
 
 void placeAt(engine::RectTransform& stick, glm::vec2 offset) {
-    stick.anchoredPosition = offset;
+    stick.setAnchoredPosition(offset);
     stick.setLocalPosition(glm::vec3(offset, stick.localPosition().z));
 }
 

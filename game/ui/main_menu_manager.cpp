@@ -56,7 +56,7 @@ void MainMenuManager::onCreate() {
                                           .portraitUpsideDown = false});
     buildShopList(playerButtons, PlayerButtonPrefab.get(), playerBtnContent.get(), true);
     if (engine::RectTransform* content = playerBtnContent.get())
-        content->sizeDelta.x = playerButtonInterval * static_cast<float>(playerButtons.size() + 1);
+        content->setSizeDelta({playerButtonInterval * static_cast<float>(playerButtons.size() + 1), content->sizeDelta().y});
     buildShopList(BGButtons, BGButtonPrefab.get(), BGBtnContent.get(), false);
     keepSelectedSkinOwned();
     ScheduleAd();

@@ -201,10 +201,10 @@ void MenuNavigator::showFrame(const std::vector<TappableElement>& tappable) {
     // The frame lies on the canvas, anchored at its lower left corner, in canvas units.
     const float scale = ui->canvasScaleOf(*frame);
     auto& rt = frame->rectTransform<engine::RectTransform>();
-    rt.anchorMin = rt.anchorMax = glm::vec2(0.0f);
-    rt.pivot = glm::vec2(0.5f);
-    rt.anchoredPosition = shown->screenRect.center() / scale;
-    rt.sizeDelta = shown->screenRect.size / scale + glm::vec2(14.0f);
+    rt.setAnchors(glm::vec2(0.0f));
+    rt.setPivot(glm::vec2(0.5f));
+    rt.setAnchoredPosition(shown->screenRect.center() / scale);
+    rt.setSizeDelta(shown->screenRect.size / scale + glm::vec2(14.0f));
     if (!frame->activeSelf()) frame->setActive(true);
 }
 

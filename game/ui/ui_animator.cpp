@@ -66,7 +66,7 @@ void UIAnimator::SetPos(float pos) {
     pos = std::clamp(pos, 0.0f, 1.0f);
     if (AnimatePosition) {
         if (engine::RectTransform* rect = rTansform.get())
-            rect->anchoredPosition = glm::mix(glm::vec2(startPosition), glm::vec2(endPosition), pos);
+            rect->setAnchoredPosition(glm::mix(glm::vec2(startPosition), glm::vec2(endPosition), pos));
     }
     if (AnimateRotation) {
         // Orientations are interpolated, not angles: 0 and 360 degrees are the same pose.

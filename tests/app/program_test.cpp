@@ -92,7 +92,7 @@ SeededRun seededRun(const std::string& seed, const std::string& name) {
     SeededRun out;
     out.stats = lastLineAsJson(run.output);
     for (const char* timing : {"step_us_p50", "step_us_p99", "step_us_max", "frame_ms_p50", "frame_ms_p99", "frame_ms_max",
-                               "frames_over_33ms", "rss_peak_kb"})
+                               "frames_over_33ms", "rss_peak_kb", "heap_mb_after_warm_up", "heap_mb_end"})
         out.stats.erase(timing);
     std::ifstream lines(log);
     for (std::string line; std::getline(lines, line);) out.runs.push_back(nlohmann::json::parse(line));

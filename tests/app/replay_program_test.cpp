@@ -34,11 +34,12 @@ std::filesystem::path scratch(const std::string& name) {
 
 // The --stats figures that describe the run, not the machine that played it (times, memory, and
 // allocations: recording and feeding a replay allocate differently).
-// The figures of the run itself: those that time the machine or count what it drew (a window's
-// draws, programs and frame rate; a headless run has none of them) are left out.
+// The figures of the run itself: those that time the machine, weigh its memory or count what it
+// drew (a window's draws, programs and frame rate; a headless run has none of them) are left out.
 nlohmann::json runFigures(nlohmann::json stats) {
     static const std::set<std::string> drawingFigures = {"fps", "draws_per_frame", "triangles_per_frame", "programs",
-                                                         "cpu_ms_per_frame", "main_cpu_ms_per_frame", "rss_peak_kb"};
+                                                         "cpu_ms_per_frame", "main_cpu_ms_per_frame", "rss_peak_kb",
+                                                         "heap_mb_after_warm_up", "heap_mb_end"};
     for (auto it = stats.begin(); it != stats.end();)
         if (it.key().starts_with("step_us") || it.key().starts_with("frame_ms") || it.key().starts_with("frames_over") ||
             it.key().starts_with("allocs") || drawingFigures.count(it.key()))

@@ -145,6 +145,26 @@ async def capability_tests(page, base):
         await page.send("Page.removeScriptToEvaluateOnNewDocument", identifier=added["identifier"])
 
 
+async def all_tests(args, browser, pages, base, game_built):
+    page = pages[0]
+    await probe_tests(page, base)
+    await capability_tests(page, base)
+    if game_built:
+        await game_tests(page, base, check)
+        await retry_tests(page, base, check)
+        await shop_tests(page, base, check)
+        await tilt_tests(page, base, check)  # in the scheme the shop's settings chose
+        await refused_storage_tests(page, base, check)
+        await frame_time_figures(page, base, args.desktop_program, args.desktop_display)
+    else:
+        check(False, f"the game is built into {args.site} (make web)")
+    await hidden_page_tests(page, base)
+    if game_built:  # in a tab of its own: the first stays hidden
+        pages.append(await browser.new_page())
+        await phone_profile(pages[-1])
+        await hidden_run_tests(pages[-1], base, check)
+
+
 async def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--site", required=True, help="the folder make web writes")
@@ -153,6 +173,8 @@ async def main():
     parser.add_argument("--devtools-port", type=int, default=8232)
     parser.add_argument("--desktop-program", help="the desktop build's tumbleway, for its frame-time figure")
     parser.add_argument("--desktop-display", type=int, default=251, help="the X display number of its virtual screen")
+    parser.add_argument("--frame-figures-only", action="store_true",
+                        help="only the frame times of the page beside the desktop program's (make bench)")
     args = parser.parse_args()
     # One server for both folders: the game at /game/, the probe at /probe/.
     root = tempfile.mkdtemp(prefix="tumbleway-sites-")
@@ -166,22 +188,12 @@ async def main():
     try:
         pages.append(await browser.open_page())
         page = pages[0]
-        await probe_tests(page, base)
-        await capability_tests(page, base)
-        if game_built:
-            await game_tests(page, base, check)
-            await retry_tests(page, base, check)
-            await shop_tests(page, base, check)
-            await tilt_tests(page, base, check)  # in the scheme the shop's settings chose
-            await refused_storage_tests(page, base, check)
-            await frame_time_figures(page, base, args.desktop_program, args.desktop_display)
+        if args.frame_figures_only:
+            check(game_built, f"the game is built into {args.site} (make web)")
+            if game_built:
+                await frame_time_figures(page, base, args.desktop_program, args.desktop_display)
         else:
-            check(False, f"the game is built into {args.site} (make web)")
-        await hidden_page_tests(page, base)
-        if game_built:  # in a tab of its own: the first stays hidden
-            pages.append(await browser.new_page())
-            await phone_profile(pages[-1])
-            await hidden_run_tests(pages[-1], base, check)
+            await all_tests(args, browser, pages, base, game_built)
         print("the whole run:")
         problems = [problem for each in pages for problem in each.problems]
         check(not problems, "no console error, uncaught error or failed request"

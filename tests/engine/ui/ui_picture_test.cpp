@@ -134,8 +134,8 @@ TEST_F(UiPicture, SpritesShowTheRightWayUp) {
     picture.rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
     GameObject& object = game->scene().createObject("Sprite", game->scene().find("Canvas"), true);
     auto& rt = object.rectTransform<RectTransform>();
-    rt.anchoredPosition = {0, 0};
-    rt.sizeDelta = {200, 200};
+    rt.setAnchoredPosition({0, 0});
+    rt.setSizeDelta({200, 200});
     auto& image = object.addComponent<UiImage>();
     image.sprite = Texture::fromImage(picture, "test sprite");
     image.sprite->setFilter(TextureFilter::Nearest);

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -252,8 +253,8 @@ TEST_F(UiScene, SliderFollowsPressAndDragAndReportsEachChangeOnce) {
     slider.setValue(7.0f);  // clamped to the same value: no event
     EXPECT_EQ(changes.size(), count);
     // The handle and the fill show the value.
-    EXPECT_FLOAT_EQ(object("Canvas/MusicSlider/HandleArea/Handle").rectTransform<RectTransform>().anchorMin.x, 1.0f);
-    EXPECT_FLOAT_EQ(object("Canvas/MusicSlider/FillArea/Fill").rectTransform<RectTransform>().anchorMax.x, 1.0f);
+    EXPECT_FLOAT_EQ(object("Canvas/MusicSlider/HandleArea/Handle").rectTransform<RectTransform>().anchorMin().x, 1.0f);
+    EXPECT_FLOAT_EQ(object("Canvas/MusicSlider/FillArea/Fill").rectTransform<RectTransform>().anchorMax().x, 1.0f);
     // The whole slider takes presses, not only its thin track: just above the track, at 75%.
     const glm::vec2 aboveTrack = screenAt("Canvas/MusicSlider/HandleArea", {0.75f, 0.9f});
     EXPECT_EQ(ui->raycast(aboveTrack), &object("Canvas/MusicSlider"));
@@ -331,14 +332,69 @@ TEST_F(UiScene, ListDragsGlidesAndStaysInRangeWithoutClickingItsItems) {
 
 TEST_F(UiScene, MovingAnElementEitherWayKeepsPositionAndAnchoredPositionTogether) {
     auto& rt = object("Canvas/PlayButton").rectTransform<RectTransform>();
-    rt.anchoredPosition = {100, 0};
+    rt.setAnchoredPosition({100, 0});
     ui->updateLayout();
     EXPECT_FLOAT_EQ(rt.localPosition().x, 100.0f);
     rt.setPosition({640.0f + 10.0f, 360.0f + 20.0f, 0.0f});  // world = screen pixels on a 1280x720 canvas
     ui->updateLayout();
-    EXPECT_NEAR(rt.anchoredPosition.x, 10.0f, 1e-4f);
-    EXPECT_NEAR(rt.anchoredPosition.y, 20.0f, 1e-4f);
+    EXPECT_NEAR(rt.anchoredPosition().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(rt.anchoredPosition().y, 20.0f, 1e-4f);
     EXPECT_EQ(ui->raycast({650.0f, 380.0f}), &object("Canvas/PlayButton"));
+}
+
+// A canvas is laid out again only when something beneath it or the screen changed, and then
+// until a pass finds everything in place.
+TEST_F(UiScene, OnlyACanvasInWhichSomethingChangedIsLaidOutAgain) {
+    // Layout passes until one finds nothing to do (at most five calls).
+    auto passesToSettle = [&] {
+        std::uint64_t before = ui->canvasLayouts(), last = before;
+        for (int call = 0; call < 5; ++call) {
+            ui->updateLayout();
+            if (ui->canvasLayouts() == last) break;
+            last = ui->canvasLayouts();
+        }
+        return last - before;
+    };
+    passesToSettle();
+    GameObject& button = object("Canvas/PlayButton");
+    auto& play = button.rectTransform<RectTransform>();
+    const glm::vec3 placed = play.localPosition();
+    EXPECT_EQ(passesToSettle(), 0u) << "an unchanged canvas was laid out";
+    play.setSizeDelta(play.sizeDelta());
+    EXPECT_EQ(passesToSettle(), 0u) << "setting a rect to what it was is no change";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> check;  // what the layout made of it
+    };
+    const glm::vec2 anchored = play.anchoredPosition();
+    const std::vector<Change> changes = {
+        {"a rect", [&] { play.setAnchoredPosition(anchored + glm::vec2(30.0f, 0.0f)); },
+         [&] { EXPECT_FLOAT_EQ(play.localPosition().x, placed.x + 30.0f); }},
+        {"an element's local position", [&] { play.setLocalPosition(play.localPosition() + glm::vec3(0.0f, 12.0f, 0.0f)); },
+         [&] { EXPECT_NEAR(play.anchoredPosition().y, anchored.y + 12.0f, 1e-4f); }},
+        {"a child hidden", [&] { button.setActive(false); }, [] {}},
+        {"a child shown", [&] { button.setActive(true); }, [] {}},
+        {"the screen's size", [&] { ui->setScreenSize({1024, 768}); },
+         [&] { EXPECT_EQ(object("Canvas").transform().localPosition(), glm::vec3(512.0f, 384.0f, 0.0f)); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_GE(passesToSettle(), 1u) << change.what;
+        EXPECT_EQ(passesToSettle(), 0u) << change.what << ": the layout did not settle";
+        change.check();
+    }
+    // Within the canvas only the moved element's subtree is laid out again (twice at most: the
+    // pass that moves it, and the one that finds it in place), not its siblings'.
+    const std::uint64_t elementsBefore = ui->elementLayouts();
+    const float x = play.localPosition().x;
+    play.setAnchoredPosition(play.anchoredPosition() + glm::vec2(5.0f, 0.0f));
+    passesToSettle();
+    EXPECT_FLOAT_EQ(play.localPosition().x, x + 5.0f);
+    const std::size_t subtree = button.getComponentsInChildren<RectTransform>().size();
+    EXPECT_GE(ui->elementLayouts() - elementsBefore, subtree);
+    EXPECT_LE(ui->elementLayouts() - elementsBefore, 2 * subtree);
 }
 
 TEST_F(UiScene, TouchesFromTheInputLayerArriveAsPointerEvents) {
@@ -363,8 +419,9 @@ TEST_F(UiScene, ACanvasMadeByCodeWithAPlainTransformLaysOutItsElements) {
     canvas.addComponent<Canvas>().sortOrder = 5;
     GameObject& corner = engine->scene().createObject("Corner", &canvas, true);
     auto& rt = corner.rectTransform<RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = {0.0f, 1.0f};  // the top-left corner of the screen
-    rt.sizeDelta = {100, 50};
+    rt.setAnchors({0.0f, 1.0f});  // the top-left corner of the screen
+    rt.setPivot({0.0f, 1.0f});
+    rt.setSizeDelta({100, 50});
     corner.addComponent<UiImage>();
     setScreen({1920, 1080});
     const float s = canvasScaleFactor({1920, 1080});
@@ -381,7 +438,7 @@ TEST_F(UiScene, ATouchGoesToTheTopmostCanvasOfTheLiveScenesOnly) {
     GameObject& overlay = engine->scene().createObject("Overlay", nullptr, true);
     overlay.addComponent<Canvas>().sortOrder = 10;
     GameObject& card = engine->scene().createObject("Card", &overlay, true);
-    card.rectTransform<RectTransform>().sizeDelta = {400, 300};
+    card.rectTransform<RectTransform>().setSizeDelta({400, 300});
     card.addComponent<UiImage>();
     auto& close = card.addComponent<Button>();
     engine->keepAcrossScenes(overlay);
@@ -405,7 +462,7 @@ TEST_F(UiScene, ATouchGoesToTheTopmostCanvasOfTheLiveScenesOnly) {
     tap(screenAt("Canvas/PlayButton"));  // outside the card: the scene below takes it
     EXPECT_EQ(plays, 1);
     EXPECT_EQ(closes, 1);
-    card.rectTransform<RectTransform>().sizeDelta = {1280, 720};
+    card.rectTransform<RectTransform>().setSizeDelta({1280, 720});
     tap(screenAt("Canvas/PlayButton"));  // now covered by the card
     EXPECT_EQ(plays, 1);
     EXPECT_EQ(closes, 2);

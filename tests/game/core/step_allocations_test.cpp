@@ -6,6 +6,8 @@
 
 #include "core_world.h"
 #include "engine/core/allocation_counter.h"
+#include "engine/core/game_object.h"
+#include "engine/core/template_store.h"
 #include "engine/platform/clock.h"
 #include "game/core/seeded_run.h"
 
@@ -40,6 +42,26 @@ TEST(StepAllocations, SteadyStepsOfEveryGameSceneAllocateNothing) {
         EXPECT_GT(std::accumulate(built.begin(), built.begin() + static_cast<std::ptrdiff_t>(settled), 0), 20) << scenes[i];
         EXPECT_EQ(std::accumulate(built.begin() + static_cast<std::ptrdiff_t>(settled), built.end(), 0), 0) << scenes[i];
     }
+}
+
+// A mine's blast grows every step, and its trigger is built again at each new size: that
+// rebuild reuses the lists of the last one.
+TEST(StepAllocations, AGrowingTriggerIsRebuiltWithoutAllocating) {
+    coretest::World world;
+    world.loadMeadow();
+    for (int frame = 0; frame < 600; ++frame) world.engine->runFrame(1.0 / 60.0);  // the course ahead stands
+    engine::GameObject& blast =
+        world.engine->instantiate(world.engine->templates().get("Course/Explosion"), glm::vec3(0.0f, -50.0f, 0.0f),
+                                  glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    world.steps(3);  // its first rebuilds size the lists
+    const float sizeBefore = blast.transform().lossyScale().x;
+    engine::allocations::setCounting(true);
+    const std::uint64_t before = engine::allocations::countOnThisThread();
+    world.steps(20);
+    const std::uint64_t made = engine::allocations::countOnThisThread() - before;
+    engine::allocations::setCounting(false);
+    ASSERT_GT(blast.transform().lossyScale().x, sizeBefore * 1.05f) << "the blast did not grow";
+    EXPECT_EQ(made, 0u) << "allocations in 20 steps of a growing blast";
 }
 
 }  // namespace

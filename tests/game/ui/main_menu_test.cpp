@@ -238,7 +238,7 @@ TEST_F(MainMenu, ChangeMenuShowsOneScreenAndFallsBackToHome) {
     }
     // Six skins at 170 units each, plus one.
     EXPECT_EQ(menu->playerButtons.size(), 6u);
-    EXPECT_FLOAT_EQ(menu->playerBtnContent->sizeDelta.x, 170.0f * 7.0f);
+    EXPECT_FLOAT_EQ(menu->playerBtnContent->sizeDelta().x, 170.0f * 7.0f);
 }
 
 TEST_F(MainMenu, EscapeClosesADialogGoesBackAScreenAndAsksBeforeQuitting) {
@@ -372,10 +372,10 @@ TEST_F(MainMenu, TheInfoLinksGoToTheDesktopsHandlerAndTheBackgroundListFitsItsBu
     float expected = 30.0f;
     for (const PurchaseButton& bg : menu->BGButtons) {
         const auto& rt = bg.UI->rectTransform<engine::RectTransform>();
-        EXPECT_FLOAT_EQ(rt.anchoredPosition.x, expected + rt.sizeDelta.x * 0.5f) << bg.name;
-        expected += rt.sizeDelta.x + 30.0f;
+        EXPECT_FLOAT_EQ(rt.anchoredPosition().x, expected + rt.sizeDelta().x * 0.5f) << bg.name;
+        expected += rt.sizeDelta().x + 30.0f;
     }
-    EXPECT_FLOAT_EQ(content.sizeDelta.x, expected);
+    EXPECT_FLOAT_EQ(content.sizeDelta().x, expected);
 }
 
 TEST_F(MainMenu, TheShopsMatchTheSceneListAndTheSkinTemplates) {

@@ -26,7 +26,7 @@ protected:
         a.smooth = false;
         return a;
     }
-    static glm::vec2 position(const UIAnimator& a) { return a.rTansform->anchoredPosition; }
+    static glm::vec2 position(const UIAnimator& a) { return a.rTansform->anchoredPosition(); }
 
     uitest::World world;
 };
