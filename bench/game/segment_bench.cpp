@@ -31,13 +31,13 @@ void BM_SegmentBuildStep(benchmark::State& state, const std::string& templateNam
         engine.setService(std::make_shared<engine::PreferenceStore>(data));
         engine.setService(std::make_shared<engine::Input>());
         engine::attachRenderer(engine, nullptr);
-        engine.scene().createObject("GameManager").addComponent<game::GameManager>().GameDifficulty = 0.4f;
+        engine.scene().createObject("GameManager").addComponent<game::GameManager>().gameDifficulty = 0.4f;
         const engine::GameObject& segmentTemplate = engine.templates().get(templateName);
         std::vector<double> stepUs;
         auto buildOne = [&](bool timed) {
             engine::GameObject& root = engine.scene().createObject("Content");
             engine::GameObject& segment = engine.instantiate(segmentTemplate, &root.transform());
-            engine::Routine build = segment.getComponent<game::GamePlatform>()->Generate();
+            engine::Routine build = segment.getComponent<game::GamePlatform>()->generate();
             for (bool more = true; more;) {
                 const auto started = std::chrono::steady_clock::now();
                 more = build.step();

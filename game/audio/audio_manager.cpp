@@ -43,12 +43,12 @@ void AudioManager::setListenerPaused(bool paused) {
     if (engine::Engine* e = engine()) engine::AudioSystem::of(*e).setListenerPaused(paused);
 }
 
-void AudioManager::PlayClick() {
+void AudioManager::playClick() {
     if (engine::AudioSource* source = soundSource.get(); source && clickSound) source->playOneShot(clickSound, 0.3f);
 }
 
 void AudioManager::playClickOf(const RunState& run) {
-    if (AudioManager* audio = run.main<AudioManager>().get()) audio->PlayClick();
+    if (AudioManager* audio = run.main<AudioManager>().get()) audio->playClick();
 }
 
 void AudioManager::setSFXVolume(float vol) {
@@ -59,8 +59,8 @@ void AudioManager::setMusicVolume(float vol) {
     if (mixer) mixer->setFloat("musicVol", volumeToDecibels(vol));
 }
 
-void AudioManager::NextGameMusic() {
-    const int count = static_cast<int>(GameMusics.size());
+void AudioManager::nextGameMusic() {
+    const int count = static_cast<int>(gameMusics.size());
     if (count == 0) return;
     if (gameMusicID < 0)
         gameMusicID = tunes_.range(0, count);
@@ -68,12 +68,12 @@ void AudioManager::NextGameMusic() {
         gameMusicID = (gameMusicID + tunes_.range(1, count)) % count;
 }
 
-engine::Routine AudioManager::SetGameMusicC() {
+engine::Routine AudioManager::gameMusicRoutine() {
     while (true) {
         engine::AudioSource* music = bgMusic.get();
-        if (music && !GameMusics.empty() && !music->isPlaying() && !listenerPaused()) {
-            NextGameMusic();
-            music->clip = GameMusics[static_cast<std::size_t>(gameMusicID)];
+        if (music && !gameMusics.empty() && !music->isPlaying() && !listenerPaused()) {
+            nextGameMusic();
+            music->clip = gameMusics[static_cast<std::size_t>(gameMusicID)];
             music->volume = 1.0f;
             music->play();
         }
@@ -81,7 +81,7 @@ engine::Routine AudioManager::SetGameMusicC() {
     }
 }
 
-engine::Routine AudioManager::FadeMusicTo(std::shared_ptr<engine::AudioClip> clip) {
+engine::Routine AudioManager::fadeMusicTo(std::shared_ptr<engine::AudioClip> clip) {
     engine::AudioSource* music = bgMusic.get();
     if (!music) co_return;
     if (music->isPlaying() && music->clip != clip) {
@@ -109,33 +109,33 @@ engine::Routine AudioManager::FadeMusicTo(std::shared_ptr<engine::AudioClip> cli
     setBGMusicC = {};
 }
 
-void AudioManager::SwitchToGameMusic() {
+void AudioManager::switchToGameMusic() {
     if (engine::AudioSource* music = bgMusic.get()) music->loop = false;
     // The fade goes first: when no music plays yet (a game scene started directly) the sequencer's
     // first check then starts a track at once, instead of the fade taking that track away again.
     if (setBGMusicC) stopRoutine(setBGMusicC);
-    setBGMusicC = startRoutine(FadeMusicTo(nullptr));
+    setBGMusicC = startRoutine(fadeMusicTo(nullptr));
     if (setGameMusicC) stopRoutine(setGameMusicC);
-    setGameMusicC = startRoutine(SetGameMusicC());
+    setGameMusicC = startRoutine(gameMusicRoutine());
 }
 
-void AudioManager::SwitchToMenuMusic() {
+void AudioManager::switchToMenuMusic() {
     if (engine::AudioSource* music = bgMusic.get()) music->loop = true;
     if (setGameMusicC) stopRoutine(setGameMusicC);
     setGameMusicC = {};
     if (setBGMusicC) stopRoutine(setBGMusicC);
-    setBGMusicC = startRoutine(FadeMusicTo(MenuMusic));
+    setBGMusicC = startRoutine(fadeMusicTo(menuMusic));
 }
 
-void AudioManager::OnGameStateChanged(bool playing) {
+void AudioManager::onGameStateChanged(bool playing) {
     setListenerPaused(!playing);
     // Before the first game track was chosen there is nothing to fade back in: the sequencer
     // starts the first track itself once the listener is free.
     std::shared_ptr<engine::AudioClip> clip;
-    if (playing && gameMusicID >= 0 && static_cast<std::size_t>(gameMusicID) < GameMusics.size())
-        clip = GameMusics[static_cast<std::size_t>(gameMusicID)];
+    if (playing && gameMusicID >= 0 && static_cast<std::size_t>(gameMusicID) < gameMusics.size())
+        clip = gameMusics[static_cast<std::size_t>(gameMusicID)];
     if (setBGMusicC) stopRoutine(setBGMusicC);
-    setBGMusicC = startRoutine(FadeMusicTo(clip));
+    setBGMusicC = startRoutine(fadeMusicTo(clip));
 }
 
 }  // namespace game

@@ -33,8 +33,8 @@ public:
     float musicGrowDuration = 3.0f;
     // The interface click, the looping menu music and the game tracks (at least one).
     std::shared_ptr<engine::AudioClip> clickSound;
-    std::shared_ptr<engine::AudioClip> MenuMusic;
-    std::vector<std::shared_ptr<engine::AudioClip>> GameMusics;
+    std::shared_ptr<engine::AudioClip> menuMusic;
+    std::vector<std::shared_ptr<engine::AudioClip>> gameMusics;
     // Index of the current game track; -1 until the first is chosen.
     int gameMusicID = -1;
     // The surfaces the ball tells apart by their hit sounds.
@@ -53,24 +53,24 @@ public:
         using A = AudioManager;
         return std::tuple{field("soundOutput", &A::soundOutput), field("musicFadeDuration", &A::musicFadeDuration),
                           field("musicGrowDuration", &A::musicGrowDuration), field("clickSound", &A::clickSound),
-                          field("MenuMusic", &A::MenuMusic), field("GameMusics", &A::GameMusics),
+                          field("MenuMusic", &A::menuMusic), field("GameMusics", &A::gameMusics),
                           field("woodMat", &A::woodMat), field("metallMat", &A::metallMat),
                           field("paperMat", &A::paperMat), field("bgMusic", &A::bgMusic)};
     }
 
     // Plays the interface click once.
-    void PlayClick();
+    void playClick();
     // The click of the live audio manager; nothing without one (a bare test scene).
     static void playClickOf(const RunState& run);
     // Volume 0..1 to the "sfxVol" / "musicVol" decibels of the mixer.
     void setSFXVolume(float vol);
     void setMusicVolume(float vol);
     // Fades over to the looping menu music.
-    void SwitchToMenuMusic();
+    void switchToMenuMusic();
     // Fades out the current music and starts the game track sequence.
-    void SwitchToGameMusic();
+    void switchToGameMusic();
     // Pause (false) or resume (true): all other sounds pause, the game track fades out or back in.
-    void OnGameStateChanged(bool playing);
+    void onGameStateChanged(bool playing);
 
     // The decibels of a volume: 20·log10(vol clamped to [0.0001, 1]).
     static float volumeToDecibels(float vol);
@@ -83,9 +83,9 @@ private:
     // The tunes' order draws from a source of its own: when a tune ends is no part of a run, so
     // it must not move the draws the run's play takes from the game's source.
     engine::Random tunes_{seedFromClock()};
-    void NextGameMusic();
-    engine::Routine SetGameMusicC();
-    engine::Routine FadeMusicTo(std::shared_ptr<engine::AudioClip> clip);
+    void nextGameMusic();
+    engine::Routine gameMusicRoutine();
+    engine::Routine fadeMusicTo(std::shared_ptr<engine::AudioClip> clip);
     bool listenerPaused() const;
     void setListenerPaused(bool paused);
     bool duplicate_ = false;

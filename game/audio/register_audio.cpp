@@ -8,7 +8,7 @@ namespace game {
 void registerAudioComponents() {
     engine::ComponentRegistry::add<AudioManager>("AudioManager");
     // The buttons' click.
-    engine::UiActions::add("AudioManager.PlayClick", &AudioManager::PlayClick);
+    engine::UiActions::add("AudioManager.PlayClick", &AudioManager::playClick);
 }
 
 }  // namespace game

@@ -63,12 +63,12 @@ void ContentManager::onPhysicsStep() {
     if (!player) return;
     // No shifts while the ball falls out of the course.
     if (const RunConductor* play = run.conductor(); play && player->position().y < play->deathHeight()) return;
-    if (player->position().z > offsetDistance) do_offset(0.0f, 0.0f, -offsetDistance);
-    if (player->position().x < -offsetDistance) do_offset(offsetDistance, 0.0f, 0.0f);
-    if (player->position().x > offsetDistance) do_offset(-offsetDistance, 0.0f, 0.0f);
+    if (player->position().z > offsetDistance) doOffset(0.0f, 0.0f, -offsetDistance);
+    if (player->position().x < -offsetDistance) doOffset(offsetDistance, 0.0f, 0.0f);
+    if (player->position().x > offsetDistance) doOffset(-offsetDistance, 0.0f, 0.0f);
 }
 
-void ContentManager::do_offset(float offsetX, float offsetY, float offsetZ) {
+void ContentManager::doOffset(float offsetX, float offsetY, float offsetZ) {
     const glm::vec3 shift(offsetX, offsetY, offsetZ);
     runStateOf(*this).offsetSum -= shift;
     current->translate(shift);

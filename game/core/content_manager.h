@@ -36,7 +36,7 @@ public:
     static bool isRemovableLayer(int layer) { return (destroyMask & (1 << layer)) != 0; }
 
     // Shifts all content by the offset and records it in offsetSum.
-    void do_offset(float offsetX, float offsetY, float offsetZ);
+    void doOffset(float offsetX, float offsetY, float offsetZ);
     // Removes the course (every removable object under both roots), resets offsetSum and the roots.
     void clear();
 

@@ -8,9 +8,9 @@ namespace game {
 
 float currentDifficulty(engine::Engine& engine) {
     const GameManager* game = RunState::of(engine).main<GameManager>().get();
-    return game ? game->GameDifficulty : GameManager::GAME_DIFFICULTY_MIN;
+    return game ? game->gameDifficulty : GameManager::kGameDifficultyMin;
 }
 
-int drawGemInterval(int min, int max, float difficulty) { return nRandom::get_biased(min, max + 1, 1.0f - difficulty); }
+int drawGemInterval(int min, int max, float difficulty) { return nRandom::biased(min, max + 1, 1.0f - difficulty); }
 
 }  // namespace game

@@ -22,30 +22,30 @@ engine::PreferenceStore* GameManager::store() const {
     return e ? e->service<engine::PreferenceStore>() : nullptr;
 }
 
-std::string GameManager::GetSelectedSkinName() const {
-    return readStoredText(store(), kSelectedSkinKey, DEFAULT_SKIN);
+std::string GameManager::selectedSkinName() const {
+    return readStoredText(store(), kSelectedSkinKey, kDefaultSkin);
 }
 
-void GameManager::SelectSkin(const std::string& skinName) {
+void GameManager::selectSkin(const std::string& skinName) {
     if (auto* prefs = store()) prefs->setString(kSelectedSkinKey, skinName);
 }
 
-void GameManager::UpdateBestScore() {
-    if (engine::Engine* e = engine()) BestScore = Progress::of(*e).recordBest(BestScore, Score);
+void GameManager::updateBestScore() {
+    if (engine::Engine* e = engine()) bestScore = Progress::of(*e).recordBest(bestScore, score);
 }
 
-void GameManager::AddGem(int num) {
-    if (engine::Engine* e = engine()) EarnedGems = Progress::of(*e).bankGems(EarnedGems, num);
+void GameManager::addGem(int num) {
+    if (engine::Engine* e = engine()) earnedGems = Progress::of(*e).bankGems(earnedGems, num);
 }
 
-void GameManager::ClearProgress() {
-    EarnedGems = 0;
-    Score = 0.0f;
-    BestScore = 0.0f;
+void GameManager::clearProgress() {
+    earnedGems = 0;
+    score = 0.0f;
+    bestScore = 0.0f;
     engine::Engine* e = engine();
     if (!e) return;
     Progress::of(*e).clear();
-    UpdateBestScore();
+    updateBestScore();
 }
 
 float GameManager::frac(float v) {
@@ -64,8 +64,8 @@ void GameManager::onCreate() {
 
 void GameManager::readStored() {
     // A damaged store could hold a negative balance or an infinite best: both read as 0.
-    BestScore = readStoredFloat(store(), Progress::BEST_SCORE_KEY, 0.0f, 0.0f, Progress::MAX_STORED_SCORE);
-    EarnedGems = readStoredInt(store(), Progress::EARNED_GEMS_KEY, 0, 0, Progress::MAX_GEMS);
+    bestScore = readStoredFloat(store(), Progress::kBestScoreKey, 0.0f, 0.0f, Progress::kMaxStoredScore);
+    earnedGems = readStoredInt(store(), Progress::kEarnedGemsKey, 0, 0, Progress::kMaxGems);
 }
 
 void GameManager::onStart() {
@@ -81,9 +81,9 @@ void GameManager::onStart() {
 
 void GameManager::onFrame() {
     if (duplicate_) return;
-    ShaderTime = frac(ShaderTime + engine()->time().deltaTime() * 0.1f);
+    shaderTime = frac(shaderTime + engine()->time().deltaTime() * 0.1f);
     if (auto* render = engine()->service<engine::RenderContext>())
-        render->globals().setFloat("_GlobalTime", ShaderTime);
+        render->globals().setFloat("_GlobalTime", shaderTime);
 }
 
 }  // namespace game

@@ -17,41 +17,41 @@ namespace game {
 
 class GameManager : public engine::Behaviour {
 public:
-    static constexpr int SCORE_DEC = 100;
-    static constexpr float WORLD_SCALE = 0.5f;
-    static constexpr float GAME_DIFFICULTY_MIN = 0.1f;
-    static constexpr float GAME_DIFFICULTY_MAX = 0.7f;
-    static constexpr float GAME_DIFFICULTY_GROW_SPEED = 0.005f;
-    static constexpr const char* DEFAULT_SKIN = "SKIN_earth";
+    static constexpr int kScoreDec = 100;
+    static constexpr float kWorldScale = 0.5f;
+    static constexpr float kGameDifficultyMin = 0.1f;
+    static constexpr float kGameDifficultyMax = 0.7f;
+    static constexpr float kGameDifficultyGrowSpeed = 0.005f;
+    static constexpr const char* kDefaultSkin = "SKIN_earth";
 
-    float ShaderTime = 0.0f;
+    float shaderTime = 0.0f;
     std::shared_ptr<engine::Texture> noiseBumpTexture;
     std::shared_ptr<engine::Texture> noiseBumpDeepTexture;
-    float Score = 0.0f;
-    float BestScore = 0.0f;
-    int Gems = 0;
-    int EarnedGems = 0;
-    float GameDifficulty = GAME_DIFFICULTY_MIN;
+    float score = 0.0f;
+    float bestScore = 0.0f;
+    int gems = 0;
+    int earnedGems = 0;
+    float gameDifficulty = kGameDifficultyMin;
 
     static constexpr auto fields() {
         using engine::field;
-        return std::tuple{field("ShaderTime", &GameManager::ShaderTime),
+        return std::tuple{field("ShaderTime", &GameManager::shaderTime),
                           field("noiseBumpTexture", &GameManager::noiseBumpTexture),
                           field("noiseBumpDeepTexture", &GameManager::noiseBumpDeepTexture)};
     }
 
     // The stored skin name ("SKIN_earth" when none was chosen); read from the store every call.
-    std::string GetSelectedSkinName() const;
+    std::string selectedSkinName() const;
     // Stores the skin name as the selected one.
-    void SelectSkin(const std::string& skinName);
+    void selectSkin(const std::string& skinName);
     // Best score = max(best, run score, stored best), through Progress::recordBest.
-    void UpdateBestScore();
+    void updateBestScore();
     // Adds to the gem balance (negative for a purchase), through Progress::bankGems.
-    void AddGem(int num);
+    void addGem(int num);
     // The best score and the balance as the store holds them (a replay's store, then the player's).
     void readStored();
     // Balance, score and best score back to 0, stored; the selected skin stays.
-    void ClearProgress();
+    void clearProgress();
     // v minus its integer part (truncated towards zero).
     static float frac(float v);
 

@@ -103,7 +103,7 @@ float nRandom::biasFraction(float u, float bias) {
     return std::pow(u, 1.0f - bias);
 }
 
-int nRandom::get_biased(int min, int max, float bias) {
+int nRandom::biased(int min, int max, float bias) {
     if (min == max) return max;
     updateSeed();
     // 0.9999 rather than 1 keeps max out of reach for every bias inside (0, 1).
@@ -112,7 +112,7 @@ int nRandom::get_biased(int min, int max, float bias) {
     return static_cast<int>(static_cast<float>(min) + f * static_cast<float>(max - min));
 }
 
-float nRandom::get_biased(float min, float max, float bias) {
+float nRandom::biased(float min, float max, float bias) {
     if (min == max) return min;
     updateSeed();
     const float u = generator().range(0.0f, 1.0f);

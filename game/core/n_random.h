@@ -22,9 +22,9 @@ public:
     // Uniform float between min and max, both included, bounds in either order.
     static float get(float min, float max);
     // Integer skewed towards max by a bias above 0.5 and towards min below; max is exclusive.
-    static int get_biased(int min, int max, float bias);
+    static int biased(int min, int max, float bias);
     // Float skewed the same way; max itself can come out.
-    static float get_biased(float min, float max, float bias);
+    static float biased(float min, float max, float bias);
 
     // The generator of the source in use, for the few draws that take numbers from it directly.
     static engine::Random& generator();

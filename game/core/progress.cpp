@@ -29,13 +29,13 @@ Progress& Progress::of(engine::Engine& engine) {
 engine::PreferenceStore* Progress::store() const { return engine_.service<engine::PreferenceStore>(); }
 
 int Progress::storedBalance(const engine::StoredValue& stored) {
-    return static_cast<int>(checkedNumber(stored, 0, MAX_GEMS).value_or(0.0));
+    return static_cast<int>(checkedNumber(stored, 0, kMaxGems).value_or(0.0));
 }
 
 bool Progress::storedOwned(const engine::StoredValue& stored) { return engine::storedInt(stored).value_or(0) > 0; }
 
 float Progress::storedBest(const engine::StoredValue& stored) {
-    return static_cast<float>(checkedNumber(stored, 0, MAX_STORED_SCORE).value_or(0.0));
+    return static_cast<float>(checkedNumber(stored, 0, kMaxStoredScore).value_or(0.0));
 }
 
 bool Progress::banksNothing() const {
@@ -46,10 +46,10 @@ bool Progress::banksNothing() const {
 int Progress::bankGems(int balance, int gems) {
     if (banksNothing()) return balance;
     // The same merge for the balance shown and the one stored, so that neither goes below 0.
-    const engine::StoreMerge banking = engine::StoreMerge::add(gems, 0, MAX_GEMS);
+    const engine::StoreMerge banking = engine::StoreMerge::add(gems, 0, kMaxGems);
     int banked = storedBalance(banking.applyTo(std::int64_t{balance}));
     if (engine::PreferenceStore* prefs = store())
-        if (const auto stored = prefs->update(EARNED_GEMS_KEY, banking)) banked = storedBalance(*stored);
+        if (const auto stored = prefs->update(kEarnedGemsKey, banking)) banked = storedBalance(*stored);
     return banked;
 }
 
@@ -57,7 +57,7 @@ float Progress::recordBest(float best, float score) {
     if (banksNothing()) return best;
     best = std::max(best, score);
     if (engine::PreferenceStore* prefs = store())
-        if (const auto stored = prefs->update(BEST_SCORE_KEY, engine::StoreMerge::keepLarger(best, 0.0, MAX_STORED_SCORE)))
+        if (const auto stored = prefs->update(kBestScoreKey, engine::StoreMerge::keepLarger(best, 0.0, kMaxStoredScore)))
             best = storedBest(*stored);
     if (const auto& listener = RunState::of(engine_).bestScoreListener) listener(engine_, best);
     return best;
@@ -67,18 +67,18 @@ void Progress::recordDailyBest(float score) {
     const DailyCourse* daily = engine_.service<DailyCourse>();
     engine::PreferenceStore* prefs = store();
     if (!daily || !daily->playing() || !prefs || banksNothing()) return;
-    prefs->update(DailyCourse::bestKey(daily->day()), engine::StoreMerge::keepLarger(score, 0.0, MAX_STORED_SCORE));
+    prefs->update(DailyCourse::bestKey(daily->day()), engine::StoreMerge::keepLarger(score, 0.0, kMaxStoredScore));
 }
 
 float Progress::dailyBest(const CalendarDay& day) const {
-    return readStoredFloat(store(), DailyCourse::bestKey(day), 0.0f, 0.0f, MAX_STORED_SCORE);
+    return readStoredFloat(store(), DailyCourse::bestKey(day), 0.0f, 0.0f, kMaxStoredScore);
 }
 
 void Progress::clear() {
     engine::PreferenceStore* prefs = store();
     if (!prefs) return;
-    prefs->setFloat(BEST_SCORE_KEY, 0.0f);
-    prefs->setInt(EARNED_GEMS_KEY, 0);
+    prefs->setFloat(kBestScoreKey, 0.0f);
+    prefs->setInt(kEarnedGemsKey, 0);
 }
 
 PurchaseResult Progress::purchase(std::string_view item, int price) {
@@ -91,7 +91,7 @@ PurchaseResult Progress::purchase(std::string_view item, int price) {
         result.reason = "its price " + std::to_string(price) + " is below 0";
     } else {
         const engine::TransactionResult done = prefs->transact([&](engine::StoreTransaction& transaction) {
-            const int balance = storedBalance(transaction.get(EARNED_GEMS_KEY));
+            const int balance = storedBalance(transaction.get(kEarnedGemsKey));
             result.balance = balance;
             if (storedOwned(transaction.get(item))) {
                 result = {PurchaseOutcome::AlreadyOwned, balance, "it is owned already (bought by another instance)"};
@@ -104,7 +104,7 @@ PurchaseResult Progress::purchase(std::string_view item, int price) {
                 return false;
             }
             transaction.set(item, std::int64_t{1});
-            transaction.set(EARNED_GEMS_KEY, std::int64_t{balance - price});
+            transaction.set(kEarnedGemsKey, std::int64_t{balance - price});
             result = {PurchaseOutcome::Bought, balance - price, {}};
             return true;
         });

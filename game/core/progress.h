@@ -36,12 +36,12 @@ struct PurchaseResult {
 
 class Progress {
 public:
-    static constexpr const char* EARNED_GEMS_KEY = "EarnedGems";
-    static constexpr const char* BEST_SCORE_KEY = "BestScore";
-    static constexpr int MAX_GEMS = std::numeric_limits<int>::max();
+    static constexpr const char* kEarnedGemsKey = "EarnedGems";
+    static constexpr const char* kBestScoreKey = "BestScore";
+    static constexpr int kMaxGems = std::numeric_limits<int>::max();
     // The largest best score taken from the store; anything above is a damaged value (the
     // leaderboard keeps hundredths in 64 bits, the HUD shows whole metres).
-    static constexpr float MAX_STORED_SCORE = 1e9f;
+    static constexpr float kMaxStoredScore = 1e9f;
 
     // The engine's progress service, made on first use; it works on whichever preference store
     // the engine holds at the time of each call.

@@ -19,14 +19,14 @@ public:
     virtual float deathHeight() const = 0;
     // 0 in play to 1 paused: how far the pause blend has gone.
     virtual float pauseBlend() const = 0;
-    virtual void Pause() = 0;
-    virtual void Resume() = 0;
-    virtual void Retry() = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual void retry() = 0;
     // Opens the game-over panel an interstitial held back.
     virtual void openGameOverPanel() = 0;
     // Stops the run where it is, without a fall and without counting one (a replay left midway):
     // time stands still behind the game-over panel.
-    virtual void Halt() = 0;
+    virtual void halt() = 0;
 
 protected:
     ~RunConductor() = default;

@@ -8,7 +8,7 @@ public:
     // Refreshes the HUD score and gem counter.
     virtual void updateUI() = 0;
     // The ball passed the best-score sign: this run is a new best.
-    virtual void OnRecordBeat() = 0;
+    virtual void onRecordBeat() = 0;
 
 protected:
     ~RunHud() = default;

@@ -214,7 +214,7 @@ void RunRecorder::finishRun() {
     // but only a run that fell is watched from its game-over panel.
     if (recording_ && track_.steps() == 0) recording_ = false;
     const GameManager* game = RunState::of(engine_).main<GameManager>().get();
-    finishRecording(game ? game->Gems : 0);
+    finishRecording(game ? game->gems : 0);
 }
 
 void RunRecorder::finishSession() {

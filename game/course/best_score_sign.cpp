@@ -33,7 +33,7 @@ void BestScoreSign::onStart() {
                                     static_cast<std::uint32_t>(layerMask), engine::QueryTriggers::Ignore))
         transform().setPosition(glm::vec3(hit.point.x + kInside, here.y, here.z));
     const GameManager* game = runStateOf(*this).main<GameManager>().get();
-    const float bestScore = game ? game->BestScore : 0.0f;
+    const float bestScore = game ? game->bestScore : 0.0f;
     if (text) text->text = formatN2(bestScore);
     best = bestScore;
     startRoutine(disableCollider());
@@ -56,7 +56,7 @@ engine::Routine BestScoreSign::disableCollider() {
 engine::Routine BestScoreSign::checkPlayer() {
     while (true) {
         const GameManager* game = runStateOf(*this).main<GameManager>().get();
-        if (game && game->Score > best) {
+        if (game && game->score > best) {
             destroySign();
             co_return;
         }
@@ -67,7 +67,7 @@ engine::Routine BestScoreSign::checkPlayer() {
 void BestScoreSign::onTriggerStay(engine::Collider&) {
     if (colliderDisabled) return;
     transform().translate(glm::vec3(side, 0.0f, 0.0f));
-    triggerCounter = SETTLE_STEPS;
+    triggerCounter = kSettleSteps;
 }
 
 void BestScoreSign::destroySign() {
@@ -77,11 +77,11 @@ void BestScoreSign::destroySign() {
         signRigidBody->setKinematic(false);
         const Player* ball = runStateOf(*this).main<Player>().get();
         const float ballX = ball ? ball->transform().position().x : transform().position().x;
-        const float sideways = std::clamp(ballX - transform().position().x, -KICK_SIDEWAYS, KICK_SIDEWAYS);
-        signRigidBody->addForce(glm::vec3(sideways, 0.0f, KICK_FORWARD), engine::ForceMode::Impulse);
+        const float sideways = std::clamp(ballX - transform().position().x, -kKickSideways, kKickSideways);
+        signRigidBody->addForce(glm::vec3(sideways, 0.0f, kKickForward), engine::ForceMode::Impulse);
     }
     if (audioSource) audioSource->play();
-    if (RunHud* hud = runStateOf(*this).hud()) hud->OnRecordBeat();
+    if (RunHud* hud = runStateOf(*this).hud()) hud->onRecordBeat();
 }
 
 }  // namespace game

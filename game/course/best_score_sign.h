@@ -18,11 +18,11 @@ namespace game {
 class BestScoreSign : public engine::Behaviour {
 public:
     // Physics steps without overlap before settling ends.
-    static constexpr int SETTLE_STEPS = 5;
+    static constexpr int kSettleSteps = 5;
     // Largest sideways part of the kick.
-    static constexpr float KICK_SIDEWAYS = 5.0f;
+    static constexpr float kKickSideways = 5.0f;
     // Forward part of the kick.
-    static constexpr float KICK_FORWARD = 5.0f;
+    static constexpr float kKickForward = 5.0f;
 
     float side = 1.0f;       // sideways step per physics step while overlapping
     float rayRadius = 1.0f;  // radius of the sphere swept to find the course edge
@@ -34,7 +34,7 @@ public:
     float best = 0.0f;
     int layerMask = 7168;  // layers 10, 11 and 12
     engine::RaycastHit hit;
-    int triggerCounter = SETTLE_STEPS;
+    int triggerCounter = kSettleSteps;
     bool colliderDisabled = false;
 
     static constexpr auto fields() {

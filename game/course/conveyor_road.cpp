@@ -30,11 +30,11 @@ void ConveyorRoad::correctHeight(engine::GameObject& belt) const {
     if (wheelHeight(*conveyorOfBelt) > maxHeight) turnAboutWorldX(belt.transform(), angleRange.x);
 }
 
-engine::Routine ConveyorRoad::Generate() {
+engine::Routine ConveyorRoad::generate() {
     PiecePlacer placer(*this);
 
     // First step: draws only.
-    int gemCounter = drawGemInterval(0, GemIntervalMax, currentDifficulty(*engine()));
+    int gemCounter = drawGemInterval(0, gemIntervalMax, currentDifficulty(*engine()));
     int conveyor_count = nRandom::get(minLength, maxLength + 1);
     glm::vec3 lastPos = placer.origin();
     co_await engine::nextPhysicsStep();
@@ -60,7 +60,7 @@ engine::Routine ConveyorRoad::Generate() {
             const float gy = nRandom::get(-gemRange.y, gemRange.y);
             const float gz = nRandom::get(-gemRange.z, gemRange.z);
             clone.transform().setLocalPosition(gemOffset + glm::vec3(gx, gy, gz));
-            gemCounter = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
+            gemCounter = drawGemInterval(gemIntervalMin, gemIntervalMax, currentDifficulty(*engine()));
         }
         co_await engine::nextPhysicsStep();
     }

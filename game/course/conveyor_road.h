@@ -24,8 +24,8 @@ public:
     float xRange = 1.0f;                   // half-width of the sideways shift between belts
     glm::vec3 angleRange{0.0f};            // half-widths of each belt's turn about x, y, z, degrees
     engine::Ref<engine::GameObject> gem;   // gem template; empty: no gems
-    std::int32_t GemIntervalMin = 3;
-    std::int32_t GemIntervalMax = 8;
+    std::int32_t gemIntervalMin = 3;
+    std::int32_t gemIntervalMax = 8;
     glm::vec3 gemRange{1.0f, 0.0f, 4.0f};  // half-widths of a gem's scatter, in the belt's frame
     glm::vec3 gemOffset{0.0f, 1.0f, 2.5f}; // a gem's place in the belt's frame
     float conveyorLength = 5.0f;           // from a belt's origin to the next belt, along the belt
@@ -39,12 +39,12 @@ public:
                        field("minLength", &C::minLength), field("minHeight", &C::minHeight),
                        field("maxHeight", &C::maxHeight), field("xRange", &C::xRange),
                        field("angleRange", &C::angleRange), field("gem", &C::gem),
-                       field("GemIntervalMin", &C::GemIntervalMin), field("GemIntervalMax", &C::GemIntervalMax),
+                       field("GemIntervalMin", &C::gemIntervalMin), field("GemIntervalMax", &C::gemIntervalMax),
                        field("gemRange", &C::gemRange), field("gemOffset", &C::gemOffset),
                        field("conveyorLength", &C::conveyorLength)});
     }
 
-    engine::Routine Generate() override;
+    engine::Routine generate() override;
 
 private:
     // Turns a freshly placed belt about the world x axis through its origin while its wheel1

@@ -2,7 +2,7 @@
 
 namespace game {
 
-engine::Routine GamePlatform::Generate() {
+engine::Routine GamePlatform::generate() {
     // A fixed, authored segment: nothing to build, one step and done.
     co_await engine::nextPhysicsStep();
 }

@@ -28,7 +28,7 @@ public:
     }
 
     // The segment's build routine. A fixed segment does nothing: one yield, then it ends.
-    virtual engine::Routine Generate();
+    virtual engine::Routine generate();
 };
 
 }  // namespace game

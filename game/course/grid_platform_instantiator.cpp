@@ -20,7 +20,7 @@ int stairCount(float rise) {
 
 }  // namespace
 
-engine::Routine PlatformInstantiator::Generate() {
+engine::Routine PlatformInstantiator::generate() {
     PiecePlacer placer(*this);
 
     // First step.
@@ -30,13 +30,13 @@ engine::Routine PlatformInstantiator::Generate() {
     float currentX = placer.origin().x;
     float currentY = yPos;
     float currentZ = placer.origin().z;
-    int gemCounter = drawGemInterval(0, GemIntervalMax, currentDifficulty(*engine()));
+    int gemCounter = drawGemInterval(0, gemIntervalMax, currentDifficulty(*engine()));
 
     if (useStairPre) {
         const int n = stairCount(stairPreY);
         for (int k = 0; k < n; ++k) {
-            placer.place(stair, {currentX, static_cast<float>(k) * STAIR_HEIGHT, currentZ - startZOffset});
-            currentZ += STAIR_LENGTH;
+            placer.place(stair, {currentX, static_cast<float>(k) * kStairHeight, currentZ - startZOffset});
+            currentZ += kStairLength;
         }
         co_await engine::nextPhysicsStep();
     }
@@ -46,7 +46,7 @@ engine::Routine PlatformInstantiator::Generate() {
     float rightX = currentX;
     for (int row = 0; row < numZObjects; ++row) {
         const int numXObjects = nRandom::get(minXNumber, maxXNumber + 1);
-        const float shift = nRandom::get_biased(0.0f, (rightX - leftX) * 0.5f, currentDifficulty(*engine()));
+        const float shift = nRandom::biased(0.0f, (rightX - leftX) * 0.5f, currentDifficulty(*engine()));
         const int side = nRandom::get(0, 2);
         const float sign = static_cast<float>(2 * side - 1);
         const float jitter = nRandom::get(-xRange, xRange);
@@ -55,10 +55,10 @@ engine::Routine PlatformInstantiator::Generate() {
 
         for (int j = 0; j < numXObjects; ++j) {
             if (nRandom::get(0, 2) == 1) {
-                if (j > 0) rightX += nRandom::get_biased(minXInterval, maxXInterval, currentDifficulty(*engine()));
+                if (j > 0) rightX += nRandom::biased(minXInterval, maxXInterval, currentDifficulty(*engine()));
                 currentX = rightX;
             } else {
-                if (j > 0) leftX -= nRandom::get_biased(minXInterval, maxXInterval, currentDifficulty(*engine()));
+                if (j > 0) leftX -= nRandom::biased(minXInterval, maxXInterval, currentDifficulty(*engine()));
                 currentX = leftX;
             }
             const glm::vec3 tilePosition{currentX, currentY, currentZ + nRandom::get(0.0f, zIntervalRange)};
@@ -77,7 +77,7 @@ engine::Routine PlatformInstantiator::Generate() {
                 const float gy = nRandom::get(-gemRange.y, gemRange.y);
                 const float gz = nRandom::get(-gemRange.z, gemRange.z);
                 placer.place(gem, tilePosition + gemOffset + glm::vec3(gx, gy, gz));
-                gemCounter = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
+                gemCounter = drawGemInterval(gemIntervalMin, gemIntervalMax, currentDifficulty(*engine()));
             }
             co_await engine::nextPhysicsStep();
         }
@@ -94,8 +94,8 @@ engine::Routine PlatformInstantiator::Generate() {
         co_await engine::nextPhysicsStep();
         const int n = stairCount(-stairPostY);
         for (int k = 0; k < n; ++k) {
-            placer.place(stair, {exitX, static_cast<float>(k - n) * STAIR_HEIGHT, currentZ});
-            currentZ += STAIR_LENGTH;
+            placer.place(stair, {exitX, static_cast<float>(k - n) * kStairHeight, currentZ});
+            currentZ += kStairLength;
         }
     }
 

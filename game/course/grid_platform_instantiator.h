@@ -16,9 +16,9 @@ namespace game {
 class PlatformInstantiator : public GamePlatform {
 public:
     // Rise of one stair piece.
-    static constexpr float STAIR_HEIGHT = 1.0f;
+    static constexpr float kStairHeight = 1.0f;
     // Length of one stair piece along z.
-    static constexpr float STAIR_LENGTH = 3.0f;
+    static constexpr float kStairLength = 3.0f;
 
     engine::Ref<engine::GameObject> source;  // one tile (template)
     int maxZNumber = 10;                     // most rows
@@ -36,8 +36,8 @@ public:
     glm::ivec3 rotationRange{0, 0, 0};       // largest random tilt per axis, in steps
     float rotationScale = 1.0f;              // degrees per tilt step
     engine::Ref<engine::GameObject> gem;     // gem template; empty: no gems
-    int GemIntervalMin = 3;                  // fewest tiles between gems
-    int GemIntervalMax = 8;                  // most tiles between gems
+    int gemIntervalMin = 3;                  // fewest tiles between gems
+    int gemIntervalMax = 8;                  // most tiles between gems
     glm::vec3 gemRange{1.0f, 0.0f, 1.0f};    // half-widths of a gem's jitter
     glm::vec3 gemOffset{0.0f, 1.0f, 0.0f};   // gem position relative to its tile
     bool useStairPre = false;                // stairs up before the field
@@ -58,15 +58,15 @@ public:
                        engine::field("maxXInterval", &P::maxXInterval).range(0, 1000), engine::field("minXInterval", &P::minXInterval).range(0, 1000).notAbove("maxXInterval"),
                        engine::field("xRange", &P::xRange).atLeast(0), engine::field("rotationRange", &P::rotationRange).range(0, 360),
                        engine::field("rotationScale", &P::rotationScale), engine::field("gem", &P::gem),
-                       engine::field("GemIntervalMin", &P::GemIntervalMin).range(1, 10000).notAbove("GemIntervalMax"),
-                       engine::field("GemIntervalMax", &P::GemIntervalMax).range(1, 10000), engine::field("gemRange", &P::gemRange),
+                       engine::field("GemIntervalMin", &P::gemIntervalMin).range(1, 10000).notAbove("GemIntervalMax"),
+                       engine::field("GemIntervalMax", &P::gemIntervalMax).range(1, 10000), engine::field("gemRange", &P::gemRange),
                        engine::field("gemOffset", &P::gemOffset), engine::field("useStairPre", &P::useStairPre),
                        engine::field("useStairPost", &P::useStairPost), engine::field("stair", &P::stair),
                        engine::field("stairPreY", &P::stairPreY), engine::field("stairPostY", &P::stairPostY)});
     }
 
     // A fresh build routine for this segment; it writes endXOffset and endZOffset before it ends.
-    engine::Routine Generate() override;
+    engine::Routine generate() override;
 };
 
 }  // namespace game

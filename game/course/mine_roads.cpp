@@ -19,7 +19,7 @@ void MineRoads::placePiece(const engine::Ref<engine::GameObject>& piece, const g
     tmpObj = clone;
 }
 
-void MineRoads::InstantiateMinesAndGems(const glm::vec3& pos) {
+void MineRoads::instantiateMinesAndGems(const glm::vec3& pos) {
     const float centre = static_cast<float>(mineGrid - 1) * 0.5f;
     for (x = 0; x < mineGrid; ++x) {
         for (y = 0; y < mineGrid; ++y) {
@@ -36,15 +36,15 @@ void MineRoads::InstantiateMinesAndGems(const glm::vec3& pos) {
     const float gy = nRandom::get(gemHeightMin, gemHeightMax);
     const float gz = nRandom::get(-gemRange, gemRange);
     if (placer_) tmpObj = placer_->place(gem, pos + glm::vec3(gx, gy, gz));
-    gemCounter = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
+    gemCounter = drawGemInterval(gemIntervalMin, gemIntervalMax, currentDifficulty(*engine()));
 }
 
-engine::Routine MineRoads::Generate() {
+engine::Routine MineRoads::generate() {
     placer_.emplace(*this);
     const PiecePlacer& placer = *placer_;
-    constexpr float size = static_cast<float>(ROAD_SIZE);
-    constexpr float half = static_cast<float>(ROAD_SIZE_HALF);
-    constexpr float turn = static_cast<float>(ROAD_TURN_SIZE);
+    constexpr float size = static_cast<float>(kRoadSize);
+    constexpr float half = static_cast<float>(kRoadSizeHalf);
+    constexpr float turn = static_cast<float>(kRoadTurnSize);
 
     // Step 1: the start piece. gemCounter is still 0, so the start piece always gets a gem.
     int roadLength = nRandom::get(minLength, maxLength + 1);
@@ -53,17 +53,17 @@ engine::Routine MineRoads::Generate() {
     glm::vec3 lastPos = placer.origin();
     roadLength -= 1;
     placePiece(roadStart, lastPos);
-    InstantiateMinesAndGems(lastPos + glm::vec3(0.0f, 0.0f, half));
+    instantiateMinesAndGems(lastPos + glm::vec3(0.0f, 0.0f, half));
     lastPos += glm::vec3(0.0f, 0.0f, size);
     co_await engine::nextPhysicsStep();
 
     // Step 2: the counter draw replaces the one the start piece's gem drew.
-    gemCounter = drawGemInterval(0, GemIntervalMax, currentDifficulty(*engine()));
+    gemCounter = drawGemInterval(0, gemIntervalMax, currentDifficulty(*engine()));
 
     for (;;) {
         if (roadLength < 2) {
             placePiece(roadEnd, lastPos);
-            InstantiateMinesAndGems(lastPos + glm::vec3(0.0f, 0.0f, half));
+            instantiateMinesAndGems(lastPos + glm::vec3(0.0f, 0.0f, half));
             lastPos += glm::vec3(0.0f, 0.0f, size);
             endXOffset = lastPos.x - placer.origin().x;
             endZOffset = lastPos.z - placer.origin().z;
@@ -72,7 +72,7 @@ engine::Routine MineRoads::Generate() {
         if (nRandom::get(0, 2) == 1) {
             // A straight piece.
             placePiece(road, lastPos);
-            InstantiateMinesAndGems(lastPos + glm::vec3(0.0f, 0.0f, half));
+            instantiateMinesAndGems(lastPos + glm::vec3(0.0f, 0.0f, half));
             lastPos += glm::vec3(0.0f, 0.0f, size);
             co_await engine::nextPhysicsStep();
             roadLength -= 1;
@@ -82,19 +82,19 @@ engine::Routine MineRoads::Generate() {
         const int dir = 2 * nRandom::get(0, 2) - 1;
         const float side = static_cast<float>(dir);
         placePiece(dir == 1 ? roadRight : roadLeft, lastPos);
-        InstantiateMinesAndGems(lastPos + glm::vec3(0.0f, 0.0f, turn));
+        instantiateMinesAndGems(lastPos + glm::vec3(0.0f, 0.0f, turn));
         lastPos += glm::vec3(side * turn, 0.0f, turn);
         co_await engine::nextPhysicsStep();
         for (int i = nRandom::get(0, 3);; --i) {
             if (i < 1) {
                 placePiece(dir == 1 ? roadLeft : roadRight, lastPos, side * 90.0f);
-                InstantiateMinesAndGems(lastPos + glm::vec3(side * turn, 0.0f, 0.0f));
+                instantiateMinesAndGems(lastPos + glm::vec3(side * turn, 0.0f, 0.0f));
                 lastPos += glm::vec3(side * turn, 0.0f, turn);
                 co_await engine::nextPhysicsStep();
                 break;
             }
             placePiece(road, lastPos, side * 90.0f);
-            InstantiateMinesAndGems(lastPos + glm::vec3(side * half, 0.0f, 0.0f));
+            instantiateMinesAndGems(lastPos + glm::vec3(side * half, 0.0f, 0.0f));
             lastPos += glm::vec3(side * size, 0.0f, 0.0f);
             co_await engine::nextPhysicsStep();
         }

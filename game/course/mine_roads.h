@@ -18,11 +18,11 @@ namespace game {
 
 class MineRoads : public GamePlatform {
 public:
-    static constexpr int ROAD_SIZE = 4;       // length of a straight piece
-    static constexpr int ROAD_SIZE_HALF = 2;  // from a straight piece's origin to its centre
-    static constexpr int ROAD_TURN_SIZE = 3;  // how far a turn reaches ahead and to the side
+    static constexpr int kRoadSize = 4;       // length of a straight piece
+    static constexpr int kRoadSizeHalf = 2;  // from a straight piece's origin to its centre
+    static constexpr int kRoadTurnSize = 3;  // how far a turn reaches ahead and to the side
 
-    engine::Ref<engine::GameObject> road;       // straight piece, ROAD_SIZE along its own +z
+    engine::Ref<engine::GameObject> road;       // straight piece, kRoadSize along its own +z
     engine::Ref<engine::GameObject> roadLeft;   // quarter turn towards -x
     engine::Ref<engine::GameObject> roadRight;  // quarter turn towards +x
     engine::Ref<engine::GameObject> roadStart;
@@ -34,15 +34,15 @@ public:
     std::int32_t mineRange = 1;   // the grid spans mineRange * mineGrid units per axis
     float mineRandom = 1.0f;      // half-width of each mine's jitter along x and z
     engine::Ref<engine::GameObject> gem;
-    std::int32_t GemIntervalMin = 2;
-    std::int32_t GemIntervalMax = 4;
+    std::int32_t gemIntervalMin = 2;
+    std::int32_t gemIntervalMax = 4;
     float gemRange = 2.0f;        // half-width of a gem's scatter along x and z
     float gemHeightMin = 1.0f;
     float gemHeightMax = 3.0f;
 
     float mineGridScale = 0.0f;   // spacing of the mine grid, worked out per segment
     std::int32_t gemCounter = 0;  // pieces still to come before the next gem
-    std::int32_t x = 0;           // grid indices while InstantiateMinesAndGems runs
+    std::int32_t x = 0;           // grid indices while instantiateMinesAndGems runs
     std::int32_t y = 0;
     engine::Ref<engine::GameObject> tmpObj;  // the object cloned last
 
@@ -56,16 +56,16 @@ public:
                        field("maxLength", &M::maxLength), field("minLength", &M::minLength),
                        field("mineGrid", &M::mineGrid), field("mineRange", &M::mineRange),
                        field("mineRandom", &M::mineRandom), field("gem", &M::gem),
-                       field("GemIntervalMin", &M::GemIntervalMin), field("GemIntervalMax", &M::GemIntervalMax),
+                       field("GemIntervalMin", &M::gemIntervalMin), field("GemIntervalMax", &M::gemIntervalMax),
                        field("gemRange", &M::gemRange), field("gemHeightMin", &M::gemHeightMin),
                        field("gemHeightMax", &M::gemHeightMax)});
     }
 
-    engine::Routine Generate() override;
+    engine::Routine generate() override;
 
     // Places one piece's mine grid centred on `pos` (build coordinates) and counts down to the
     // next gem once.
-    void InstantiateMinesAndGems(const glm::vec3& pos);
+    void instantiateMinesAndGems(const glm::vec3& pos);
 
 private:
     // Where the running build places its pieces. Kept here, not in the routine, so that a routine

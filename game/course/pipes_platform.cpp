@@ -31,14 +31,14 @@ void reverse(engine::GameObject* piece) {
 void PipesPlatform::addGem() {
     gemCounter -= 1;
     if (gemCounter > 0) return;
-    if (gem && tmp_pipe && engine()) {
+    if (gem && tmpPipe && engine()) {
         engine::GameObject& clone = engine()->instantiate(*gem, transform().parent());
-        clone.transform().setLocalPosition(tmp_pipe->transform().localPosition() + glm::vec3(0.0f, 1.0f, 0.0f));
+        clone.transform().setLocalPosition(tmpPipe->transform().localPosition() + glm::vec3(0.0f, 1.0f, 0.0f));
     }
-    gemCounter = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
+    gemCounter = drawGemInterval(gemIntervalMin, gemIntervalMax, currentDifficulty(*engine()));
 }
 
-engine::Routine PipesPlatform::Generate() {
+engine::Routine PipesPlatform::generate() {
     PiecePlacer placer(*this);
     const float segX = placer.origin().x;
     const float segZ = placer.origin().z;
@@ -51,20 +51,20 @@ engine::Routine PipesPlatform::Generate() {
     const auto count = static_cast<std::size_t>(pipeNum);
     std::vector<glm::vec3> pipePos(count);
     std::vector<float> pipeLastX(count);
-    gemCounter = drawGemInterval(0, GemIntervalMax, currentDifficulty(*engine()));
+    gemCounter = drawGemInterval(0, gemIntervalMax, currentDifficulty(*engine()));
 
     float sum = 0.0f;
     for (std::size_t k = 0; k < count; ++k) {
         pipePos[k] = {segX + sum, 0.0f, segZ + 1.0f};
         pipeLastX[k] = segX + sum;
-        if (k + 1 < count) sum += static_cast<float>(nRandom::get_biased(1, 3, currentDifficulty(*engine())));
+        if (k + 1 < count) sum += static_cast<float>(nRandom::biased(1, 3, currentDifficulty(*engine())));
     }
     for (std::size_t k = 0; k < count; ++k) {
         pipePos[k].x -= sum * 0.5f;
         pipeLastX[k] -= sum * 0.5f;
     }
     for (std::size_t k = 0; k < count; ++k) {
-        tmp_pipe = placer.place(pipeEnd, pipePos[k]);
+        tmpPipe = placer.place(pipeEnd, pipePos[k]);
         addGem();
     }
     co_await engine::nextPhysicsStep();
@@ -86,7 +86,7 @@ engine::Routine PipesPlatform::Generate() {
 
             if (w < 2) {
                 engine::GameObject* straight = placer.place(pipe, pipePos[j]);
-                tmp_pipe = straight;
+                tmpPipe = straight;
                 addGem();
                 pipePos[j].z += 1.0f;
                 if (nRandom::get(0, 2) == 0) reverse(straight);
@@ -94,7 +94,7 @@ engine::Routine PipesPlatform::Generate() {
                 // A jog of w - 1 units: a turn out, w - 2 cross pieces, a turn back to +z.
                 engine::GameObject* out = placer.place(pipeTurn, pipePos[j]);
                 if (out) out->transform().setLocalScale({side, 1.0f, 1.0f});
-                tmp_pipe = out;
+                tmpPipe = out;
                 addGem();
                 pipeLastX[j] = pipePos[j].x;
                 pipePos[j].x += side * 0.5f;
@@ -102,7 +102,7 @@ engine::Routine PipesPlatform::Generate() {
                 for (int k = 0; k < w - 2; ++k) {
                     engine::GameObject* cross = placer.place(pipe, pipePos[j]);
                     if (cross) cross->transform().setLocalRotation(aboutVertical(side * 90.0f));
-                    tmp_pipe = cross;
+                    tmpPipe = cross;
                     addGem();
                     pipePos[j].x += side;
                     if (nRandom::get(0, 2) == 0) reverse(cross);
@@ -112,7 +112,7 @@ engine::Routine PipesPlatform::Generate() {
                     back->transform().setLocalRotation(aboutVertical(-90.0f));
                     back->transform().setLocalScale({1.0f, 1.0f, -side});
                 }
-                tmp_pipe = back;
+                tmpPipe = back;
                 addGem();
                 pipePos[j].x += side * 0.5f;
                 pipePos[j].z += 0.5f;
@@ -125,7 +125,7 @@ engine::Routine PipesPlatform::Generate() {
     for (std::size_t k = 0; k < count; ++k) {
         engine::GameObject* cap = placer.place(pipeEnd, pipePos[k]);
         if (cap) cap->transform().setLocalRotation(aboutVertical(180.0f));
-        tmp_pipe = cap;
+        tmpPipe = cap;
         addGem();
     }
     endXOffset = pipePos[static_cast<std::size_t>(nRandom::get(0, pipeNum))].x - segX;

@@ -21,11 +21,11 @@ public:
     int maxLength = 14;                        // most rows (inclusive)
     int minLength = 4;                         // fewest rows
     engine::Ref<engine::GameObject> gem;       // gem template
-    int GemIntervalMin = 5;                    // fewest pieces between gems
-    int GemIntervalMax = 10;                   // most pieces between gems (inclusive)
+    int gemIntervalMin = 5;                    // fewest pieces between gems
+    int gemIntervalMax = 10;                   // most pieces between gems (inclusive)
 
     int gemCounter = 0;                        // pieces still to place before the next gem
-    engine::Ref<engine::GameObject> tmp_pipe;  // the piece placed last
+    engine::Ref<engine::GameObject> tmpPipe;  // the piece placed last
 
     static constexpr auto fields() {
         using P = PipesPlatform;
@@ -35,12 +35,12 @@ public:
             std::tuple{field("pipe", &P::pipe), field("pipeTurn", &P::pipeTurn), field("pipeEnd", &P::pipeEnd),
                        field("maxPipeNum", &P::maxPipeNum), field("minPipeNum", &P::minPipeNum),
                        field("maxLength", &P::maxLength), field("minLength", &P::minLength), field("gem", &P::gem),
-                       field("GemIntervalMin", &P::GemIntervalMin), field("GemIntervalMax", &P::GemIntervalMax)});
+                       field("GemIntervalMin", &P::gemIntervalMin), field("GemIntervalMax", &P::gemIntervalMax)});
     }
 
     // A fresh build routine; it writes endXOffset and raises endZOffset before it ends.
-    engine::Routine Generate() override;
-    // The gem countdown, after every piece: a gem one unit above tmp_pipe when it runs out.
+    engine::Routine generate() override;
+    // The gem countdown, after every piece: a gem one unit above tmpPipe when it runs out.
     void addGem();
 };
 

@@ -50,7 +50,7 @@ void PlatformManager::onStart() {
     if (lastPos && runStateOf(*this).content) lastPos->setParent(runStateOf(*this).content.get(), true);
 }
 
-void PlatformManager::OnGameStart() {
+void PlatformManager::onGameStart() {
     bestScoreSignInstantiated = false;
     if (lastPos) lastPos->setPosition(startPos);
     nRandom::restartCourse();
@@ -77,7 +77,7 @@ void PlatformManager::onPhysicsStep() {
             plat.startXOffset += nRandom::get(-plat.startXRandom, plat.startXRandom);
             lastPos->translate(glm::vec3(plat.startXOffset, 0.0f, plat.startZOffset));
             clone.transform().setPosition(lastPos->position());
-            currentPlatR = plat.Generate();
+            currentPlatR = plat.generate();
             building_ = true;
         }
     }
@@ -112,9 +112,9 @@ void PlatformManager::onPhysicsStep() {
     currentPlatR = engine::Routine();
     building_ = false;
     if (runStateOf(*this).main<GameManager>())
-        runStateOf(*this).main<GameManager>()->GameDifficulty =
-            std::min(runStateOf(*this).main<GameManager>()->GameDifficulty + GameManager::GAME_DIFFICULTY_GROW_SPEED,
-                     GameManager::GAME_DIFFICULTY_MAX);
+        runStateOf(*this).main<GameManager>()->gameDifficulty =
+            std::min(runStateOf(*this).main<GameManager>()->gameDifficulty + GameManager::kGameDifficultyGrowSpeed,
+                     GameManager::kGameDifficultyMax);
 }
 
 void PlatformManager::rememberCourseBeforeSegment() {
@@ -148,7 +148,7 @@ void PlatformManager::abandonFailedSegment() {
 
 void PlatformManager::placeBestScoreSign() {
     if (bestScoreSignInstantiated || !runStateOf(*this).main<GameManager>() || !bestScorePrefab) return;
-    const float best = runStateOf(*this).main<GameManager>()->BestScore;
+    const float best = runStateOf(*this).main<GameManager>()->bestScore;
     if (best < 1.0f) return;
     const float bestZ = 2.0f * best;  // course z of the best score
     const glm::vec3 cursor = lastPos->position();

@@ -37,7 +37,7 @@ public:
     }
 
     // Start of a run or a retry: no sign placed yet, cursor back at startPos.
-    void OnGameStart();
+    void onGameStart();
 
     void onCreate() override;
     void onStart() override;

@@ -10,7 +10,7 @@
 
 namespace game {
 
-engine::Routine WoodenRails::Generate() {
+engine::Routine WoodenRails::generate() {
     PiecePlacer placer(*this);
     const float segX = placer.origin().x;
     const float segZ = placer.origin().z;
@@ -27,12 +27,12 @@ engine::Routine WoodenRails::Generate() {
         t.setParent(transform().parent(), true);
         t.translate(t.forward() * (woodsInterval * static_cast<float>(woodAmount)));
     }
-    int gemCounter = drawGemInterval(0, GemIntervalMax, currentDifficulty(*engine()));
+    int gemCounter = drawGemInterval(0, gemIntervalMax, currentDifficulty(*engine()));
 
     for (int i = 0; i < woodAmount; ++i) {
         const float half = lastOffsetX * 0.5f;
         lastOffsetX = half;
-        const float kick = nRandom::get_biased(0.0f, 10.0f, currentDifficulty(*engine()));
+        const float kick = nRandom::biased(0.0f, 10.0f, currentDifficulty(*engine()));
         const float sign = static_cast<float>(2 * nRandom::get(0, 2) - 1);
         const float back = nRandom::get(0.0f, half);
         lastOffsetX = half + (kick * sign - back);
@@ -57,7 +57,7 @@ engine::Routine WoodenRails::Generate() {
             const float gy = nRandom::get(-gemRange.y, gemRange.y);
             const float gz = nRandom::get(-gemRange.z, gemRange.z);
             placer.place(gem, boardPosition + gemOffset + glm::vec3(gx, gy, gz));
-            gemCounter = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
+            gemCounter = drawGemInterval(gemIntervalMin, gemIntervalMax, currentDifficulty(*engine()));
         }
         co_await engine::nextPhysicsStep();
     }

@@ -22,8 +22,8 @@ public:
     int minWoods = 5;                                     // fewest boards
     float woodsInterval = 1.1f;                           // from board to board along z
     engine::Ref<engine::GameObject> gem;                  // gem template
-    int GemIntervalMin = 5;                               // fewest boards between gems
-    int GemIntervalMax = 10;                              // most boards between gems (inclusive)
+    int gemIntervalMin = 5;                               // fewest boards between gems
+    int gemIntervalMax = 10;                              // most boards between gems (inclusive)
     glm::vec3 gemRange{3.0f, 0.0f, 0.0f};                 // half-widths of a gem's scatter
     glm::vec3 gemOffset{0.0f, 1.0f, 0.0f};                // gem position relative to its board
     engine::Ref<engine::Rigidbody> joint;                 // anchor body of every board's joint (own child)
@@ -35,12 +35,12 @@ public:
             GamePlatform::fields(),
             std::tuple{field("boards", &P::boards), field("maxWoods", &P::maxWoods), field("minWoods", &P::minWoods),
                        field("woodsInterval", &P::woodsInterval), field("gem", &P::gem),
-                       field("GemIntervalMin", &P::GemIntervalMin), field("GemIntervalMax", &P::GemIntervalMax),
+                       field("GemIntervalMin", &P::gemIntervalMin), field("GemIntervalMax", &P::gemIntervalMax),
                        field("gemRange", &P::gemRange), field("gemOffset", &P::gemOffset), field("joint", &P::joint)});
     }
 
     // A fresh build routine; it writes endXOffset and raises endZOffset before it ends.
-    engine::Routine Generate() override;
+    engine::Routine generate() override;
 };
 
 }  // namespace game

@@ -24,7 +24,7 @@ glm::ivec2 BlurEffect::reducedSize(glm::ivec2 screen) {
 }
 
 void BlurEffect::onCreate() {
-    _camera = gameObject().getComponent<engine::Camera>();
+    camera_ = gameObject().getComponent<engine::Camera>();
     engine::RenderContext* context = engine()->service<engine::RenderContext>();
     const glm::ivec2 screen = context ? context->screenSize() : glm::ivec2(1);
     screenRect = {0.0f, 0.0f, static_cast<float>(screen.x), static_cast<float>(screen.y)};
@@ -45,7 +45,7 @@ void BlurEffect::onCreate() {
 }
 
 void BlurEffect::warmUp() {
-    engine::Camera* camera = _camera.get();
+    engine::Camera* camera = camera_.get();
     engine::RenderContext* context = engine()->service<engine::RenderContext>();
     if (!camera || !context || context->device().isNull() || !targetTexture) return;
     camera->setTargetTexture(targetTexture);
@@ -59,7 +59,7 @@ void BlurEffect::warmUp() {
 }
 
 void BlurEffect::onPreRender() {
-    if (engine::Camera* camera = _camera.get()) camera->setTargetTexture(targetTexture);
+    if (engine::Camera* camera = camera_.get()) camera->setTargetTexture(targetTexture);
 }
 
 void BlurEffect::onRenderImage(engine::RenderTexture& source, engine::RenderTexture& destination) {
@@ -73,7 +73,7 @@ void BlurEffect::onRenderImage(engine::RenderTexture& source, engine::RenderText
 }
 
 void BlurEffect::onPostRender() {
-    engine::Camera* camera = _camera.get();
+    engine::Camera* camera = camera_.get();
     if (camera) camera->setTargetTexture(nullptr);
     if (engine::RenderContext* context = engine()->service<engine::RenderContext>())
         context->drawTexture(screenRect, targetTexture);

@@ -26,7 +26,7 @@ public:
     std::shared_ptr<engine::RenderTexture> passTexture1;
     std::shared_ptr<engine::RenderTexture> passTexture2;
     engine::Rect screenRect;
-    engine::Ref<engine::Camera> _camera;
+    engine::Ref<engine::Camera> camera_;
 
     static constexpr auto fields() {
         return std::tuple{engine::field("pass1", &BlurEffect::pass1), engine::field("pass2", &BlurEffect::pass2)};

@@ -20,7 +20,7 @@ float screenAspect(engine::Engine& eng) {
 }  // namespace
 
 void ScreenSnows::onCreate() {
-    _renderer = gameObject().getComponent<engine::Renderer>();
+    renderer_ = gameObject().getComponent<engine::Renderer>();
     mBlock = engine::PropertyBlock();
     visibility = nRandom::get(0.0f, 1.0f);
 }
@@ -54,7 +54,7 @@ void ScreenSnows::onPhysicsStep() {
         visibility += flySpeed * dt / flyDistance;
     }
     mBlock.setFloat("_A", visibility);
-    if (_renderer) _renderer->setPropertyBlock(mBlock);
+    if (renderer_) renderer_->setPropertyBlock(mBlock);
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@ public:
     glm::vec3 targetPosition{0.0f};  // landing spot in the parent's frame
     float flyDistance = 0.0f;
     glm::vec3 flyVec{0.0f};  // unit direction from the landing spot to the start
-    engine::Ref<engine::Renderer> _renderer;
+    engine::Ref<engine::Renderer> renderer_;
     engine::PropertyBlock mBlock;
 
     static constexpr auto fields() {

@@ -48,8 +48,8 @@ void SkinGlass::advance(float dt) {
     keepWithin(light0, range);
     keepWithin(light1, range);
     if (mat) {
-        mat->setVector(LIGHT0_PROP, glm::vec4(light0, 0.0f));
-        mat->setVector(LIGHT1_PROP, glm::vec4(light1, 0.0f));
+        mat->setVector(kLight0Prop, glm::vec4(light0, 0.0f));
+        mat->setVector(kLight1Prop, glm::vec4(light1, 0.0f));
     }
 }
 

@@ -15,8 +15,8 @@ namespace game {
 
 class SkinGlass : public engine::Behaviour {
 public:
-    static constexpr const char* LIGHT0_PROP = "_L0";
-    static constexpr const char* LIGHT1_PROP = "_L1";
+    static constexpr const char* kLight0Prop = "_L0";
+    static constexpr const char* kLight1Prop = "_L1";
 
     float range = 0.5f;
     // Velocities are divided by (1 + damp) every frame.

@@ -10,8 +10,8 @@ void Bird::onCreate() {
     rotY = static_cast<float>(nRandom::get(-180, 180));
     fly = nRandom::get(0, 2) > 0;
     mpb = engine::PropertyBlock();
-    _renderer = gameObject().getComponentInChildren<engine::Renderer>();
-    _rb = gameObject().getComponent<engine::Rigidbody>();
+    renderer_ = gameObject().getComponentInChildren<engine::Renderer>();
+    rb_ = gameObject().getComponent<engine::Rigidbody>();
 }
 
 }  // namespace game

@@ -19,8 +19,8 @@ public:
     float rotX = 0.0f;       // pitch, degrees
     float rotY = 0.0f;       // heading, degrees
     engine::PropertyBlock mpb;
-    engine::Ref<engine::Renderer> _renderer;
-    engine::Ref<engine::Rigidbody> _rb;
+    engine::Ref<engine::Renderer> renderer_;
+    engine::Ref<engine::Rigidbody> rb_;
 
     static constexpr auto fields() {
         using engine::field;

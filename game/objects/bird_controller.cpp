@@ -50,7 +50,7 @@ void BirdController::flyBird(Bird& one, const glm::vec3& centre, float dt) const
     const float height = body.position().y;
     if (one.fly) {
         one.evolution += wingsSpeed * dt;
-        if (one.evolution > WING_TURN) one.evolution -= WING_TURN;
+        if (one.evolution > kWingTurn) one.evolution -= kWingTurn;
         if (height > maxHeight) one.fly = false;
         // Wings passing the glide pose may stay there.
         if (one.evolution > 1.3f && one.evolution < 1.7f && shared.range(0, 20) == 0) one.fly = false;
@@ -60,7 +60,7 @@ void BirdController::flyBird(Bird& one, const glm::vec3& centre, float dt) const
         if (shared.range(0, 50) == 0) one.fly = true;
     }
 
-    if (one._rb) one._rb->addForce(body.forward() * 2.0f, engine::ForceMode::Force);
+    if (one.rb_) one.rb_->addForce(body.forward() * 2.0f, engine::ForceMode::Force);
 
     one.rotYSpeed = std::clamp(one.rotYSpeed + dt * (static_cast<float>(nRandom::get(-50, 50)) - 0.1f * one.rotY), -100.0f, 100.0f);
     one.rotX = std::clamp(one.rotX + dt * (one.fly ? -10.0f : 10.0f), -maxXAngle, maxXAngle);
@@ -68,7 +68,7 @@ void BirdController::flyBird(Bird& one, const glm::vec3& centre, float dt) const
     body.setRotation(engine::quatFromEuler(glm::vec3(one.rotX, one.rotY, 0.0f)));
 
     one.mpb.setFloat("_T", one.evolution);
-    if (one._renderer) one._renderer->setPropertyBlock(one.mpb);
+    if (one.renderer_) one.renderer_->setPropertyBlock(one.mpb);
 }
 
 }  // namespace game

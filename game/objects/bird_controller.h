@@ -15,7 +15,7 @@ namespace game {
 class BirdController : public engine::Behaviour {
 public:
     // A full turn of the wing phase.
-    static constexpr float WING_TURN = 6.2832f;
+    static constexpr float kWingTurn = 6.2832f;
 
     engine::Ref<Bird> bird;                   // the template
     engine::Ref<engine::Transform> orign;     // centre of the flight square

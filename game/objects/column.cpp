@@ -14,7 +14,7 @@ void Column::onStart() {
     RunState& run = runStateOf(*this);
     if (!run.columnsStarted) {
         // The program run's first spacing starts from 0, so its first column may carry a gem.
-        run.columnsUntilGem = drawGemInterval(0, GemIntervalMax, currentDifficulty(*engine()));
+        run.columnsUntilGem = drawGemInterval(0, gemIntervalMax, currentDifficulty(*engine()));
         run.columnsStarted = true;
     }
     engine::Transform* parent = transform().parent();
@@ -41,7 +41,7 @@ void Column::onStart() {
         engine::GameObject& clone = engine()->instantiate(*gem, parent);
         clone.transform().setLocalPosition(base + glm::vec3(0.0f, height + 0.5f, 0.0f));
     }
-    run.columnsUntilGem = drawGemInterval(GemIntervalMin, GemIntervalMax, currentDifficulty(*engine()));
+    run.columnsUntilGem = drawGemInterval(gemIntervalMin, gemIntervalMax, currentDifficulty(*engine()));
 }
 
 }  // namespace game

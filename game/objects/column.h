@@ -14,14 +14,14 @@ public:
     engine::Ref<engine::GameObject> box;  // one box of the stack (template)
     engine::Ref<engine::GameObject> gem;  // gem template
     std::int32_t maxBoxes = 3;             // exclusive upper bound of the box count
-    std::int32_t GemIntervalMin = 4;      // fewest columns from one gem to the next
-    std::int32_t GemIntervalMax = 8;      // most columns from one gem to the next (inclusive)
+    std::int32_t gemIntervalMin = 4;      // fewest columns from one gem to the next
+    std::int32_t gemIntervalMax = 8;      // most columns from one gem to the next (inclusive)
 
     static constexpr auto fields() {
         using engine::field;
         using C = Column;
         return std::tuple{field("box", &C::box), field("gem", &C::gem), field("maxBoxs", &C::maxBoxes),
-                          field("GemIntervalMin", &C::GemIntervalMin), field("GemIntervalMax", &C::GemIntervalMax)};
+                          field("GemIntervalMin", &C::gemIntervalMin), field("GemIntervalMax", &C::gemIntervalMax)};
     }
 
     void onStart() override;

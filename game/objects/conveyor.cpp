@@ -13,7 +13,7 @@ namespace game {
 void Conveyor::onCreate() {
     mpb.clear();
     // Faster belts as the difficulty rises; equal bounds give that speed without a draw.
-    speed = nRandom::get_biased(speedMin, speedMax, currentDifficulty(*engine()));
+    speed = nRandom::biased(speedMin, speedMax, currentDifficulty(*engine()));
     angleLength = 2.0f * glm::pi<float>() * wheelRadius / 360.0f;
     beltLength = 2.0f * glm::pi<float>() * wheelRadius + 2.0f * length;
 }

@@ -29,10 +29,10 @@ void Explosion::onPhysicsStep() {
         if (!gameObject().isBeingDestroyed()) gameObject().destroy();
         return;
     }
-    scale = std::pow(1.0f - time, 0.3f) * Distance;
+    scale = std::pow(1.0f - time, 0.3f) * distance;
     transform().setLocalScale(glm::vec3(scale));
     matBlock.setFloat("_T", time);
-    if (_renderer) _renderer->setPropertyBlock(matBlock);
+    if (renderer_) renderer_->setPropertyBlock(matBlock);
 }
 
 // The step a collider comes in counts as a step it stays: one push per step per collider.
@@ -43,11 +43,11 @@ void Explosion::onTriggerStay(engine::Collider& other) { push(other); }
 void Explosion::push(engine::Collider& other) {
     if (time < kPushUntil) return;
     engine::Rigidbody* body = other.attachedRigidbody();
-    if (!body || Distance <= 0.0f) return;
+    if (!body || distance <= 0.0f) return;
     const glm::vec3 centre = transform().position();
     const float d = glm::distance(centre, other.transform().position());
-    const float falloff = std::max(1.0f - d / Distance, 0.0f);
-    body->addExplosionForce(Force * engine()->time().fixedDeltaTime() * falloff, centre, Distance, kUpwardsModifier,
+    const float falloff = std::max(1.0f - d / distance, 0.0f);
+    body->addExplosionForce(force * engine()->time().fixedDeltaTime() * falloff, centre, distance, kUpwardsModifier,
                             engine::ForceMode::Impulse);
 }
 

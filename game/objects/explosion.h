@@ -13,17 +13,17 @@ namespace game {
 
 class Explosion : public engine::Behaviour {
 public:
-    float Force = 100.0f;   // push strength per second of simulated time
-    float Distance = 2.0f;  // push radius, and the final visual scale
-    engine::Ref<engine::Renderer> _renderer;
+    float force = 100.0f;   // push strength per second of simulated time
+    float distance = 2.0f;  // push radius, and the final visual scale
+    engine::Ref<engine::Renderer> renderer_;
     float time = 1.0f;  // life left, 1 down to 0
     engine::PropertyBlock matBlock;
     float scale = 0.0f;
 
     static constexpr auto fields() {
         using engine::field;
-        return std::tuple{field("Force", &Explosion::Force), field("Distance", &Explosion::Distance),
-                          field("_renderer", &Explosion::_renderer)};
+        return std::tuple{field("Force", &Explosion::force), field("Distance", &Explosion::distance),
+                          field("_renderer", &Explosion::renderer_)};
     }
 
     void onCreate() override;

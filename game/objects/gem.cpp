@@ -30,7 +30,7 @@ void Gem::onCreate() {
 
 void Gem::onPhysicsStep() {
     const float step = engine()->time().deltaTime();
-    turnAboutWorldUp(transform(), SPIN_SPEED * step);
+    turnAboutWorldUp(transform(), kSpinSpeed * step);
     if (!destroyed) return;
     transform().setLocalScale(transform().localScale() * 0.8f);
     destroyDuration -= step;
@@ -40,18 +40,18 @@ void Gem::onPhysicsStep() {
 void Gem::onTriggerEnter(engine::Collider& other) {
     // Only the ball picks a gem up, once; a ball with several colliders enters several times.
     if (destroyed || other.gameObject().layer() != kBallLayer) return;
-    if (GameManager* live = runStateOf(*this).main<GameManager>().get()) live->Gems += 1;
+    if (GameManager* live = runStateOf(*this).main<GameManager>().get()) live->gems += 1;
     if (RunHud* hud = runStateOf(*this).hud()) hud->updateUI();
     if (runStateOf(*this).main<GemParticleManager>()) {
         const glm::vec3 here = transform().position();
-        for (int i = 0; i < PARTICLE_AMOUNT; ++i) {
+        for (int i = 0; i < kParticleAmount; ++i) {
             engine::Ref<engine::Rigidbody> particle = runStateOf(*this).main<GemParticleManager>()->getParticle();
             if (!particle) continue;
             particle->setPosition(here);
             particle->setVelocity(glm::vec3(0.0f));
         }
     }
-    if (_audio) _audio->play();
+    if (audio_) audio_->play();
     destroyed = true;
 }
 

@@ -16,17 +16,17 @@ namespace game {
 class Gem : public engine::Behaviour {
 public:
     // Particles taken from the shared pool per pick-up.
-    static constexpr int PARTICLE_AMOUNT = 6;
+    static constexpr int kParticleAmount = 6;
     // Spin about the world up axis, degrees per second.
-    static constexpr float SPIN_SPEED = 250.0f;
+    static constexpr float kSpinSpeed = 250.0f;
 
     float destroyDuration = 1.0f;          // seconds from pick-up to removal
     bool destroyed = false;                // picked up, shrinking
-    engine::Ref<engine::AudioSource> _audio;  // the pick-up sound
+    engine::Ref<engine::AudioSource> audio_;  // the pick-up sound
 
     static constexpr auto fields() {
         return std::tuple{engine::field("destroyDuration", &Gem::destroyDuration),
-                          engine::field("destroyed", &Gem::destroyed), engine::field("_audio", &Gem::_audio)};
+                          engine::field("destroyed", &Gem::destroyed), engine::field("_audio", &Gem::audio_)};
     }
 
     void onCreate() override;

@@ -13,8 +13,8 @@ void GemActivator::onCreate() { startRoutine(enableGems()); }
 engine::Routine GemActivator::enableGems() {
     const int candidates = static_cast<int>(gems.size());
     const float difficulty = currentDifficulty(*engine());
-    // The top is exclusive: at most GemMax, and at most one less than the candidates.
-    const int gemAmount = nRandom::get_biased(GemMin, std::min(GemMax + 1, candidates), 1.0f - difficulty);
+    // The top is exclusive: at most gemMax, and at most one less than the candidates.
+    const int gemAmount = nRandom::biased(gemMin, std::min(gemMax + 1, candidates), 1.0f - difficulty);
     int gemCounter = 0;
     int tries = 0;
     // Without candidates there is nothing to pick from, whatever the bounds say.

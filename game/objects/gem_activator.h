@@ -14,14 +14,14 @@ namespace game {
 class GemActivator : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::GameObject>> gems;  // candidates, inactive as authored
-    std::int32_t GemMin = 0;
-    std::int32_t GemMax = 5;
+    std::int32_t gemMin = 0;
+    std::int32_t gemMax = 5;
     std::int32_t maxTries = 50;
     engine::Wait wffu = engine::nextPhysicsStep();  // the one wait the routine reuses
 
     static constexpr auto fields() {
-        return std::tuple{engine::field("gems", &GemActivator::gems), engine::field("GemMin", &GemActivator::GemMin).range(0, 10000).notAbove("GemMax"),
-                          engine::field("GemMax", &GemActivator::GemMax).range(0, 10000),
+        return std::tuple{engine::field("gems", &GemActivator::gems), engine::field("GemMin", &GemActivator::gemMin).range(0, 10000).notAbove("GemMax"),
+                          engine::field("GemMax", &GemActivator::gemMax).range(0, 10000),
                           engine::field("maxTries", &GemActivator::maxTries).range(0, 100000)};
     }
 

@@ -76,7 +76,7 @@ void GemParticle::park() {
     body->setVelocity(glm::vec3(0.0f));
     body->setAngularVelocity(glm::vec3(0.0f));
     body->setKinematic(true);
-    body->setPosition(PARK_POSITION);
+    body->setPosition(kParkPosition);
 }
 
 }  // namespace game

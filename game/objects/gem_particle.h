@@ -14,7 +14,7 @@ namespace game {
 class GemParticle : public engine::Behaviour {
 public:
     // Where idle particles wait, far from the course.
-    static constexpr glm::vec3 PARK_POSITION{10000.0f, -1000.0f, -1000.0f};
+    static constexpr glm::vec3 kParkPosition{10000.0f, -1000.0f, -1000.0f};
 
     float lifetime = 1.2f;                      // seconds of flight at full size
     float fadeTime = 0.35f;                     // seconds of shrinking before it is parked

@@ -16,13 +16,13 @@ void GemParticleManager::onStart() {
     engine::Transform* root = runStateOf(*this).content.get();
     for (auto& particle : gemParticles) {
         engine::GameObject& clone = engine()->instantiate(prefab, root);
-        clone.transform().setPosition(GemParticle::PARK_POSITION);
+        clone.transform().setPosition(GemParticle::kParkPosition);
         particle = clone.getComponent<engine::Rigidbody>();
     }
 }
 
 engine::Ref<engine::Rigidbody> GemParticleManager::getParticle() {
-    currentParticleIndex = (currentParticleIndex + 1) % PARTICLE_AMOUNT;
+    currentParticleIndex = (currentParticleIndex + 1) % kParticleAmount;
     return gemParticles[static_cast<std::size_t>(currentParticleIndex)];
 }
 

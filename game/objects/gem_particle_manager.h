@@ -13,12 +13,12 @@ namespace game {
 class GemParticleManager : public engine::Behaviour {
 public:
     // Size of the pool.
-    static constexpr int PARTICLE_AMOUNT = 15;
+    static constexpr int kParticleAmount = 15;
 
     // The scene's live pool.
 
     engine::Ref<engine::Rigidbody> particlePrefab;  // template of one particle (a body with a collider)
-    std::array<engine::Ref<engine::Rigidbody>, PARTICLE_AMOUNT> gemParticles;  // filled before the first frame
+    std::array<engine::Ref<engine::Rigidbody>, kParticleAmount> gemParticles;  // filled before the first frame
     std::int32_t currentParticleIndex = -1;         // index handed out last
 
     static constexpr auto fields() {

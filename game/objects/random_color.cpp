@@ -6,13 +6,13 @@
 namespace game {
 
 void RandomColor::onStart() {
-    if (!_renderer) _renderer = gameObject().getComponent<engine::Renderer>();
+    if (!renderer_) renderer_ = gameObject().getComponent<engine::Renderer>();
     // An empty list has nothing to choose from: the renderer keeps its material's colour.
-    if (colors.empty() || !_renderer) return;
+    if (colors.empty() || !renderer_) return;
     const int index = nRandom::get(0, static_cast<int>(colors.size()));
     mpb = engine::PropertyBlock();
     mpb.setColor("_Color", colors[static_cast<std::size_t>(index)]);
-    _renderer->setPropertyBlock(mpb);
+    renderer_->setPropertyBlock(mpb);
 }
 
 }  // namespace game

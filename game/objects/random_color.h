@@ -16,11 +16,11 @@ namespace game {
 class RandomColor : public engine::Behaviour {
 public:
     std::vector<glm::vec4> colors;
-    engine::Ref<engine::Renderer> _renderer;  // none: the renderer on this object
+    engine::Ref<engine::Renderer> renderer_;  // none: the renderer on this object
     engine::PropertyBlock mpb;
 
     static constexpr auto fields() {
-        return std::tuple{engine::field("colors", &RandomColor::colors), engine::field("_renderer", &RandomColor::_renderer)};
+        return std::tuple{engine::field("colors", &RandomColor::colors), engine::field("_renderer", &RandomColor::renderer_)};
     }
 
     void onStart() override;

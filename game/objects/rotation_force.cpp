@@ -17,10 +17,10 @@ void RotationForce::onStart() {
         }
     }
     wfs = engine::gameSeconds(forceInterval);
-    startRoutine(ForceAdd());
+    startRoutine(forceAdd());
 }
 
-engine::Routine RotationForce::ForceAdd() {
+engine::Routine RotationForce::forceAdd() {
     while (true) {
         if (rb) rb->addTorque(speed, forceType);
         co_await wfs;

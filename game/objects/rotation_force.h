@@ -33,7 +33,7 @@ public:
     void onStart() override;
 
 private:
-    engine::Routine ForceAdd();
+    engine::Routine forceAdd();
 };
 
 }  // namespace game

@@ -66,7 +66,7 @@ void SandClockBox::onPhysicsStep() {
     }
     mBlock.setFloat("_T", time);
     if (sandRenderer) sandRenderer->setPropertyBlock(mBlock);
-    if (_renderer) _renderer->setPropertyBlock(mBlock);
+    if (renderer_) renderer_->setPropertyBlock(mBlock);
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@ public:
     engine::Ref<engine::Renderer> sandRenderer;
     float timeSpeedMin = 0.1f;  // sand cycles per second at the lowest difficulty
     float timeSpeedMax = 0.3f;  // at the highest
-    engine::Ref<engine::Renderer> _renderer;
+    engine::Ref<engine::Renderer> renderer_;
     engine::Ref<engine::Rigidbody> rb;
     float rotationSpeed = 2.0f;  // turn-overs per second
     float sandFallH = 0.12f;     // how far the sand slides in a turn-over before it is flipped
@@ -42,7 +42,7 @@ public:
                           field("sandRenderer", &S::sandRenderer),
                           field("timeSpeedMin", &S::timeSpeedMin),
                           field("timeSpeedMax", &S::timeSpeedMax),
-                          field("_renderer", &S::_renderer),
+                          field("_renderer", &S::renderer_),
                           field("rb", &S::rb),
                           field("rotationSpeed", &S::rotationSpeed),
                           field("sandFallH", &S::sandFallH)};

@@ -19,11 +19,11 @@ void Swing::onStart() {
 void Swing::onPhysicsStep() {
     angle += speed * engine()->time().deltaTime();
     if (angle > pi2) angle -= pi2;
-    if (!_rb) return;
+    if (!rb_) return;
     const engine::Transform* parent = transform().parent();
     const glm::quat base = parent ? parent->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     const float degrees = std::cos(angle) * amplitude;
-    _rb->moveRotation(base * glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f)));
+    rb_->moveRotation(base * glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f)));
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ public:
     float maxAmplitude = 50.0f;
     float minSpeed = 0.5f;  // phase rate, radians per second
     float maxSpeed = 1.0f;
-    engine::Ref<engine::Rigidbody> _rb;
+    engine::Ref<engine::Rigidbody> rb_;
 
     float angle = 0.0f;  // current phase, radians in [0, 2 pi]
     float speed = 0.0f;
@@ -27,7 +27,7 @@ public:
         using engine::field;
         using S = Swing;
         return std::tuple{field("minAmplitude", &S::minAmplitude), field("maxAmplitude", &S::maxAmplitude),
-                          field("minSpeed", &S::minSpeed), field("maxSpeed", &S::maxSpeed), field("_rb", &S::_rb)};
+                          field("minSpeed", &S::minSpeed), field("maxSpeed", &S::maxSpeed), field("_rb", &S::rb_)};
     }
 
     void onStart() override;

@@ -45,18 +45,18 @@ glm::quat lookRotation(glm::vec3 direction, const glm::quat& fallback) {
 void GameCamera::onCreate() { runStateOf(*this).setMain(*this); }
 
 void GameCamera::onStart() {
-    _camera = gameObject().getComponent<engine::Camera>();
+    camera_ = gameObject().getComponent<engine::Camera>();
     blurEffect = gameObject().getComponent<BlurEffect>();
     setFieldOfView(gameFOV);
-    OnGameStart();
+    onGameStart();
     startPosePending_ = true;
     if (BlurEffect* blur = blurEffect.get()) blur->warmUp();
 }
 
-void GameCamera::OnGameStart() {
+void GameCamera::onGameStart() {
     gameOverBlend = 0.0f;
     startAnim = 1.0f;
-    EnableFilter(false);
+    enableFilter(false);
     placeAboveBall();
 }
 
@@ -69,29 +69,29 @@ void GameCamera::placeAboveBall() {
     }
 }
 
-void GameCamera::Pause() {
-    EnableFilter(true);
+void GameCamera::pause() {
+    enableFilter(true);
     setFieldOfView(gameFOV);
     gamePos = transform().position();
     pausePos = gamePos - transform().forward() * kPauseBackOff;
 }
 
-void GameCamera::Resume() {
-    EnableFilter(false);
+void GameCamera::resume() {
+    enableFilter(false);
     setFieldOfView(gameFOV);
 }
 
-void GameCamera::Retry() {
+void GameCamera::retry() {
     setFieldOfView(gameFOV);
-    OnGameStart();
+    onGameStart();
 }
 
-void GameCamera::EnableFilter(bool state) {
+void GameCamera::enableFilter(bool state) {
     if (BlurEffect* blur = blurEffect.get()) blur->setEnabled(state);
 }
 
 void GameCamera::setFieldOfView(float fov) {
-    if (engine::Camera* camera = _camera.get()) camera->fieldOfView = fov;
+    if (engine::Camera* camera = camera_.get()) camera->fieldOfView = fov;
 }
 
 void GameCamera::onPhysicsStep() {

@@ -24,7 +24,7 @@ public:
     float pauseFOV = 30.0f;
     glm::vec3 gamePos{0.0f};
     glm::vec3 pausePos{0.0f};
-    engine::Ref<engine::Camera> _camera;
+    engine::Ref<engine::Camera> camera_;
     engine::Ref<BlurEffect> blurEffect;
     glm::vec3 targetPos{0.0f};
     float pauseState = 0.0f;
@@ -39,17 +39,17 @@ public:
     }
 
     // The play field of view; a new value shows the next time the camera applies it.
-    float GameFOV() const { return gameFOV; }
+    float gameFov() const { return gameFOV; }
     void setGameFOV(float fov) { gameFOV = fov; }
 
     // Blur on, remembers where the pause pull-back starts and ends.
-    void Pause();
+    void pause();
     // Blur off, play field of view.
-    void Resume();
+    void resume();
     // Play field of view and a fresh opening move above the ball.
-    void Retry();
+    void retry();
     // Switches the blur image effect.
-    void EnableFilter(bool state);
+    void enableFilter(bool state);
 
     void onCreate() override;
     void onStart() override;
@@ -57,7 +57,7 @@ public:
     void onFrame() override;
 
 private:
-    void OnGameStart();
+    void onGameStart();
     void placeAboveBall();
     void setFieldOfView(float fov);
     // The ball takes its start position in another start hook, which may run after this one:

@@ -22,14 +22,14 @@ void Ghost::onCreate() {
     RunState& run = runStateOf(*this);
     run.setMain(*this);
     renderer_ = gameObject().getComponent<engine::MeshRenderer>();
-    Retry();
+    retry();
 }
 
 void Ghost::onStart() { present(); }
 
 void Ghost::onDestroy() { runStateOf(*this).releaseMain(*this); }
 
-void Ghost::Retry() {
+void Ghost::retry() {
     track_ = runStateOf(*this).ghostTrack;
     playSteps_ = 0;
     stepsPastEnd_ = 0;

@@ -38,7 +38,7 @@ public:
     float opacity() const { return opacity_; }
 
     // The run starts again: the track (the run state's, which may be a new best) from its start.
-    void Retry();
+    void retry();
 
     void onCreate() override;
     void onStart() override;

@@ -36,7 +36,7 @@ void Joystick::onStart() {
 void Joystick::onPointerDown(const engine::PointerEvent& event) {
     // Only fingers steer; the other mouse buttons come with negative ids.
     if (event.pointerId < 0) return;
-    engine::RectTransform* base = Base.get();
+    engine::RectTransform* base = baseRect.get();
     if (!base) return;
     if (!isDynamic) {
         const glm::vec3 local = base->inverseTransformPoint(worldPoint(event.position, *base));
@@ -53,7 +53,7 @@ void Joystick::onPointerUp(const engine::PointerEvent&) { letGo(); }
 void Joystick::onDisable() {
     // A release that happens while the widget is hidden never reaches it: let go now.
     letGo();
-    if (engine::RectTransform* stick = Stick.get()) centre(*stick);
+    if (engine::RectTransform* stick = stickRect.get()) centre(*stick);
     xValue = 0.0f;
     yValue = 0.0f;
 }
@@ -61,11 +61,11 @@ void Joystick::onDisable() {
 void Joystick::letGo() {
     fingerID = -1;
     if (isDynamic)
-        if (engine::RectTransform* base = Base.get()) base->gameObject().setActive(false);
+        if (engine::RectTransform* base = baseRect.get()) base->gameObject().setActive(false);
 }
 
 void Joystick::onFrame() {
-    engine::RectTransform* stick = Stick.get();
+    engine::RectTransform* stick = stickRect.get();
     if (!stick) return;
     const engine::Input& input = engine::Input::of(*engine());
     // The finger may have lifted where the widget does not hear it (over another element).
@@ -75,7 +75,7 @@ void Joystick::onFrame() {
         // in dynamic placement the base shows (where the last finger left it) while they steer.
         const glm::vec2 steering = input.steeringStick();
         placeAt(*stick, steering * radius);
-        if (engine::RectTransform* base = Base.get(); base && isDynamic)
+        if (engine::RectTransform* base = baseRect.get(); base && isDynamic)
             base->gameObject().setActive(steering != glm::vec2(0.0f));
     } else {
         touchCount = input.touchCount();

@@ -18,8 +18,8 @@ class Joystick : public engine::Behaviour {
 public:
     float radius = 300.0f;  // stick travel, in the base's local units
     std::int32_t fingerID = -1;
-    engine::Ref<engine::RectTransform> Base;
-    engine::Ref<engine::RectTransform> Stick;
+    engine::Ref<engine::RectTransform> baseRect;
+    engine::Ref<engine::RectTransform> stickRect;
     engine::Ref<engine::GameObject> tutorial;
     bool isDynamic = false;
     engine::Touch touch;
@@ -29,8 +29,8 @@ public:
 
     static constexpr auto fields() {
         using engine::field;
-        return std::tuple{field("radius", &Joystick::radius), field("Base", &Joystick::Base),
-                          field("Stick", &Joystick::Stick), field("tutorial", &Joystick::tutorial),
+        return std::tuple{field("radius", &Joystick::radius), field("Base", &Joystick::baseRect),
+                          field("Stick", &Joystick::stickRect), field("tutorial", &Joystick::tutorial),
                           field("isDynamic", &Joystick::isDynamic)};
     }
 

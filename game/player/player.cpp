@@ -24,7 +24,7 @@ constexpr float kFullVolumeDistance = 6.0f;
 
 }  // namespace
 
-void Sound::Init() {
+void Sound::init() {
     engine::AudioSource* s = source.get();
     if (!s) return;
     s->clip = clip;
@@ -46,19 +46,19 @@ void Player::onCreate() {
         auto& source = gameObject().addComponent<engine::AudioSource>();
         source.output = audioOutput;
         sound.source = &source;
-        sound.Init();
+        sound.init();
     }
     auto& source = gameObject().addComponent<engine::AudioSource>();
     source.output = audioOutput;
     jumpSound.source = &source;
-    jumpSound.Init();
+    jumpSound.init();
 }
 
 void Player::onStart() {
     rb = gameObject().getComponent<engine::Rigidbody>();
     if (auto* context = engine()->service<engine::RenderContext>()) {
-        context->globals().setFloat("_PlayerRadius", PlayerRadius);
-        context->globals().setColor("_PlayerColor", PlayerAmbientColor);
+        context->globals().setFloat("_PlayerRadius", playerRadius);
+        context->globals().setColor("_PlayerColor", playerAmbientColor);
     }
 }
 
@@ -74,7 +74,7 @@ void Player::roll(float x, float z) {
 }
 
 void Player::jump() {
-    jumpLife = JUMP_PRESERVATION;
+    jumpLife = kJumpPreservation;
     // A resting body reports no contacts; waking it lets the next step find the ground again.
     if (engine::Rigidbody* body = rb.get()) body->wakeUp();
 }
@@ -106,7 +106,7 @@ void Player::onContactStay(const engine::Contact& contact) {
         if (length <= 0.0f) continue;  // a point at the centre gives no direction
         jumpImpulse = std::max(jumpImpulse, towardsCentre.y / length);
     }
-    collisionLife = JUMP_PRESERVATION;
+    collisionLife = kJumpPreservation;
 }
 
 void Player::onContactEnter(const engine::Contact& contact) {
@@ -134,14 +134,14 @@ void Player::copySurfaceMaterials() {
 }
 
 int Player::surfaceKind(const engine::Collider* collider) const {
-    if (!collider) return DEFAULT_SOUND;
+    if (!collider) return kDefaultSound;
     const engine::PhysicsMaterial* material = collider->sharedMaterial().get();
     // A collider without a material never matches a missing sounding material.
-    if (!material) return DEFAULT_SOUND;
-    if (material == woodMat.get()) return WOOD_SOUND;
-    if (material == metallMat.get()) return METALL_SOUND;
-    if (material == paperMat.get()) return PAPER_SOUND;
-    return DEFAULT_SOUND;
+    if (!material) return kDefaultSound;
+    if (material == woodMat.get()) return kWoodSound;
+    if (material == metallMat.get()) return kMetalSound;
+    if (material == paperMat.get()) return kPaperSound;
+    return kDefaultSound;
 }
 
 }  // namespace game

@@ -31,7 +31,7 @@ struct Sound {
     explicit Sound(std::string label) : name(std::move(label)) {}
 
     // Sets the source up to play the clip at the record's volume and pitch, heard from the ball.
-    void Init();
+    void init();
 
     static constexpr auto fields() {
         return std::tuple{engine::field("name", &Sound::name), engine::field("clip", &Sound::clip),
@@ -42,12 +42,12 @@ struct Sound {
 class Player : public engine::Behaviour {
 public:
     // Surface kinds, which index hitSounds.
-    static constexpr int DEFAULT_SOUND = 0;
-    static constexpr int WOOD_SOUND = 1;
-    static constexpr int METALL_SOUND = 2;
-    static constexpr int PAPER_SOUND = 3;
+    static constexpr int kDefaultSound = 0;
+    static constexpr int kWoodSound = 1;
+    static constexpr int kMetalSound = 2;
+    static constexpr int kPaperSound = 3;
     // Physics steps a jump request, and a contact, stay alive.
-    static constexpr int JUMP_PRESERVATION = 6;
+    static constexpr int kJumpPreservation = 6;
 
     // The live ball.
 
@@ -55,8 +55,8 @@ public:
     float power = 12.0f;
     float torque = 10.0f;
     float jumpPower = 2.0f;
-    float PlayerRadius = 0.5f;
-    glm::vec4 PlayerAmbientColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float playerRadius = 0.5f;
+    glm::vec4 playerAmbientColor{0.0f, 0.0f, 0.0f, 1.0f};
     engine::MixerGroup audioOutput = engine::MixerGroup::Master;
     Sound jumpSound{"jump"};
     float hitThreshold = 100.0f;
@@ -76,8 +76,8 @@ public:
     static constexpr auto fields() {
         using engine::field;
         return std::tuple{field("power", &Player::power), field("torque", &Player::torque),
-                          field("jumpPower", &Player::jumpPower), field("PlayerRadius", &Player::PlayerRadius),
-                          field("PlayerAmbientColor", &Player::PlayerAmbientColor),
+                          field("jumpPower", &Player::jumpPower), field("PlayerRadius", &Player::playerRadius),
+                          field("PlayerAmbientColor", &Player::playerAmbientColor),
                           field("audioOutput", &Player::audioOutput), field("jumpSound", &Player::jumpSound),
                           field("hitThreshold", &Player::hitThreshold), field("timeThreshold", &Player::timeThreshold),
                           field("hitVolume", &Player::hitVolume), field("hitSounds", &Player::hitSounds),

@@ -7,14 +7,14 @@
 
 namespace game {
 
-void PlayerController::Enable() {
+void PlayerController::enable() {
     player = runStateOf(*this).main<Player>();
     disabled = !player;
 }
 
-void PlayerController::ResetSettings() {}
+void PlayerController::resetSettings() {}
 
-void PlayerController::Disable() {}
+void PlayerController::disable() {}
 
 void PlayerController::onFrame() {
     if (disabled) return;

@@ -15,11 +15,11 @@ public:
     bool disabled = true;  // no ball to steer
 
     // Takes the live ball; called after the scheme's object has been activated.
-    virtual void Enable();
+    virtual void enable();
     // Restores the scheme's own defaults, applies and stores them.
-    virtual void ResetSettings();
+    virtual void resetSettings();
     // Called before the settings screen deactivates the scheme.
-    virtual void Disable();
+    virtual void disable();
 
     // The desktop's jump key (Space, a gamepad button) stands in for the on-screen jump button.
     void onFrame() override;

@@ -22,20 +22,20 @@ constexpr float kMaxAcceleration = 100.0f;
 
 }  // namespace
 
-void PlayerControllerAcceleration::Enable() {
-    PlayerController::Enable();
-    ChangeAcceleration(controller_store::readFloat(*this, kAccelerationKey, DEFAULT_ACCELERATION, 0.0f, kMaxAcceleration));
-    SetCalibration('x', controller_store::readFloat(*this, kCalibrationXKey, DEFAULT_OFFSET_X, -kMaxCalibration, kMaxCalibration));
-    SetCalibration('y', controller_store::readFloat(*this, kCalibrationYKey, DEFAULT_OFFSET_Y, -kMaxCalibration, kMaxCalibration));
-    InitUI();
+void PlayerControllerAcceleration::enable() {
+    PlayerController::enable();
+    changeAcceleration(controller_store::readFloat(*this, kAccelerationKey, kDefaultAcceleration, 0.0f, kMaxAcceleration));
+    setCalibration('x', controller_store::readFloat(*this, kCalibrationXKey, kDefaultOffsetX, -kMaxCalibration, kMaxCalibration));
+    setCalibration('y', controller_store::readFloat(*this, kCalibrationYKey, kDefaultOffsetY, -kMaxCalibration, kMaxCalibration));
+    initUi();
 }
 
-void PlayerControllerAcceleration::ChangeAcceleration(float acl) {
+void PlayerControllerAcceleration::changeAcceleration(float acl) {
     acceleration = acl;
     controller_store::writeFloat(*this, kAccelerationKey, acl);
 }
 
-void PlayerControllerAcceleration::SetCalibration(char axis, float offset) {
+void PlayerControllerAcceleration::setCalibration(char axis, float offset) {
     if (axis == 'y') {
         calibrationY = offset;
         controller_store::writeFloat(*this, kCalibrationYKey, offset);
@@ -45,32 +45,32 @@ void PlayerControllerAcceleration::SetCalibration(char axis, float offset) {
     }
 }
 
-void PlayerControllerAcceleration::Calibrate() {
+void PlayerControllerAcceleration::calibrate() {
     engine::Engine* e = engine();
     if (!e) return;
     engine::Input& input = engine::Input::of(*e);
-    SetCalibration('x', -input.acceleration().x);
-    SetCalibration('y', -input.acceleration().y);
+    setCalibration('x', -input.acceleration().x);
+    setCalibration('y', -input.acceleration().y);
     showNotice(*e, "Tilt calibrated: the way you hold it now rolls straight");
 }
 
-void PlayerControllerAcceleration::ClearCalibration() {
-    SetCalibration('x', DEFAULT_OFFSET_X);
-    SetCalibration('y', DEFAULT_OFFSET_Y);
+void PlayerControllerAcceleration::clearCalibration() {
+    setCalibration('x', kDefaultOffsetX);
+    setCalibration('y', kDefaultOffsetY);
 }
 
-void PlayerControllerAcceleration::ResetSettings() {
-    ChangeAcceleration(DEFAULT_ACCELERATION);
-    SetCalibration('x', DEFAULT_OFFSET_X);
-    SetCalibration('y', DEFAULT_OFFSET_Y);
-    InitUI();
+void PlayerControllerAcceleration::resetSettings() {
+    changeAcceleration(kDefaultAcceleration);
+    setCalibration('x', kDefaultOffsetX);
+    setCalibration('y', kDefaultOffsetY);
+    initUi();
 }
 
-void PlayerControllerAcceleration::InitUI() {
+void PlayerControllerAcceleration::initUi() {
     if (engine::Slider* slider = accelerationSlider.get()) slider->setValue(acceleration);
 }
 
-void PlayerControllerAcceleration::Jump() {
+void PlayerControllerAcceleration::jump() {
     if (Player* ball = player.get()) ball->jump();
 }
 

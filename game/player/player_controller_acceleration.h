@@ -10,9 +10,9 @@ namespace game {
 
 class PlayerControllerAcceleration : public PlayerController {
 public:
-    static constexpr float DEFAULT_ACCELERATION = 3.0f;
-    static constexpr float DEFAULT_OFFSET_X = 0.0f;
-    static constexpr float DEFAULT_OFFSET_Y = 0.5f;
+    static constexpr float kDefaultAcceleration = 3.0f;
+    static constexpr float kDefaultOffsetX = 0.0f;
+    static constexpr float kDefaultOffsetY = 0.5f;
 
     engine::Ref<engine::Slider> accelerationSlider;
     float acceleration = 0.0f;
@@ -23,19 +23,19 @@ public:
         return std::tuple{engine::field("accelerationSlider", &PlayerControllerAcceleration::accelerationSlider)};
     }
 
-    void Enable() override;
-    void ResetSettings() override;
+    void enable() override;
+    void resetSettings() override;
 
     // Bound to the sensitivity slider.
-    void ChangeAcceleration(float acl);
+    void changeAcceleration(float acl);
     // Axis 'x' or 'y'; any other axis changes nothing.
-    void SetCalibration(char axis, float offset);
+    void setCalibration(char axis, float offset);
     // Makes the device's current attitude the neutral one.
-    void Calibrate();
-    void ClearCalibration();
-    void InitUI();
+    void calibrate();
+    void clearCalibration();
+    void initUi();
     // Bound to the jump button.
-    void Jump();
+    void jump();
 
     void onPhysicsStep() override;
 

@@ -38,29 +38,29 @@ void setKnobAlpha(const engine::Ref<engine::RectTransform>& knob, float alpha) {
 
 }  // namespace
 
-void PlayerControllerJoystick::Enable() {
-    PlayerController::Enable();
-    ChangeOpaque(controller_store::readFloat(*this, kAlphaKey, kDefaultAlpha, 0.0f, 1.0f));
-    ChangeJoystickScale(controller_store::readFloat(*this, kScaleKey, kDefaultScale, kMinScale, kMaxScale));
-    ChangeIsDynamic(controller_store::readInt(*this, kDynamicKey, 0, -kAnyInt, kAnyInt) > 0);
-    InitUI();
+void PlayerControllerJoystick::enable() {
+    PlayerController::enable();
+    changeOpaque(controller_store::readFloat(*this, kAlphaKey, kDefaultAlpha, 0.0f, 1.0f));
+    changeJoystickScale(controller_store::readFloat(*this, kScaleKey, kDefaultScale, kMinScale, kMaxScale));
+    changeIsDynamic(controller_store::readInt(*this, kDynamicKey, 0, -kAnyInt, kAnyInt) > 0);
+    initUi();
 }
 
-void PlayerControllerJoystick::ChangeOpaque(float alpha) {
+void PlayerControllerJoystick::changeOpaque(float alpha) {
     opaque = alpha;
     if (!gameObject().activeInHierarchy()) return;
     if (Joystick* widget = joystick.get()) {
-        setAlpha(widget->Base, alpha);
-        setKnobAlpha(widget->Stick, alpha);
+        setAlpha(widget->baseRect, alpha);
+        setKnobAlpha(widget->stickRect, alpha);
     }
     controller_store::writeFloat(*this, kAlphaKey, alpha);
 }
 
-void PlayerControllerJoystick::ChangeJoystickScale(float scale) {
+void PlayerControllerJoystick::changeJoystickScale(float scale) {
     joystickScale = scale;
     if (!gameObject().activeInHierarchy()) return;
-    if (Joystick* widget = joystick.get(); widget && widget->Base) {
-        engine::RectTransform& base = *widget->Base;
+    if (Joystick* widget = joystick.get(); widget && widget->baseRect) {
+        engine::RectTransform& base = *widget->baseRect;
         base.setLocalScale(glm::vec3(scale));
         // The circle keeps the same gap from its corner whatever its size.
         const float side = rightHanded ? -1.0f : 1.0f;
@@ -69,30 +69,30 @@ void PlayerControllerJoystick::ChangeJoystickScale(float scale) {
     controller_store::writeFloat(*this, kScaleKey, joystickScale);
 }
 
-void PlayerControllerJoystick::ChangeIsDynamic(bool dynamic) {
+void PlayerControllerJoystick::changeIsDynamic(bool dynamic) {
     isDynamic = dynamic;
     if (!gameObject().activeInHierarchy()) return;
     if (Joystick* widget = joystick.get()) {
         widget->isDynamic = dynamic;
-        if (widget->Base) widget->Base->gameObject().setActive(!dynamic);
+        if (widget->baseRect) widget->baseRect->gameObject().setActive(!dynamic);
     }
     controller_store::writeInt(*this, kDynamicKey, dynamic ? 1 : 0);
 }
 
-void PlayerControllerJoystick::InitUI() {
+void PlayerControllerJoystick::initUi() {
     if (engine::Slider* slider = opaqueSlider.get()) slider->setValue(opaque);
     if (engine::Slider* slider = joystickScaleSlider.get()) slider->setValue(joystickScale);
     if (engine::Toggle* toggle = isDynamicToggle.get()) toggle->setIsOn(isDynamic);
 }
 
-void PlayerControllerJoystick::ResetSettings() {
-    ChangeOpaque(kDefaultAlpha);
-    ChangeJoystickScale(kDefaultScale);
-    ChangeIsDynamic(false);
-    InitUI();
+void PlayerControllerJoystick::resetSettings() {
+    changeOpaque(kDefaultAlpha);
+    changeJoystickScale(kDefaultScale);
+    changeIsDynamic(false);
+    initUi();
 }
 
-void PlayerControllerJoystick::Jump() {
+void PlayerControllerJoystick::jump() {
     if (Player* ball = player.get()) ball->jump();
 }
 

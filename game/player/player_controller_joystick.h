@@ -30,18 +30,18 @@ public:
                           field("rightHanded", &C::rightHanded), field("joystickPadding", &C::joystickPadding)};
     }
 
-    void Enable() override;
-    void ResetSettings() override;
+    void enable() override;
+    void resetSettings() override;
 
     // Bound to the transparency slider.
-    void ChangeOpaque(float alpha);
+    void changeOpaque(float alpha);
     // Bound to the size slider.
-    void ChangeJoystickScale(float scale);
+    void changeJoystickScale(float scale);
     // Bound to the placement toggle.
-    void ChangeIsDynamic(bool dynamic);
-    void InitUI();
+    void changeIsDynamic(bool dynamic);
+    void initUi();
     // Bound to the jump button.
-    void Jump();
+    void jump();
 
     void onPhysicsStep() override;
 };

@@ -25,14 +25,14 @@ void registerPlayerComponents() {
     // What the options panels and jump buttons may be bound to.
     using Tilt = PlayerControllerAcceleration;
     using Stick = PlayerControllerJoystick;
-    UiActions::add("PlayerController_Acceleration.ChangeAcceleration", &Tilt::ChangeAcceleration);
-    UiActions::add("PlayerController_Acceleration.Calibrate", &Tilt::Calibrate);
-    UiActions::add("PlayerController_Acceleration.ClearCalibration", &Tilt::ClearCalibration);
-    UiActions::add("PlayerController_Acceleration.Jump", &Tilt::Jump);
-    UiActions::add("PlayerController_Joystick.ChangeOpaque", &Stick::ChangeOpaque);
-    UiActions::add("PlayerController_Joystick.ChangeJoystickScale", &Stick::ChangeJoystickScale);
-    UiActions::add("PlayerController_Joystick.ChangeIsDynamic", &Stick::ChangeIsDynamic);
-    UiActions::add("PlayerController_Joystick.Jump", &Stick::Jump);
+    UiActions::add("PlayerController_Acceleration.ChangeAcceleration", &Tilt::changeAcceleration);
+    UiActions::add("PlayerController_Acceleration.Calibrate", &Tilt::calibrate);
+    UiActions::add("PlayerController_Acceleration.ClearCalibration", &Tilt::clearCalibration);
+    UiActions::add("PlayerController_Acceleration.Jump", &Tilt::jump);
+    UiActions::add("PlayerController_Joystick.ChangeOpaque", &Stick::changeOpaque);
+    UiActions::add("PlayerController_Joystick.ChangeJoystickScale", &Stick::changeJoystickScale);
+    UiActions::add("PlayerController_Joystick.ChangeIsDynamic", &Stick::changeIsDynamic);
+    UiActions::add("PlayerController_Joystick.Jump", &Stick::jump);
 }
 
 }  // namespace game

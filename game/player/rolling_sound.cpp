@@ -29,7 +29,7 @@ void RollingSound::onCreate() {
         auto& source = holder.addComponent<engine::AudioSource>();
         source.output = output;
         sound.source = &source;
-        sound.Init();
+        sound.init();
         source.loop = true;
         source.volume = 0.0f;
     }
@@ -46,7 +46,7 @@ void RollingSound::onContactStay(const engine::Contact& contact) {
         const glm::vec3 up = centre - p.point;
         const float length = glm::length(up);
         if (length <= 0.0f || up.y / length <= groundSupport) continue;
-        surface_ = player_ ? player_->surfaceKind(contact.collider) : Player::DEFAULT_SOUND;
+        surface_ = player_ ? player_->surfaceKind(contact.collider) : Player::kDefaultSound;
         groundSteps_ = kGroundGraceSteps;
         return;
     }

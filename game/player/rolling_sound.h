@@ -14,7 +14,7 @@ namespace game {
 
 class RollingSound : public engine::Behaviour {
 public:
-    // Loops indexed by the ball's surface kinds (Player::DEFAULT_SOUND ... PAPER_SOUND).
+    // Loops indexed by the ball's surface kinds (Player::kDefaultSound ... kPaperSound).
     std::array<Sound, 4> rollSounds{Sound("default"), Sound("wood"), Sound("metall"), Sound("paper")};
     engine::MixerGroup output = engine::MixerGroup::Sfx;
     float fullSpeed = 8.0f;      // units per second at which a loop plays at its record's volume
@@ -46,7 +46,7 @@ public:
 private:
     engine::Ref<engine::Rigidbody> body_;
     engine::Ref<Player> player_;
-    int surface_ = Player::DEFAULT_SOUND;
+    int surface_ = Player::kDefaultSound;
     int groundSteps_ = 0;  // physics steps the last carrying contact still counts
     std::array<float, 4> levels_{};
 };

@@ -108,10 +108,10 @@ void Autopilot::onPhysicsStep() {
     // jump again with what is left of the lift.
     if (intent_.jump && jumpCooldown_ == 0)
         if (PlayerController* scheme = activeScheme()) {
-            jumpCooldown_ = Player::JUMP_PRESERVATION + 4;
+            jumpCooldown_ = Player::kJumpPreservation + 4;
             // The scheme's jump is what its on-screen jump button calls.
-            if (auto* stick = dynamic_cast<PlayerControllerJoystick*>(scheme)) stick->Jump();
-            else if (auto* tilt = dynamic_cast<PlayerControllerAcceleration*>(scheme)) tilt->Jump();
+            if (auto* stick = dynamic_cast<PlayerControllerJoystick*>(scheme)) stick->jump();
+            else if (auto* tilt = dynamic_cast<PlayerControllerAcceleration*>(scheme)) tilt->jump();
         }
 }
 
@@ -133,7 +133,7 @@ void Autopilot::onFrame() {
 
 void Autopilot::steerJoystick(PlayerControllerJoystick& scheme, glm::vec2 steer) {
     Joystick* widget = scheme.joystick.get();
-    engine::RectTransform* base = widget ? widget->Base.get() : nullptr;
+    engine::RectTransform* base = widget ? widget->baseRect.get() : nullptr;
     engine::UiSystem* ui = widget ? engine::UiSystem::of(widget->gameObject()) : nullptr;
     if (!base || !ui) return;
     engine::Input& input = engine::Input::of(*engine());
@@ -199,7 +199,7 @@ bool Autopilot::closeAdCard() {
 
 engine::Button* Autopilot::findRetryButton() const {
     GameMenuManager* menus = runStateOf(*this).main<GameMenuManager>().get();
-    engine::GameObject* panel = menus ? menus->GameOverMenu.get() : nullptr;
+    engine::GameObject* panel = menus ? menus->gameOverMenu.get() : nullptr;
     if (!panel || !panel->activeInHierarchy()) return nullptr;
     for (engine::Button* button : panel->getComponentsInChildren<engine::Button>())
         if (button->isInteractable() && button->gameObject().name().find("Retry") != std::string::npos) return button;

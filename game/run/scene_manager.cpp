@@ -42,14 +42,14 @@ void menusSetTimer(const RunState& run, int number) {
     if (GameMenuManager* live = run.main<GameMenuManager>().get()) live->setTimer(number);
 }
 void menusGameOver(const RunState& run) {
-    if (GameMenuManager* live = run.main<GameMenuManager>().get()) live->GameOver();
+    if (GameMenuManager* live = run.main<GameMenuManager>().get()) live->gameOver();
 }
 void audioGameStateChanged(const RunState& run, bool playing) {
-    if (AudioManager* live = run.main<AudioManager>().get()) live->OnGameStateChanged(playing);
+    if (AudioManager* live = run.main<AudioManager>().get()) live->onGameStateChanged(playing);
 }
 bool adsShowGameOverAd(const RunState& run) {
     GameAdManager* live = run.main<GameAdManager>().get();
-    return live && live->ShowGameOverAd();
+    return live && live->showGameOverAd();
 }
 
 // A skin name is a plain template name: one that could step out of the skin folder is refused.
@@ -67,14 +67,14 @@ void SceneManager::onCreate() {
     run.setConductor(*this, *this);
     const engine::GameObject* skin = nullptr;
     const GameManager* game = run.main<GameManager>().get();
-    const std::string skinName = game ? game->GetSelectedSkinName() : std::string(GameManager::DEFAULT_SKIN);
+    const std::string skinName = game ? game->selectedSkinName() : std::string(GameManager::kDefaultSkin);
     if (isPlainName(skinName)) {
         try {
-            skin = engine()->templates().find(std::string(PLAYER_DIRECTORY) + skinName);
+            skin = engine()->templates().find(std::string(kPlayerDirectory) + skinName);
         } catch (const engine::ContentError&) {
             // A stored skin this content lacks or cannot read plays as the error skin; the
             // default skin is part of the content itself, so its fault is the content's.
-            if (skinName == GameManager::DEFAULT_SKIN) throw;
+            if (skinName == GameManager::kDefaultSkin) throw;
             skin = nullptr;
         }
     }
@@ -83,43 +83,43 @@ void SceneManager::onCreate() {
 }
 
 void SceneManager::onStart() {
-    Game = runStateOf(*this).main<GameManager>();
+    gameManager = runStateOf(*this).main<GameManager>();
     if (player) {
         player->setParent(runStateOf(*this).content.get(), true);
         player->setLocalPosition(playerStartPos);
         if (auto* body = bodyOf(player)) body->setAngularVelocity(kStartSpin);
     }
-    if (Game) Game->GameDifficulty = GameManager::GAME_DIFFICULTY_MIN;
+    if (gameManager) gameManager->gameDifficulty = GameManager::kGameDifficultyMin;
     // The screen keeps the orientation it has: desktop windows and the phone build both hold landscape.
-    UpdateShaderProperties();
-    if (PlatformManager* live = runStateOf(*this).main<PlatformManager>().get()) live->OnGameStart();
+    updateShaderProperties();
+    if (PlatformManager* live = runStateOf(*this).main<PlatformManager>().get()) live->onGameStart();
     RunStatistics::begin(*engine());
 }
 
-void SceneManager::UpdateShaderProperties() {
+void SceneManager::updateShaderProperties() {
     auto* render = engine()->service<engine::RenderContext>();
     if (!render) return;
     auto& globals = render->globals();
-    globals.setFloat("_ShadowHardness", ShadowHardness);
-    globals.setFloat("_S_Atten", Attenuation);
-    globals.setColor("_ColSky", SkyColor);
-    globals.setColor("_ColHor", HorizonColor);
-    globals.setColor("_ColGrn", GroundColor);
-    globals.setColor("_ColEnv", (SkyColor + HorizonColor + GroundColor) / 3.0f);
+    globals.setFloat("_ShadowHardness", shadowHardness);
+    globals.setFloat("_S_Atten", attenuation);
+    globals.setColor("_ColSky", skyColor);
+    globals.setColor("_ColHor", horizonColor);
+    globals.setColor("_ColGrn", groundColor);
+    globals.setColor("_ColEnv", (skyColor + horizonColor + groundColor) / 3.0f);
 }
 
 void SceneManager::onPhysicsStep() {
     if (gameState != GameState::Game || !player) return;
-    if (player->position().y < DieHeight) GameOver();
+    if (player->position().y < dieHeight) gameOver();
     if (gameState != GameState::Game) return;
     RunState& run = runStateOf(*this);
     const glm::vec3 course = run.toCourse(player->position());
     // A contact keeps the ball's collision life at its top for about a step.
     const Player* ball = run.main<Player>().get();
-    const bool touching = ball && ball->collisionLife >= Player::JUMP_PRESERVATION - 1;
+    const bool touching = ball && ball->collisionLife >= Player::kJumpPreservation - 1;
     RunStatistics::ballStepped(*engine(), course.z, touching);
-    if (Game) Game->Score = std::max(Game->Score, course.z * GameManager::WORLD_SCALE);
-    if (RunRecorder* recorder = RunRecorder::find(*engine())) recorder->stepOfPlay(course, Game ? Game->Score : 0.0f);
+    if (gameManager) gameManager->score = std::max(gameManager->score, course.z * GameManager::kWorldScale);
+    if (RunRecorder* recorder = RunRecorder::find(*engine())) recorder->stepOfPlay(course, gameManager ? gameManager->score : 0.0f);
 }
 
 void SceneManager::onFrame() {
@@ -139,7 +139,7 @@ void SceneManager::onFrame() {
             menusShowTimer(runStateOf(*this), false);
             gameState = GameState::Game;
             eng.time().setTimeScale(1.0f);
-            if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->Resume();
+            if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->resume();
         }
     }
 }
@@ -148,48 +148,48 @@ void SceneManager::onDestroy() {
     if (gameState == GameState::Paused) audioGameStateChanged(runStateOf(*this), true);
 }
 
-void SceneManager::GameOver() {
-    if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->EnableFilter(true);
+void SceneManager::gameOver() {
+    if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->enableFilter(true);
     gameState = GameState::GameOver;
     RunStatistics::counted(*engine(), "game_overs");
-    if (Game) RunStatistics::ballFell(*engine(), Game->GameDifficulty);
-    if (RunRecorder* recorder = RunRecorder::find(*engine())) recorder->runEnded(Game ? Game->Gems : 0);
+    if (gameManager) RunStatistics::ballFell(*engine(), gameManager->gameDifficulty);
+    if (RunRecorder* recorder = RunRecorder::find(*engine())) recorder->runEnded(gameManager ? gameManager->gems : 0);
     // With an interstitial on screen the ad placement opens the menu when the ad closes.
     if (!adsShowGameOverAd(runStateOf(*this))) menusGameOver(runStateOf(*this));
 }
 
-void SceneManager::Pause() {
+void SceneManager::pause() {
     engine()->time().setTimeScale(0.0f);
     audioGameStateChanged(runStateOf(*this), false);
     menusUpdateUI(runStateOf(*this));
     menusShowTimer(runStateOf(*this), false);
     if (gameState == GameState::Resuming) {
         // Paused again mid count-down: the blend goes on from where it is.
-        if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->EnableFilter(true);
+        if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->enableFilter(true);
     } else {
         pauseTimer = 0.0f;
-        if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->Pause();
+        if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->pause();
     }
     gameState = GameState::Paused;
 }
 
-void SceneManager::Resume() {
+void SceneManager::resume() {
     gameState = GameState::Resuming;
     menusUpdateUI(runStateOf(*this));
     audioGameStateChanged(runStateOf(*this), true);
     if (pauseTimer >= 1.0f) menusShowTimer(runStateOf(*this), true);
-    if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->EnableFilter(false);
+    if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->enableFilter(false);
 }
 
 void SceneManager::openGameOverPanel() { menusGameOver(runStateOf(*this)); }
 
-void SceneManager::Halt() {
+void SceneManager::halt() {
     gameState = GameState::GameOver;
     engine()->time().setTimeScale(0.0f);
-    if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->EnableFilter(true);
+    if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->enableFilter(true);
 }
 
-void SceneManager::Retry() {
+void SceneManager::retry() {
     // Each run starts from a fresh scene, as from the menu, so that nothing the last run left
     // (the physics world, objects on their way out, the camera) shapes the next: a run recorded
     // by itself then plays again the same.

@@ -18,19 +18,19 @@ class GameManager;
 
 class SceneManager : public engine::Behaviour, public RunConductor {
 public:
-    static constexpr std::string_view PLAYER_DIRECTORY = "Prefabs/Players/";
+    static constexpr std::string_view kPlayerDirectory = "Prefabs/Players/";
 
 
-    float ShadowHardness = 0.0f;
-    float DieHeight = -20.0f;
+    float shadowHardness = 0.0f;
+    float dieHeight = -20.0f;
     glm::vec3 playerStartPos{0.0f, 2.0f, 0.0f};
-    float Attenuation = 1.0f;
-    glm::vec4 SkyColor{0.5f, 0.5f, 0.5f, 1.0f};
-    glm::vec4 HorizonColor{0.5f, 0.5f, 0.5f, 1.0f};
-    glm::vec4 GroundColor{0.5f, 0.5f, 0.5f, 1.0f};
+    float attenuation = 1.0f;
+    glm::vec4 skyColor{0.5f, 0.5f, 0.5f, 1.0f};
+    glm::vec4 horizonColor{0.5f, 0.5f, 0.5f, 1.0f};
+    glm::vec4 groundColor{0.5f, 0.5f, 0.5f, 1.0f};
     engine::Ref<engine::GameObject> startPlatform;  // the start platform's template (a retry reloads the scene)
     engine::Ref<engine::GameObject> errorSkin;      // ball template when the skin is missing
-    engine::Ref<GameManager> Game;
+    engine::Ref<GameManager> gameManager;
     engine::Ref<engine::Transform> player;
     float pauseTimer = 0.0f;
     GameState gameState = GameState::Game;
@@ -38,30 +38,30 @@ public:
     static constexpr auto fields() {
         using engine::field;
         using S = SceneManager;
-        return std::tuple{field("ShadowHardness", &S::ShadowHardness),
-                          field("DieHeight", &S::DieHeight),
+        return std::tuple{field("ShadowHardness", &S::shadowHardness),
+                          field("DieHeight", &S::dieHeight),
                           field("playerStartPos", &S::playerStartPos),
-                          field("Attenuation", &S::Attenuation),
-                          field("SkyColor", &S::SkyColor),
-                          field("HorizonColor", &S::HorizonColor),
-                          field("GroundColor", &S::GroundColor),
+                          field("Attenuation", &S::attenuation),
+                          field("SkyColor", &S::skyColor),
+                          field("HorizonColor", &S::horizonColor),
+                          field("GroundColor", &S::groundColor),
                           field("startPlatform", &S::startPlatform),
                           field("errorSkin", &S::errorSkin)};
     }
 
     GameState currentState() const override { return gameState; }
-    float deathHeight() const override { return DieHeight; }
+    float deathHeight() const override { return dieHeight; }
     float pauseBlend() const override { return pauseTimer; }
     // Freezes the run and starts the pause blend.
-    void Pause() override;
+    void pause() override;
     // Starts the count-down back to play.
-    void Resume() override;
+    void resume() override;
     // Restarts the run in the same scene.
-    void Retry() override;
+    void retry() override;
     void openGameOverPanel() override;
-    void Halt() override;
+    void halt() override;
     // Writes the scene's lighting as global shader values.
-    void UpdateShaderProperties();
+    void updateShaderProperties();
 
     void onCreate() override;
     void onStart() override;
@@ -71,7 +71,7 @@ public:
     void onDestroy() override;
 
 private:
-    void GameOver();
+    void gameOver();
 };
 
 }  // namespace game

@@ -4,18 +4,18 @@
 
 namespace game {
 
-void AdBanner::Show() {
+void AdBanner::show() {
     if (destroyed) return;
     visible = true;
     if (view) view->show();
 }
 
-void AdBanner::Hide() {
+void AdBanner::hide() {
     visible = false;
     if (view) view->hide();
 }
 
-void AdBanner::Destroy() {
+void AdBanner::destroy() {
     visible = false;
     destroyed = true;
     if (view) view->destroy();

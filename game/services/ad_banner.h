@@ -15,9 +15,9 @@ struct AdBanner {
     bool destroyed = false;
     std::shared_ptr<engine::sdk::BannerView> view;
 
-    void Show();
-    void Hide();
-    void Destroy();
+    void show();
+    void hide();
+    void destroy();
 };
 
 }  // namespace game

@@ -21,15 +21,15 @@ float GameAdManager::realTime() const {
 
 void GameAdManager::onCreate() {
     runStateOf(*this).setMain(*this);
-    RequestBanner();
-    RequestInterstitial();
+    requestBanner();
+    requestInterstitial();
 }
 
 void GameAdManager::onDestroy() {
     runStateOf(*this).releaseMain(*this);
 }
 
-void GameAdManager::RequestBanner() {
+void GameAdManager::requestBanner() {
     if (engine::sdk::AdNetwork* ads = network()) {
         banner.view = ads->createBanner(Accounts::load(engine()->content()).bannerUnitId, engine::sdk::AdPosition::Top);
         banner.view->load(engine::sdk::AdRequest{});
@@ -38,7 +38,7 @@ void GameAdManager::RequestBanner() {
     }
 }
 
-void GameAdManager::RequestInterstitial() {
+void GameAdManager::requestInterstitial() {
     RunState& run = runStateOf(*this);
     // A retry brings a fresh scene: the interstitial loaded for the last one is this one's, and
     // the interval goes on from where it was (it starts with the first game scene, and again
@@ -74,12 +74,12 @@ void GameAdManager::RequestInterstitial() {
     run.lastAdTime = realTime();
 }
 
-bool GameAdManager::ShowGameOverAd() {
+bool GameAdManager::showGameOverAd() {
     RunState& run = runStateOf(*this);
     if (run.replaying) return false;
     run.gameOversSinceAd += 1;
-    const bool due = realTime() > run.lastAdTime + static_cast<float>(InterstitialAd_TimeInterval) &&
-                     run.gameOversSinceAd >= InterstitialAd_GameInterval;
+    const bool due = realTime() > run.lastAdTime + static_cast<float>(interstitialTimeInterval) &&
+                     run.gameOversSinceAd >= interstitialGameInterval;
     if (!due || !interstitial || !interstitial->isLoaded()) return false;
     interstitial->show();
     run.gameOversSinceAd = 0;

@@ -26,30 +26,30 @@ public:
 
 
     // Game overs and seconds of real time needed between two interstitials.
-    int InterstitialAd_GameInterval = 5;
-    int InterstitialAd_TimeInterval = 30;
+    int interstitialGameInterval = 5;
+    int interstitialTimeInterval = 30;
     // The game-scene banner the menus show and hide.
     AdBanner banner;
     std::shared_ptr<engine::sdk::InterstitialAd> interstitial;
 
     static constexpr auto fields() {
         using engine::field;
-        return std::tuple{field("InterstitialAd_GameInterval", &GameAdManager::InterstitialAd_GameInterval),
-                          field("InterstitialAd_TimeInterval", &GameAdManager::InterstitialAd_TimeInterval)};
+        return std::tuple{field("InterstitialAd_GameInterval", &GameAdManager::interstitialGameInterval),
+                          field("InterstitialAd_TimeInterval", &GameAdManager::interstitialTimeInterval)};
     }
 
     // Creates and loads the game banner.
-    void RequestBanner();
+    void requestBanner();
     // Creates and loads the interstitial and restarts the time interval.
-    void RequestInterstitial();
+    void requestInterstitial();
     // At game over: shows the interstitial when due; true when shown (the game-over panel then
     // opens when it closes).
-    bool ShowGameOverAd();
+    bool showGameOverAd();
     // The interstitial closed: the next one loads, the interval restarts, the panel opens.
     void onInterstitialClosed();
-    void ShowBanner() { banner.Show(); }
-    void HideBanner() { banner.Hide(); }
-    void OnExitGame() { banner.Destroy(); }
+    void showBanner() { banner.show(); }
+    void hideBanner() { banner.hide(); }
+    void onExitGame() { banner.destroy(); }
 
     void onCreate() override;
     void onDestroy() override;

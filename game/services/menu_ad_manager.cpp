@@ -15,14 +15,14 @@ engine::sdk::AdNetwork* MenuAdManager::network() const {
 void MenuAdManager::onCreate() {
     runStateOf(*this).setMain(*this);
     if (engine::sdk::AdNetwork* ads = network()) ads->initialize(Accounts::load(engine()->content()).adApplicationId);
-    RequestBanner();
+    requestBanner();
 }
 
 void MenuAdManager::onDestroy() {
     runStateOf(*this).releaseMain(*this);
 }
 
-void MenuAdManager::RequestBanner() {
+void MenuAdManager::requestBanner() {
     engine::sdk::AdNetwork* ads = network();
     if (!ads) return;
     banner.view = ads->createBanner(Accounts::load(engine()->content()).bannerUnitId, engine::sdk::AdPosition::Bottom);
@@ -36,10 +36,10 @@ void MenuAdManager::RequestBanner() {
 void MenuAdManager::onBannerLoad() {
     // Only where the menus want it: a screen opened before the load (settings, about, loading)
     // hid it, and the late load must not lay it over that screen's buttons.
-    if (banner.visible) banner.Show();
+    if (banner.visible) banner.show();
 }
 
-void MenuAdManager::RequestRewarded(engine::Component& owner, RewardedAdWatcher& watcher) {
+void MenuAdManager::requestRewarded(engine::Component& owner, RewardedAdWatcher& watcher) {
     watcher_.offer(owner, watcher);
     if (rewardedAvailable && rewarded && rewarded->isLoaded()) {
         rewarded->show();
@@ -47,7 +47,7 @@ void MenuAdManager::RequestRewarded(engine::Component& owner, RewardedAdWatcher&
     }
     engine::sdk::AdNetwork* ads = network();
     if (!ads) {
-        OnAdFailed();
+        onAdFailed();
         return;
     }
     rewarded = ads->createRewarded(Accounts::load(engine()->content()).rewardedUnitId);
@@ -66,9 +66,9 @@ void MenuAdManager::RequestRewarded(engine::Component& owner, RewardedAdWatcher&
         *granted = true;
         if (MenuAdManager* manager = self.get()) manager->onEarnedReward();
     });
-    rewarded->onClosed.addListener(call(&MenuAdManager::OnAdClosed));
-    rewarded->onFailedToLoad.addListener(call(&MenuAdManager::OnAdFailed));
-    rewarded->onFailedToShow.addListener(call(&MenuAdManager::OnAdFailed));
+    rewarded->onClosed.addListener(call(&MenuAdManager::onAdClosed));
+    rewarded->onFailedToLoad.addListener(call(&MenuAdManager::onAdFailed));
+    rewarded->onFailedToShow.addListener(call(&MenuAdManager::onAdFailed));
     rewarded->load(engine::sdk::AdRequest{});
     showRewardedOnLoad = true;
     rewardedAvailable = true;
@@ -81,15 +81,15 @@ void MenuAdManager::onRewardedLoad() {
 }
 
 void MenuAdManager::onEarnedReward() {
-    if (RewardedAdWatcher* watcher = watcher_.get()) watcher->OnRewardEarn();
+    if (RewardedAdWatcher* watcher = watcher_.get()) watcher->onRewardEarn();
 }
 
-void MenuAdManager::OnAdClosed() {
-    if (RewardedAdWatcher* watcher = watcher_.get()) watcher->OnAdClose();
+void MenuAdManager::onAdClosed() {
+    if (RewardedAdWatcher* watcher = watcher_.get()) watcher->onAdClose();
 }
 
-void MenuAdManager::OnAdFailed() {
-    if (RewardedAdWatcher* watcher = watcher_.get()) watcher->OnAdFail();
+void MenuAdManager::onAdFailed() {
+    if (RewardedAdWatcher* watcher = watcher_.get()) watcher->onAdFail();
 }
 
 }  // namespace game

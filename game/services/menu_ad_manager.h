@@ -27,19 +27,19 @@ public:
     // `rewarded` was requested and has not been shown by its loaded event.
     bool rewardedAvailable = false;
 
-    void RequestBanner();
+    void requestBanner();
     void onBannerLoad();
-    void ShowBanner() { banner.Show(); }
-    void HideBanner() { banner.Hide(); }
-    void OnStartGame() { banner.Destroy(); }
+    void showBanner() { banner.show(); }
+    void hideBanner() { banner.hide(); }
+    void onStartGame() { banner.destroy(); }
     // Shows a rewarded ad that loaded meanwhile, or requests a new one; its events go to
     // `watcher` while `owner` lives.
-    void RequestRewarded(engine::Component& owner, RewardedAdWatcher& watcher);
-    void CancelRewarded() { showRewardedOnLoad = false; }
+    void requestRewarded(engine::Component& owner, RewardedAdWatcher& watcher);
+    void cancelRewarded() { showRewardedOnLoad = false; }
     void onRewardedLoad();
     void onEarnedReward();
-    void OnAdClosed();
-    void OnAdFailed();
+    void onAdClosed();
+    void onAdFailed();
 
     // Rewarded ads made so far (a shown one that was kept needs no new one).
     int rewardedRequests() const { return rewardedRequests_; }

@@ -5,10 +5,10 @@ namespace game {
 class RewardedAdWatcher {
 public:
     // The player watched it through: grant the reward.
-    virtual void OnRewardEarn() = 0;
-    virtual void OnAdClose() = 0;
+    virtual void onRewardEarn() = 0;
+    virtual void onAdClose() = 0;
     // It could not load or show.
-    virtual void OnAdFail() = 0;
+    virtual void onAdFail() = 0;
 
 protected:
     ~RewardedAdWatcher() = default;

@@ -44,7 +44,7 @@ engine::sdk::GameServices* SocialManager::signedInServices(engine::Engine& engin
     return services && services->isSignedIn() ? services : nullptr;
 }
 
-void SocialManager::ReportScore(engine::Engine& engine, float score) {
+void SocialManager::reportScore(engine::Engine& engine, float score) {
     engine::sdk::GameServices* services = signedInServices(engine);
     if (!services) return;
     services->reportScore(floatToLong(score), live(engine)->leaderboardId_, [](bool success) {
@@ -52,7 +52,7 @@ void SocialManager::ReportScore(engine::Engine& engine, float score) {
     });
 }
 
-void SocialManager::ShowLeaderBoard(engine::Engine& engine) {
+void SocialManager::showLeaderboard(engine::Engine& engine) {
     if (engine::sdk::GameServices* services = signedInServices(engine)) {
         services->showLeaderboard(live(engine)->leaderboardId_);
         return;
@@ -62,7 +62,7 @@ void SocialManager::ShowLeaderBoard(engine::Engine& engine) {
     if (!services || !services->activated()) return;
     services->askSignIn(kSignInForLeaderboard, [&engine](engine::sdk::SignInStatus status) {
         logSignIn(status);
-        if (status == engine::sdk::SignInStatus::Success) ShowLeaderBoard(engine);
+        if (status == engine::sdk::SignInStatus::Success) showLeaderboard(engine);
     });
 }
 
@@ -74,7 +74,7 @@ void SocialManager::onCreate() {
         return;
     }
     // Every new best score goes to the leaderboard while this one lives.
-    run.bestScoreListener = [](engine::Engine& engine, float best) { ReportScore(engine, best); };
+    run.bestScoreListener = [](engine::Engine& engine, float best) { reportScore(engine, best); };
 }
 
 void SocialManager::onStart() {

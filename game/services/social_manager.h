@@ -20,10 +20,10 @@ public:
     // halves to even, as a 32-bit integer widened with its sign.
     static std::int64_t floatToLong(float val);
     // Sends the best score when there is a live instance and the player is signed in.
-    static void ReportScore(engine::Engine& engine, float score);
+    static void reportScore(engine::Engine& engine, float score);
     // Opens the leaderboard screen when there is a live instance and the player is signed in;
     // signed out, offers the sign-in again, saying that it shows the leaderboard.
-    static void ShowLeaderBoard(engine::Engine& engine);
+    static void showLeaderboard(engine::Engine& engine);
     static constexpr const char* kSignInForLeaderboard =
         "Sign in to see the leaderboard: your best scores, with their dates.";
 

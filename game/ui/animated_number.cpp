@@ -16,9 +16,9 @@ void AnimatedNumber::onCreate() {
 
 void AnimatedNumber::onDisable() {
     // A count cut short by hiding its screen still ends on the target.
-    Counter = Target;
-    show(Target);
-    CountC = {};
+    counter = targetValue;
+    show(targetValue);
+    countC = {};
     countSerial_ = 0;
 }
 
@@ -29,57 +29,57 @@ void AnimatedNumber::show(float value) {
 }
 
 void AnimatedNumber::startCount(float start, float target) {
-    Counter = start;
+    counter = start;
     startCount(target);
 }
 
 void AnimatedNumber::startCount(float target) {
-    Target = target;
+    targetValue = target;
     if (!gameObject().activeInHierarchy() || !engine()) {
-        Counter = Target;
-        show(Target);
+        counter = targetValue;
+        show(targetValue);
         return;
     }
-    if (CountC) stopRoutine(CountC);
-    CountC = {};
+    if (countC) stopRoutine(countC);
+    countC = {};
     const int serial = ++lastSerial_;
     countSerial_ = serial;
-    engine::RoutineHandle handle = startRoutine(Count(serial));
+    engine::RoutineHandle handle = startRoutine(count(serial));
     // A count that had nothing to do has already ended.
-    if (countSerial_ == serial) CountC = handle;
+    if (countSerial_ == serial) countC = handle;
 }
 
-engine::Routine AnimatedNumber::Count(int serial) {
-    const float direction = Counter < Target ? 1.0f : -1.0f;
-    if (Counter == Target) {
-        show(Target);
+engine::Routine AnimatedNumber::count(int serial) {
+    const float direction = counter < targetValue ? 1.0f : -1.0f;
+    if (counter == targetValue) {
+        show(targetValue);
         if (countSerial_ == serial) countSerial_ = 0;
         co_return;
     }
-    const float distance = std::abs(Target - Counter);
+    const float distance = std::abs(targetValue - counter);
     const float duration = std::clamp(distance / targetStepSize, minDuration, maxDuration);
     const float speed = distance / duration;
     const float interval = std::max(1.0f / speed, minTimeStep);
     const float pitchGrowth = (endPitch - startPitch) / duration;
 
-    show(Counter);
+    show(counter);
     if (engine::AudioSource* tick = sound.get()) tick->pitch = startPitch;
     co_await engine::realSeconds(std::max(startDelay, 0.1f));
     while (true) {
-        Counter += speed * direction * interval;
-        show(Counter);
+        counter += speed * direction * interval;
+        show(counter);
         if (engine::AudioSource* tick = sound.get()) {
             tick->stop();
             tick->play();
             tick->pitch += pitchGrowth * interval;
         }
-        if ((Target - Counter) * direction <= 0.0f) break;
+        if ((targetValue - counter) * direction <= 0.0f) break;
         co_await engine::realSeconds(interval);
     }
-    Counter = Target;
-    show(Target);
+    counter = targetValue;
+    show(targetValue);
     if (countSerial_ == serial) {
-        CountC = {};
+        countC = {};
         countSerial_ = 0;
     }
 }

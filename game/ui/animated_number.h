@@ -23,8 +23,8 @@ public:
     float targetStepSize = 10.0f;
     float minTimeStep = 0.02f;
     // The value shown and the value counted to.
-    float Counter = 0.0f;
-    float Target = 0.0f;
+    float counter = 0.0f;
+    float targetValue = 0.0f;
     // The label and the optional tick on the same object, taken at creation.
     engine::Ref<engine::UiText> uiText;
     // The tick's pitch rises from startPitch to endPitch over a count.
@@ -32,7 +32,7 @@ public:
     float endPitch = 1.6f;
     engine::Ref<engine::AudioSource> sound;
     // The running count, if any.
-    engine::RoutineHandle CountC;
+    engine::RoutineHandle countC;
 
     static constexpr auto fields() {
         using engine::field;
@@ -40,7 +40,7 @@ public:
         return std::tuple{field("dec", &A::dec), field("unit", &A::unit), field("startDelay", &A::startDelay),
                           field("minDuration", &A::minDuration), field("maxDuration", &A::maxDuration),
                           field("targetStepSize", &A::targetStepSize), field("minTimeStep", &A::minTimeStep),
-                          field("Counter", &A::Counter), field("Target", &A::Target),
+                          field("Counter", &A::counter), field("Target", &A::targetValue),
                           field("startPitch", &A::startPitch), field("endPitch", &A::endPitch)};
     }
 
@@ -55,7 +55,7 @@ public:
     void onDisable() override;
 
 private:
-    engine::Routine Count(int serial);
+    engine::Routine count(int serial);
     void show(float value);
     int lastSerial_ = 0;
     int countSerial_ = 0;  // the count that runs now; 0: none

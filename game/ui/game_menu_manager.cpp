@@ -36,20 +36,20 @@ void GameMenuManager::onCreate() {
     RunState& run = runStateOf(*this);
     run.setMain(*this);
     run.setHud(*this, *this);
-    Game = run.main<GameManager>();
+    gameManager = run.main<GameManager>();
     if (UIAnimator* added = addedGemAnim.get()) addedGemText = added->gameObject().getComponent<engine::UiText>();
 }
 
 void GameMenuManager::onStart() {
-    if (AudioManager* audio = runStateOf(*this).main<AudioManager>().get()) audio->SwitchToGameMusic();
-    startRoutine(updateUI_C());
-    OnGameStart();
+    if (AudioManager* audio = runStateOf(*this).main<AudioManager>().get()) audio->switchToGameMusic();
+    startRoutine(updateUiRoutine());
+    onGameStart();
     updateBestScore();
 }
 
 void GameMenuManager::onFrame() { handlePauseKeys(); }
 
-engine::Routine GameMenuManager::updateUI_C() {
+engine::Routine GameMenuManager::updateUiRoutine() {
     while (true) {
         updateUI();
         co_await engine::gameSeconds(0.5);
@@ -57,39 +57,39 @@ engine::Routine GameMenuManager::updateUI_C() {
 }
 
 void GameMenuManager::updateUI() {
-    GameManager* game = Game.get();
+    GameManager* game = gameManager.get();
     if (!game) return;
-    setLabel(scoreText, floatToString(game->Score, GameManager::SCORE_DEC));
-    setLabel(gemText, std::to_string(game->Gems));
+    setLabel(scoreText, floatToString(game->score, GameManager::kScoreDec));
+    setLabel(gemText, std::to_string(game->gems));
 }
 
 void GameMenuManager::updateBestScore() {
-    GameManager* game = Game.get();
+    GameManager* game = gameManager.get();
     if (!game) return;
-    game->UpdateBestScore();
-    setLabel(bestScoreText, floatToString(game->BestScore, GameManager::SCORE_DEC) + "m");
+    game->updateBestScore();
+    setLabel(bestScoreText, floatToString(game->bestScore, GameManager::kScoreDec) + "m");
 }
 
-void GameMenuManager::OnGameStart() {
+void GameMenuManager::onGameStart() {
     isBestScore = false;
     runOpen_ = true;
-    if (GameManager* game = Game.get()) {
-        game->Score = 0.0f;
-        game->Gems = 0;
+    if (GameManager* game = gameManager.get()) {
+        game->score = 0.0f;
+        game->gems = 0;
     }
-    if (UIAnimator* a = gemTextAnim.get()) a->Play(true);
-    if (UIAnimator* a = scoreTextAnim.get()) a->Play(true);
+    if (UIAnimator* a = gemTextAnim.get()) a->play(true);
+    if (UIAnimator* a = scoreTextAnim.get()) a->play(true);
     if (UIAnimator* a = bestTextInAnim.get()) {
-        a->SetPos(0.0f);
+        a->setPos(0.0f);
         // The very first run has no best score to bring in.
-        if (Game && Game->BestScore > 0.0f) a->Play(true);
+        if (gameManager && gameManager->bestScore > 0.0f) a->play(true);
     }
     updateBestScore();
     showBanner(false);
 }
 
-void GameMenuManager::OnRecordBeat() {
-    if (UIAnimator* a = bestTextOutAnim.get()) a->Play(true);
+void GameMenuManager::onRecordBeat() {
+    if (UIAnimator* a = bestTextOutAnim.get()) a->play(true);
     isBestScore = true;
 }
 
@@ -99,56 +99,56 @@ void GameMenuManager::showTimer(bool state) {
 
 void GameMenuManager::setTimer(int time) { setLabel(pauseTimerText, std::to_string(time)); }
 
-void GameMenuManager::Pause() {
-    setShown(PauseMenu, true);
-    CurrentMenu = PauseMenu;
-    setShown(GameMenu, false);
-    if (RunConductor* scene = runStateOf(*this).conductor()) scene->Pause();
+void GameMenuManager::pause() {
+    setShown(pauseMenu, true);
+    currentMenu = pauseMenu;
+    setShown(gameMenu, false);
+    if (RunConductor* scene = runStateOf(*this).conductor()) scene->pause();
     updateBestScore();
     showBanner(true);
 }
 
-void GameMenuManager::Resume() {
+void GameMenuManager::resume() {
     updateBestScore();
     showBanner(false);
-    setShown(CurrentMenu, false);
-    setShown(GameMenu, true);
-    if (RunConductor* scene = runStateOf(*this).conductor()) scene->Resume();
+    setShown(currentMenu, false);
+    setShown(gameMenu, true);
+    if (RunConductor* scene = runStateOf(*this).conductor()) scene->resume();
 }
 
-void GameMenuManager::Retry() {
-    setShown(CurrentMenu, false);
-    setShown(GameMenu, true);
+void GameMenuManager::retry() {
+    setShown(currentMenu, false);
+    setShown(gameMenu, true);
     endRun();
     // From the pause panel this banks the gems picked up so far; after a game over Gems is 0.
-    if (GameManager* game = Game.get()) game->AddGem(game->Gems);
-    OnGameStart();
-    if (RunConductor* scene = runStateOf(*this).conductor()) scene->Retry();
+    if (GameManager* game = gameManager.get()) game->addGem(game->gems);
+    onGameStart();
+    if (RunConductor* scene = runStateOf(*this).conductor()) scene->retry();
 }
 
 void GameMenuManager::settingsEnter() {
     showBanner(false);
-    setShown(SettingsMenu, true);
-    setShown(CurrentMenu, false);
+    setShown(settingsMenu, true);
+    setShown(currentMenu, false);
 }
 
 void GameMenuManager::settingsExit() {
     showBanner(true);
-    setShown(SettingsMenu, false);
-    setShown(CurrentMenu, true);
+    setShown(settingsMenu, false);
+    setShown(currentMenu, true);
 }
 
 void GameMenuManager::toMainMenu() {
     bankRun();
-    if (GameManager* game = Game.get()) game->Score = 0.0f;
+    if (GameManager* game = gameManager.get()) game->score = 0.0f;
     engine::Engine* e = engine();
     if (!e) return;
     e->time().setTimeScale(1.0f);
-    if (GameAdManager* ads = runStateOf(*this).main<GameAdManager>().get()) ads->banner.Destroy();
+    if (GameAdManager* ads = runStateOf(*this).main<GameAdManager>().get()) ads->banner.destroy();
     e->loadScene(0);
 }
 
-void GameMenuManager::Watch() {
+void GameMenuManager::watch() {
     if (engine::Engine* e = engine())
         if (RunRecorder* recorder = RunRecorder::find(*e)) recorder->watchLastRun();
 }
@@ -158,25 +158,25 @@ void GameMenuManager::leaveReplay() {
     RunRecorder* recorder = e ? RunRecorder::find(*e) : nullptr;
     if (!recorder || !recorder->watching()) return;
     // The panel shows what the run ended with, as at its end; being a replay, it banks nothing.
-    if (GameManager* game = Game.get()) {
-        game->Score = recorder->watchedScore();
-        game->Gems = recorder->watchedGems();
+    if (GameManager* game = gameManager.get()) {
+        game->score = recorder->watchedScore();
+        game->gems = recorder->watchedGems();
     }
-    if (RunConductor* scene = runStateOf(*this).conductor()) scene->Halt();
-    setShown(SettingsMenu, false);
+    if (RunConductor* scene = runStateOf(*this).conductor()) scene->halt();
+    setShown(settingsMenu, false);
     showTimer(false);
-    GameOver();
+    gameOver();
     recorder->stopWatching();
 }
 
-void GameMenuManager::GameOver() {
+void GameMenuManager::gameOver() {
     updateBestScore();
     showBanner(true);
-    setShown(GameMenu, false);
-    setShown(PauseMenu, false);
-    setShown(CurrentMenu, false);
-    setShown(GameOverMenu, true);
-    CurrentMenu = GameOverMenu;
+    setShown(gameMenu, false);
+    setShown(pauseMenu, false);
+    setShown(currentMenu, false);
+    setShown(gameOverMenu, true);
+    currentMenu = gameOverMenu;
     if (engine::Engine* e = engine()) {
         const RunRecorder* recorder = RunRecorder::find(*e);
         setShown(watchButton, recorder && recorder->lastRun());
@@ -185,36 +185,36 @@ void GameMenuManager::GameOver() {
         if (const engine::Input* input = e->service<engine::Input>())
             retryKey_.arm(*input, engine::InputAction::Submit, e->time().realtimeSinceStartup());
     if (engine::Engine* e = engine()) RunStatistics::counted(*e, "game_over_panels");
-    GameManager* game = Game.get();
+    GameManager* game = gameManager.get();
     if (game) {
-        setLabel(gameover_scoreText, floatToString(game->Score, GameManager::SCORE_DEC) + "m");
-        setLabel(gameover_bestScoreText, floatToString(game->BestScore, GameManager::SCORE_DEC) + "m");
+        setLabel(gameOverScoreText, floatToString(game->score, GameManager::kScoreDec) + "m");
+        setLabel(gameOverBestScoreText, floatToString(game->bestScore, GameManager::kScoreDec) + "m");
     }
     endRun();
-    if (game && game->Gems <= 0) {
-        if (UIAnimator* a = addedGemAnim.get()) a->SetPos(1.0f);
-        if (AnimatedNumber* balance = GemsTextAnimator.get())
+    if (game && game->gems <= 0) {
+        if (UIAnimator* a = addedGemAnim.get()) a->setPos(1.0f);
+        if (AnimatedNumber* balance = gemsTextAnimator.get())
             if (auto* label = balance->gameObject().getComponent<engine::UiText>())
-                label->setText(std::to_string(game->EarnedGems));
+                label->setText(std::to_string(game->earnedGems));
     } else if (game) {
-        const int oldBalance = game->EarnedGems;
-        game->AddGem(game->Gems);
-        setLabel(addedGemText, std::string("+").append(std::to_string(game->Gems)));
-        if (UIAnimator* a = addedGemAnim.get()) a->Play(true);
-        if (AnimatedNumber* balance = GemsTextAnimator.get()) {
-            balance->Counter = static_cast<float>(oldBalance);
-            balance->startCount(static_cast<float>(game->EarnedGems));
+        const int oldBalance = game->earnedGems;
+        game->addGem(game->gems);
+        setLabel(addedGemText, std::string("+").append(std::to_string(game->gems)));
+        if (UIAnimator* a = addedGemAnim.get()) a->play(true);
+        if (AnimatedNumber* balance = gemsTextAnimator.get()) {
+            balance->counter = static_cast<float>(oldBalance);
+            balance->startCount(static_cast<float>(game->earnedGems));
         }
     }
     if (UIAnimator* a = bestScoreAnim.get()) {
         if (isBestScore) {
-            a->Play(true);
+            a->play(true);
         } else {
-            a->Stop();
-            a->SetPos(0.0f);
+            a->stop();
+            a->setPos(0.0f);
         }
     }
-    if (game) game->Gems = 0;
+    if (game) game->gems = 0;
 }
 
 void GameMenuManager::onApplicationQuit() {
@@ -225,9 +225,9 @@ void GameMenuManager::onApplicationQuit() {
 
 void GameMenuManager::bankRun() {
     endRun();
-    if (GameManager* game = Game.get()) {
-        game->AddGem(game->Gems);
-        game->Gems = 0;
+    if (GameManager* game = gameManager.get()) {
+        game->addGem(game->gems);
+        game->gems = 0;
     }
     updateBestScore();
 }
@@ -236,18 +236,18 @@ void GameMenuManager::endRun() {
     if (!runOpen_) return;
     runOpen_ = false;
     engine::Engine* e = engine();
-    GameManager* game = Game.get();
-    if (e && game) RunStatistics::runEnded(*e, game->Score, game->Gems);
-    if (e && game) Progress::of(*e).recordDailyBest(game->Score);
+    GameManager* game = gameManager.get();
+    if (e && game) RunStatistics::runEnded(*e, game->score, game->gems);
+    if (e && game) Progress::of(*e).recordDailyBest(game->score);
 }
 
 void GameMenuManager::showBanner(bool visible) {
     GameAdManager* ads = runStateOf(*this).main<GameAdManager>().get();
     if (!ads) return;
     if (visible)
-        ads->banner.Show();
+        ads->banner.show();
     else
-        ads->banner.Hide();
+        ads->banner.hide();
 }
 
 void GameMenuManager::handlePauseKeys() {
@@ -268,31 +268,31 @@ void GameMenuManager::handlePauseKeys() {
     const bool back = input->actionPressed(engine::InputAction::Pause);
     if (!back && !lostFocus) return;
     const bool playing = scene->currentState() == GameState::Game || scene->currentState() == GameState::Resuming;
-    if (playing && GameMenu && GameMenu->activeSelf()) {
-        Pause();
+    if (playing && gameMenu && gameMenu->activeSelf()) {
+        pause();
         return;
     }
     if (!back || scene->currentState() != GameState::Paused) return;
     // Back from the settings panel to the pause panel, and from the pause panel into the run.
-    if (SettingsMenu && SettingsMenu->activeSelf())
+    if (settingsMenu && settingsMenu->activeSelf())
         settingsExit();
-    else if (PauseMenu && PauseMenu->activeSelf())
-        Resume();
+    else if (pauseMenu && pauseMenu->activeSelf())
+        resume();
 }
 
 void GameMenuManager::handleGameOverKeys(const engine::Input& input) {
     // Only once the panel is up: an interstitial ad may still cover the game over.
-    if (!GameOverMenu || !GameOverMenu->activeInHierarchy()) return;
-    const bool retry = retryKey_.pressed(input, engine::InputAction::Submit, engine()->time().realtimeSinceStartup());
-    const bool leave = !retry && input.actionPressed(engine::InputAction::Back);
-    if (!retry && !leave) return;
+    if (!gameOverMenu || !gameOverMenu->activeInHierarchy()) return;
+    const bool retryPressed = retryKey_.pressed(input, engine::InputAction::Submit, engine()->time().realtimeSinceStartup());
+    const bool leave = !retryPressed && input.actionPressed(engine::InputAction::Back);
+    if (!retryPressed && !leave) return;
     // With a control focused by the arrow keys, Enter presses that control (the menu navigator does).
-    if (retry)
+    if (retryPressed)
         for (const MenuNavigator* navigator : engine()->scene().findAll<MenuNavigator>())
             if (navigator->focused()) return;
     AudioManager::playClickOf(runStateOf(*this));
-    if (retry)
-        Retry();
+    if (retryPressed)
+        retry();
     else
         toMainMenu();
 }

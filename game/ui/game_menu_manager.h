@@ -25,18 +25,18 @@ public:
     engine::Ref<engine::UiText> gemText;
     engine::Ref<engine::UiText> scoreText;
     engine::Ref<engine::UiText> bestScoreText;
-    engine::Ref<engine::UiText> gameover_scoreText;
-    engine::Ref<engine::UiText> gameover_bestScoreText;
-    // The panels; CurrentMenu is the pause or game-over panel opened last.
-    engine::Ref<engine::GameObject> GameMenu;
-    engine::Ref<engine::GameObject> PauseMenu;
-    engine::Ref<engine::GameObject> SettingsMenu;
-    engine::Ref<engine::GameObject> GameOverMenu;
-    engine::Ref<engine::GameObject> CurrentMenu;
+    engine::Ref<engine::UiText> gameOverScoreText;
+    engine::Ref<engine::UiText> gameOverBestScoreText;
+    // The panels; currentMenu is the pause or game-over panel opened last.
+    engine::Ref<engine::GameObject> gameMenu;
+    engine::Ref<engine::GameObject> pauseMenu;
+    engine::Ref<engine::GameObject> settingsMenu;
+    engine::Ref<engine::GameObject> gameOverMenu;
+    engine::Ref<engine::GameObject> currentMenu;
     // The resume count-down digit.
     engine::Ref<engine::UiText> pauseTimerText;
     // The game-over gem balance and the animators of the HUD and the game-over panel.
-    engine::Ref<AnimatedNumber> GemsTextAnimator;
+    engine::Ref<AnimatedNumber> gemsTextAnimator;
     engine::Ref<UIAnimator> gemTextAnim;
     engine::Ref<UIAnimator> scoreTextAnim;
     engine::Ref<UIAnimator> bestTextInAnim;
@@ -47,7 +47,7 @@ public:
     engine::Ref<engine::GameObject> watchButton;
     // Taken at creation: the label of addedGemAnim, and the progress singleton.
     engine::Ref<engine::UiText> addedGemText;
-    engine::Ref<GameManager> Game;
+    engine::Ref<GameManager> gameManager;
     // The run has passed the best score.
     bool isBestScore = false;
 
@@ -56,12 +56,12 @@ public:
         using G = GameMenuManager;
         return std::tuple{field("gemText", &G::gemText), field("scoreText", &G::scoreText),
                           field("bestScoreText", &G::bestScoreText),
-                          field("gameover_scoreText", &G::gameover_scoreText),
-                          field("gameover_bestScoreText", &G::gameover_bestScoreText),
-                          field("GameMenu", &G::GameMenu), field("PauseMenu", &G::PauseMenu),
-                          field("SettingsMenu", &G::SettingsMenu), field("GameOverMenu", &G::GameOverMenu),
+                          field("gameover_scoreText", &G::gameOverScoreText),
+                          field("gameover_bestScoreText", &G::gameOverBestScoreText),
+                          field("GameMenu", &G::gameMenu), field("PauseMenu", &G::pauseMenu),
+                          field("SettingsMenu", &G::settingsMenu), field("GameOverMenu", &G::gameOverMenu),
                           field("pauseTimerText", &G::pauseTimerText),
-                          field("GemsTextAnimator", &G::GemsTextAnimator), field("gemTextAnim", &G::gemTextAnim),
+                          field("GemsTextAnimator", &G::gemsTextAnimator), field("gemTextAnim", &G::gemTextAnim),
                           field("scoreTextAnim", &G::scoreTextAnim), field("bestTextInAnim", &G::bestTextInAnim),
                           field("bestTextOutAnim", &G::bestTextOutAnim), field("bestScoreAnim", &G::bestScoreAnim),
                           field("addedGemAnim", &G::addedGemAnim), field("watchButton", &G::watchButton)};
@@ -72,23 +72,23 @@ public:
     // Stores and shows the best score.
     void updateBestScore();
     // The ball passed the best-score sign: this run is a new best.
-    void OnRecordBeat() override;
+    void onRecordBeat() override;
     // Shows or hides the resume count-down digit.
     void showTimer(bool state);
     // Writes the count-down digit.
     void setTimer(int time);
     // The run is over: shows the game-over panel and banks the run's gems.
-    void GameOver();
+    void gameOver();
 
     // Buttons.
-    void Pause();
-    void Resume();
-    void Retry();
+    void pause();
+    void resume();
+    void retry();
     void settingsEnter();
     void settingsExit();
     void toMainMenu();
     // Plays the run just ended again, in its scene.
-    void Watch();
+    void watch();
     // Leaves a run being watched: the game-over panel of the run comes back at once, the watched
     // run held where it was behind it.
     void leaveReplay();
@@ -96,7 +96,7 @@ public:
     // The score format: `dec` 100 shows two decimals.
     static std::string floatToString(float val, int dec);
     // Resets the HUD for a new run.
-    void OnGameStart();
+    void onGameStart();
 
     void onCreate() override;
     void onStart() override;
@@ -104,7 +104,7 @@ public:
     void onApplicationQuit() override;
 
 private:
-    engine::Routine updateUI_C();
+    engine::Routine updateUiRoutine();
     // Banks the run's gems and best score and counts the run, as leaving it does.
     void bankRun();
     // Counts the run that ends now for the statistics, once per run.

@@ -53,7 +53,7 @@ std::optional<GhostMarker::Placement> GhostMarker::placement(float& metresAhead)
     const glm::vec3 screen = camera->worldToScreenPoint(ghost->transform().position(), pixels.x, pixels.y);
     const engine::Canvas* canvas = gameObject().getComponentInParent<engine::Canvas>();
     const float scale = canvas ? canvas->scaleFactorFor(glm::vec2(pixels)) : 1.0f;
-    metresAhead = ahead * GameManager::WORLD_SCALE;
+    metresAhead = ahead * GameManager::kWorldScale;
     return placeFor(screen, glm::vec2(pixels), margin * scale, camera->farClip);
 }
 

@@ -30,13 +30,13 @@ void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 bool isShown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
 
 void setChildShown(const PurchaseButton& item, std::string_view path, bool shown) {
-    if (engine::GameObject* ui = item.UI.get())
+    if (engine::GameObject* ui = item.ui.get())
         if (engine::GameObject* child = ui->find(path)) child->setActive(shown);
 }
 
 int balance(const RunState& run) {
     const GameManager* game = run.main<GameManager>().get();
-    return game ? game->EarnedGems : 0;
+    return game ? game->earnedGems : 0;
 }
 
 std::string shownName(const std::string& name) {
@@ -54,18 +54,18 @@ void MainMenuManager::onCreate() {
         if (engine::Application* application = e->service<engine::Application>())
             application->setAutorotation({.landscapeLeft = true, .landscapeRight = true, .portrait = false,
                                           .portraitUpsideDown = false});
-    buildShopList(playerButtons, PlayerButtonPrefab.get(), playerBtnContent.get(), true);
+    buildShopList(playerButtons, playerButtonPrefab.get(), playerBtnContent.get(), true);
     if (engine::RectTransform* content = playerBtnContent.get())
         content->setSizeDelta({playerButtonInterval * static_cast<float>(playerButtons.size() + 1), content->sizeDelta().y});
-    buildShopList(BGButtons, BGButtonPrefab.get(), BGBtnContent.get(), false);
+    buildShopList(bgButtons, bgButtonPrefab.get(), bgBtnContent.get(), false);
     keepSelectedSkinOwned();
-    ScheduleAd();
+    scheduleAd();
 }
 
 void MainMenuManager::onStart() {
     changeMenu(-1);
-    UpdateTexts();
-    if (AudioManager* audio = runStateOf(*this).main<AudioManager>().get()) audio->SwitchToMenuMusic();
+    updateTexts();
+    if (AudioManager* audio = runStateOf(*this).main<AudioManager>().get()) audio->switchToMenuMusic();
 }
 
 void MainMenuManager::onFrame() {
@@ -88,7 +88,7 @@ void MainMenuManager::buildShopList(std::vector<PurchaseButton>& items, const en
         engine::GameObject& clone = e->instantiate(*prefab, content);
         // Named after its item, so that scripts and tests find the button by the item's name.
         clone.setName(item.name);
-        item.UI = &clone;
+        item.ui = &clone;
         engine::GameObject* picture = skins ? clone.find("Image") : &clone;
         if (engine::UiImage* image = picture ? picture->getComponent<engine::UiImage>() : nullptr) image->sprite = item.icon;
         // Buttons may carry the item's name for the player: "Glass" for "SKIN_glass", a background's scene name.
@@ -111,12 +111,12 @@ std::span<const ScreenUnit<MainMenuManager>> MainMenuManager::screenUnits() {
     using M = MainMenuManager;
     // Each row: panel, enter, leave, update, back.
     static const ScreenUnit<M> units[kMainMenuScreenCount] = {
-        {&M::MenuHome, &M::showMenuBanner, nullptr, nullptr, &M::AskQuit},
-        {&M::MenuSkin, &M::updatePlayerButtons, nullptr, nullptr, &M::goHome},
-        {&M::MenuBG, &M::updateBGButtons, nullptr, nullptr, &M::goHome},
-        {&M::MenuSettings, &M::hideMenuBanner, nullptr, nullptr, &M::goHome},
-        {&M::MenuInfo, &M::hideMenuBanner, nullptr, nullptr, &M::goHome},
-        {&M::MenuLoading, &M::hideMenuBanner, nullptr, nullptr, nullptr},  // a load is under way: no way back
+        {&M::menuHome, &M::showMenuBanner, nullptr, nullptr, &M::askQuit},
+        {&M::menuSkin, &M::updatePlayerButtons, nullptr, nullptr, &M::goHome},
+        {&M::menuBg, &M::updateBGButtons, nullptr, nullptr, &M::goHome},
+        {&M::menuSettings, &M::hideMenuBanner, nullptr, nullptr, &M::goHome},
+        {&M::menuInfo, &M::hideMenuBanner, nullptr, nullptr, &M::goHome},
+        {&M::menuLoading, &M::hideMenuBanner, nullptr, nullptr, nullptr},  // a load is under way: no way back
     };
     return units;
 }
@@ -131,26 +131,26 @@ void MainMenuManager::changeMenu(int menu) {
     screens_.show(*this, menu < 0 ? MainMenuScreen::Home : static_cast<MainMenuScreen>(menu));
 }
 
-void MainMenuManager::UpdateTexts() {
+void MainMenuManager::updateTexts() {
     GameManager* game = runStateOf(*this).main<GameManager>().get();
     if (!game) return;
-    if (AnimatedNumber* best = BestScoreText.get()) best->startCount(game->BestScore);
-    if (AnimatedNumber* gems = EarnedGemsText.get()) gems->startCount(static_cast<float>(game->EarnedGems));
-    if (engine::UiText* daily = DailyBestText.get()) {
+    if (AnimatedNumber* best = bestScoreText.get()) best->startCount(game->bestScore);
+    if (AnimatedNumber* gems = earnedGemsText.get()) gems->startCount(static_cast<float>(game->earnedGems));
+    if (engine::UiText* daily = dailyBestText.get()) {
         const float best = Progress::of(*engine()).dailyBest(DailyCourse::dayToPlay(*engine()));
-        daily->setText(best > 0.0f ? "Today's best " + formatScaledNumber(best, GameManager::SCORE_DEC) + "m"
+        daily->setText(best > 0.0f ? "Today's best " + formatScaledNumber(best, GameManager::kScoreDec) + "m"
                                    : "A new course every day");
     }
 }
 
-void MainMenuManager::AddGem(int num) {
-    if (GameManager* game = runStateOf(*this).main<GameManager>().get()) game->AddGem(num);
-    UpdateTexts();
+void MainMenuManager::addGem(int num) {
+    if (GameManager* game = runStateOf(*this).main<GameManager>().get()) game->addGem(num);
+    updateTexts();
 }
 
 void MainMenuManager::updatePlayerButtons() {
     const GameManager* game = runStateOf(*this).main<GameManager>().get();
-    const std::string selected = game ? game->GetSelectedSkinName() : std::string(GameManager::DEFAULT_SKIN);
+    const std::string selected = game ? game->selectedSkinName() : std::string(GameManager::kDefaultSkin);
     for (const PurchaseButton& item : playerButtons) {
         setChildShown(item, "Lock", !item.purchased);
         setChildShown(item, "Select", item.name == selected);
@@ -158,7 +158,7 @@ void MainMenuManager::updatePlayerButtons() {
 }
 
 void MainMenuManager::updateBGButtons() {
-    for (const PurchaseButton& item : BGButtons) setChildShown(item, "Lock", !item.purchased);
+    for (const PurchaseButton& item : bgButtons) setChildShown(item, "Lock", !item.purchased);
 }
 
 void MainMenuManager::storePurchase(PurchaseButton& item, bool owned) {
@@ -170,21 +170,21 @@ void MainMenuManager::storePurchase(PurchaseButton& item, bool owned) {
 void MainMenuManager::onSkinSelect(PurchaseButton& item) {
     AudioManager::playClickOf(runStateOf(*this));
     GameManager* game = runStateOf(*this).main<GameManager>().get();
-    if (game && item.name == game->GetSelectedSkinName()) return;
+    if (game && item.name == game->selectedSkinName()) return;
     if (!item.purchased) {
         showSkinPurchaseDialog(item);
         return;
     }
-    if (game) game->SelectSkin(item.name);
+    if (game) game->selectSkin(item.name);
     updatePlayerButtons();
 }
 
 void MainMenuManager::showSkinPurchaseDialog(PurchaseButton& btn) {
     if (balance(runStateOf(*this)) < btn.price) {
-        setShown(NoGemDialog, true);
+        setShown(noGemDialog, true);
         return;
     }
-    ShowPurchaseDialog(btn.price, [this, item = &btn] { purchaseSkin(*item); });
+    showPurchaseDialog(btn.price, [this, item = &btn] { purchaseSkin(*item); });
     showPurchasedItem(btn);
 }
 
@@ -193,9 +193,9 @@ bool MainMenuManager::buy(PurchaseButton& item) {
     if (!e) return false;
     const PurchaseResult result = Progress::of(*e).purchase(item.name, item.price);
     GameManager* game = runStateOf(*this).main<GameManager>().get();
-    if (game && result.balance) game->EarnedGems = *result.balance;
-    UpdateTexts();
-    if (result.outcome == PurchaseOutcome::NotEnoughGems) setShown(NoGemDialog, true);
+    if (game && result.balance) game->earnedGems = *result.balance;
+    updateTexts();
+    if (result.outcome == PurchaseOutcome::NotEnoughGems) setShown(noGemDialog, true);
     // Owned either way: bought now, or by another instance meanwhile.
     const bool owned = result.outcome == PurchaseOutcome::Bought || result.outcome == PurchaseOutcome::AlreadyOwned;
     if (owned) item.purchased = true;
@@ -204,24 +204,24 @@ bool MainMenuManager::buy(PurchaseButton& item) {
 
 void MainMenuManager::purchaseSkin(PurchaseButton& btn) {
     if (!buy(btn)) return;
-    if (GameManager* game = runStateOf(*this).main<GameManager>().get()) game->SelectSkin(btn.name);
+    if (GameManager* game = runStateOf(*this).main<GameManager>().get()) game->selectSkin(btn.name);
     updatePlayerButtons();
 }
 
 void MainMenuManager::onBGSelect(PurchaseButton& item) {
     AudioManager::playClickOf(runStateOf(*this));
     if (item.purchased)
-        StartGame(item.name);
+        startGame(item.name);
     else
         onBGTryPurchase(item);
 }
 
 void MainMenuManager::onBGTryPurchase(PurchaseButton& btn) {
     if (balance(runStateOf(*this)) < btn.price) {
-        setShown(NoGemDialog, true);
+        setShown(noGemDialog, true);
         return;
     }
-    ShowPurchaseDialog(btn.price, [this, item = &btn] { onBGPurchase(*item); });
+    showPurchaseDialog(btn.price, [this, item = &btn] { onBGPurchase(*item); });
     showPurchasedItem(btn);
 }
 
@@ -230,7 +230,7 @@ void MainMenuManager::onBGPurchase(PurchaseButton& btn) {
     updateBGButtons();
 }
 
-void MainMenuManager::ShowPurchaseDialog(int price, std::function<void()> call) {
+void MainMenuManager::showPurchaseDialog(int price, std::function<void()> call) {
     setShown(purchaseDialog, true);
     if (engine::UiText* label = purchasePrice.get()) label->setText(std::to_string(price));
     engine::Button* confirm = purchaseBtn.get();
@@ -245,7 +245,7 @@ void MainMenuManager::showPurchasedItem(const PurchaseButton& item) {
     if (engine::UiImage* picture = purchasePicture.get()) picture->sprite = item.icon;
 }
 
-void MainMenuManager::StartGame(const std::string& BGName) {
+void MainMenuManager::startGame(const std::string& BGName) {
     engine::Engine* e = engine();
     // A name that is no scene of the list would stop the program at the load: stay in the menu.
     if (!e || !e->project().sceneIndex(BGName)) return;
@@ -253,7 +253,7 @@ void MainMenuManager::StartGame(const std::string& BGName) {
     loadGame(BGName);
 }
 
-void MainMenuManager::StartDaily(const std::string& BGName) {
+void MainMenuManager::startDaily(const std::string& BGName) {
     engine::Engine* e = engine();
     if (!e || !e->project().sceneIndex(BGName)) return;
     DailyCourse::begin(*e, DailyCourse::dayToPlay(*e));
@@ -279,60 +279,60 @@ void MainMenuManager::openLink(const std::string& link) {
         if (engine::Application* application = e->service<engine::Application>()) application->openLink(link);
 }
 
-void MainMenuManager::QuitGame() {
+void MainMenuManager::quitGame() {
     if (engine::Engine* e = engine()) e->quit();
 }
 
-void MainMenuManager::AskClearProgress() {
+void MainMenuManager::askClearProgress() {
     AudioManager::playClickOf(runStateOf(*this));
-    setShown(ClearDialog, true);
+    setShown(clearDialog, true);
 }
 
-void MainMenuManager::AskQuit() {
+void MainMenuManager::askQuit() {
     AudioManager::playClickOf(runStateOf(*this));
-    setShown(QuitDialog, true);
+    setShown(quitDialog, true);
 }
 
-void MainMenuManager::CloseDialogs() {
+void MainMenuManager::closeDialogs() {
     AudioManager::playClickOf(runStateOf(*this));
-    for (const auto* dialog : {&NoGemDialog, &purchaseDialog, &ClearDialog, &QuitDialog}) setShown(*dialog, false);
+    for (const auto* dialog : {&noGemDialog, &purchaseDialog, &clearDialog, &quitDialog}) setShown(*dialog, false);
 }
 
 bool MainMenuManager::dialogOpen() const {
-    for (const auto* dialog : {&NoGemDialog, &purchaseDialog, &ClearDialog, &QuitDialog, &AdLoadingMenu, &AdFailedMenu})
+    for (const auto* dialog : {&noGemDialog, &purchaseDialog, &clearDialog, &quitDialog, &adLoadingMenu, &adFailedMenu})
         if (isShown(*dialog)) return true;
     return false;
 }
 
-void MainMenuManager::ClearProgress() {
-    setShown(ClearDialog, false);
-    if (GameManager* game = runStateOf(*this).main<GameManager>().get()) game->ClearProgress();
-    for (std::vector<PurchaseButton>* list : {&playerButtons, &BGButtons})
+void MainMenuManager::clearProgress() {
+    setShown(clearDialog, false);
+    if (GameManager* game = runStateOf(*this).main<GameManager>().get()) game->clearProgress();
+    for (std::vector<PurchaseButton>* list : {&playerButtons, &bgButtons})
         for (std::size_t i = 0; i < list->size(); ++i) storePurchase((*list)[i], i == 0);
     keepSelectedSkinOwned();
     updatePlayerButtons();
     updateBGButtons();
-    UpdateTexts();
+    updateTexts();
 }
 
 void MainMenuManager::keepSelectedSkinOwned() {
     GameManager* game = runStateOf(*this).main<GameManager>().get();
     if (!game || playerButtons.empty()) return;
-    const std::string selected = game->GetSelectedSkinName();
+    const std::string selected = game->selectedSkinName();
     for (const PurchaseButton& item : playerButtons)
         if (item.name == selected && item.purchased) return;
     // A ball the player does not own (progress cleared, a store from elsewhere): the free one.
-    game->SelectSkin(playerButtons.front().name);
+    game->selectSkin(playerButtons.front().name);
 }
 
 void MainMenuManager::handleBackKey() {
     engine::Engine* e = engine();
     const engine::Input* input = e ? e->service<engine::Input>() : nullptr;
     if (!input || !input->actionPressed(engine::InputAction::Back)) return;
-    if (isShown(AdLoadingMenu) || isShown(AdFailedMenu)) {
-        CancelRewardAd();
+    if (isShown(adLoadingMenu) || isShown(adFailedMenu)) {
+        cancelRewardAd();
     } else if (dialogOpen()) {
-        CloseDialogs();
+        closeDialogs();
     } else {
         screens_.back(*this);
     }

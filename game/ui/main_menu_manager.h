@@ -33,7 +33,7 @@ struct PurchaseButton {
     // The authored value is the default for a flag never stored: an item authored as purchased is free.
     bool purchased = false;
     // The button cloned for this item at creation.
-    engine::Ref<engine::GameObject> UI;
+    engine::Ref<engine::GameObject> ui;
 
     static constexpr auto fields() {
         using engine::field;
@@ -46,23 +46,23 @@ class MainMenuManager : public engine::Behaviour, public RewardedAdWatcher {
 public:
     // A shop list longer than this is a content fault: every entry is a button laid out each
     // frame, and no player scrolls through more.
-    static constexpr std::size_t MAX_SHOP_ITEMS = 1000;
+    static constexpr std::size_t kMaxShopItems = 1000;
     // Gems granted for a watched rewarded ad.
-    static constexpr int REWARD = 30;
+    static constexpr int kReward = 30;
     // Frames the loading screen is drawn before the game scene's load starts.
     static constexpr int kLoadingFramesShown = 4;
 
     // Width per skin button in the skin list; the background one is declared but unused.
     float playerButtonInterval = 170.0f;
-    float BGButtonInterval = 180.0f;
+    float bgButtonInterval = 180.0f;
     // Minutes between two rewarded-ad offers.
-    int AdIntervalInMinutes = 30;
-    engine::Ref<UIAnimator> RewardAdBtnAnim;
+    int adIntervalInMinutes = 30;
+    engine::Ref<UIAnimator> rewardAdBtnAnim;
     // The shop lists, in shop order; the first item of each is what clearing leaves owned.
     std::vector<PurchaseButton> playerButtons;
-    std::vector<PurchaseButton> BGButtons;
+    std::vector<PurchaseButton> bgButtons;
     // Dialogs laid over the screens.
-    engine::Ref<engine::GameObject> NoGemDialog;
+    engine::Ref<engine::GameObject> noGemDialog;
     engine::Ref<engine::GameObject> purchaseDialog;
     engine::Ref<engine::Button> purchaseBtn;
     engine::Ref<engine::UiText> purchasePrice;
@@ -70,48 +70,48 @@ public:
     engine::Ref<engine::UiText> purchaseTitle;
     engine::Ref<engine::UiImage> purchasePicture;
     // Clearing the progress and quitting each ask first.
-    engine::Ref<engine::GameObject> ClearDialog;
-    engine::Ref<engine::GameObject> QuitDialog;
+    engine::Ref<engine::GameObject> clearDialog;
+    engine::Ref<engine::GameObject> quitDialog;
     // The six screens.
-    engine::Ref<engine::GameObject> MenuHome;
-    engine::Ref<engine::GameObject> MenuSkin;
-    engine::Ref<engine::GameObject> MenuBG;
-    engine::Ref<engine::GameObject> MenuSettings;
-    engine::Ref<engine::GameObject> MenuInfo;
-    engine::Ref<engine::GameObject> MenuLoading;
+    engine::Ref<engine::GameObject> menuHome;
+    engine::Ref<engine::GameObject> menuSkin;
+    engine::Ref<engine::GameObject> menuBg;
+    engine::Ref<engine::GameObject> menuSettings;
+    engine::Ref<engine::GameObject> menuInfo;
+    engine::Ref<engine::GameObject> menuLoading;
     // Overlays of the rewarded-ad flow.
-    engine::Ref<engine::GameObject> AdLoadingMenu;
-    engine::Ref<engine::GameObject> AdFailedMenu;
-    engine::Ref<AnimatedNumber> BestScoreText;
-    engine::Ref<AnimatedNumber> EarnedGemsText;
+    engine::Ref<engine::GameObject> adLoadingMenu;
+    engine::Ref<engine::GameObject> adFailedMenu;
+    engine::Ref<AnimatedNumber> bestScoreText;
+    engine::Ref<AnimatedNumber> earnedGemsText;
     // Under the Daily entry: the best of the day's course so far.
-    engine::Ref<engine::UiText> DailyBestText;
+    engine::Ref<engine::UiText> dailyBestText;
     // Button templates and the lists they are cloned into.
-    engine::Ref<engine::GameObject> PlayerButtonPrefab;
-    engine::Ref<engine::GameObject> BGButtonPrefab;
+    engine::Ref<engine::GameObject> playerButtonPrefab;
+    engine::Ref<engine::GameObject> bgButtonPrefab;
     engine::Ref<engine::RectTransform> playerBtnContent;
-    engine::Ref<engine::RectTransform> BGBtnContent;
+    engine::Ref<engine::RectTransform> bgBtnContent;
 
     static constexpr auto fields() {
         using engine::field;
         using M = MainMenuManager;
         return std::tuple{field("playerButtonInterval", &M::playerButtonInterval),
-                          field("BGButtonInterval", &M::BGButtonInterval),
-                          field("AdIntervalInMinutes", &M::AdIntervalInMinutes),
-                          field("RewardAdBtnAnim", &M::RewardAdBtnAnim), field("playerButtons", &M::playerButtons).entries(0, MAX_SHOP_ITEMS),
-                          field("BGButtons", &M::BGButtons).entries(0, MAX_SHOP_ITEMS), field("NoGemDialog", &M::NoGemDialog),
+                          field("BGButtonInterval", &M::bgButtonInterval),
+                          field("AdIntervalInMinutes", &M::adIntervalInMinutes),
+                          field("RewardAdBtnAnim", &M::rewardAdBtnAnim), field("playerButtons", &M::playerButtons).entries(0, kMaxShopItems),
+                          field("BGButtons", &M::bgButtons).entries(0, kMaxShopItems), field("NoGemDialog", &M::noGemDialog),
                           field("purchaseDialog", &M::purchaseDialog), field("purchaseBtn", &M::purchaseBtn),
                           field("purchasePrice", &M::purchasePrice), field("purchaseTitle", &M::purchaseTitle),
-                          field("purchasePicture", &M::purchasePicture), field("ClearDialog", &M::ClearDialog),
-                          field("QuitDialog", &M::QuitDialog), field("MenuHome", &M::MenuHome),
-                          field("MenuSkin", &M::MenuSkin), field("MenuBG", &M::MenuBG),
-                          field("MenuSettings", &M::MenuSettings), field("MenuInfo", &M::MenuInfo),
-                          field("MenuLoading", &M::MenuLoading), field("AdLoadingMenu", &M::AdLoadingMenu),
-                          field("AdFailedMenu", &M::AdFailedMenu), field("BestScoreText", &M::BestScoreText),
-                          field("EarnedGemsText", &M::EarnedGemsText), field("DailyBestText", &M::DailyBestText),
-                          field("PlayerButtonPrefab", &M::PlayerButtonPrefab),
-                          field("BGButtonPrefab", &M::BGButtonPrefab),
-                          field("playerBtnContent", &M::playerBtnContent), field("BGBtnContent", &M::BGBtnContent)};
+                          field("purchasePicture", &M::purchasePicture), field("ClearDialog", &M::clearDialog),
+                          field("QuitDialog", &M::quitDialog), field("MenuHome", &M::menuHome),
+                          field("MenuSkin", &M::menuSkin), field("MenuBG", &M::menuBg),
+                          field("MenuSettings", &M::menuSettings), field("MenuInfo", &M::menuInfo),
+                          field("MenuLoading", &M::menuLoading), field("AdLoadingMenu", &M::adLoadingMenu),
+                          field("AdFailedMenu", &M::adFailedMenu), field("BestScoreText", &M::bestScoreText),
+                          field("EarnedGemsText", &M::earnedGemsText), field("DailyBestText", &M::dailyBestText),
+                          field("PlayerButtonPrefab", &M::playerButtonPrefab),
+                          field("BGButtonPrefab", &M::bgButtonPrefab),
+                          field("playerBtnContent", &M::playerBtnContent), field("BGBtnContent", &M::bgBtnContent)};
     }
 
     // Bound to the screens' buttons: the screen of that number, with the click; -1 (the start) the
@@ -119,20 +119,20 @@ public:
     void changeMenu(int menu);
     // The same for the game's own code.
     void showScreen(MainMenuScreen screen) { changeMenu(static_cast<int>(screen)); }
-    void OpenLeaderboard();
+    void openLeaderboard();
     void openLink(const std::string& link);
-    void QuitGame();
-    void ClearProgress();
-    // The confirmation dialogs in front of ClearProgress and QuitGame.
-    void AskClearProgress();
-    void AskQuit();
+    void quitGame();
+    void clearProgress();
+    // The confirmation dialogs in front of clearProgress and quitGame.
+    void askClearProgress();
+    void askQuit();
     // Closes whichever dialog is open (the dialogs' cancel buttons).
-    void CloseDialogs();
+    void closeDialogs();
 
     // The counters count to the stored best score and balance.
-    void UpdateTexts();
+    void updateTexts();
     // Adds to the balance (negative: spends), stores it and recounts.
-    void AddGem(int num);
+    void addGem(int num);
     void updatePlayerButtons();
     void updateBGButtons();
 
@@ -145,20 +145,20 @@ public:
     void onBGTryPurchase(PurchaseButton& btn);
     void onBGPurchase(PurchaseButton& btn);
     // Opens the confirm dialog for `price`; its confirm button then runs `call` and nothing else.
-    void ShowPurchaseDialog(int price, std::function<void()> call);
+    void showPurchaseDialog(int price, std::function<void()> call);
     // Shows the loading screen and loads the game scene of that name in place of the menu.
-    void StartGame(const std::string& BGName);
+    void startGame(const std::string& BGName);
     // The day's course in that background, as --daily starts it (--date stands in for today).
-    void StartDaily(const std::string& BGName);
+    void startDaily(const std::string& BGName);
 
     // The rewarded-ad flow: the offer's schedule, its buttons and the ad's events.
-    void ScheduleAd();
+    void scheduleAd();
     engine::Routine requestAdAfter(float seconds);
-    void ShowRewardAd();
-    void CancelRewardAd();
-    void OnRewardEarn() override;
-    void OnAdClose() override;
-    void OnAdFail() override;
+    void showRewardAd();
+    void cancelRewardAd();
+    void onRewardEarn() override;
+    void onAdClose() override;
+    void onAdFail() override;
 
     // The screen shown now.
     MainMenuScreen currentMenu() const { return screens_.current(); }

@@ -36,7 +36,7 @@ void storeCurrentMinute(engine::PreferenceStore* store) {
 
 }  // namespace
 
-void MainMenuManager::ScheduleAd() {
+void MainMenuManager::scheduleAd() {
     engine::PreferenceStore* store = storeOf(*this);
     const std::int64_t now = engine::Clock::application().minutesSinceEpoch();
     // A minute in the future (a clock set back, an edited store) would hold the offer back for
@@ -47,60 +47,60 @@ void MainMenuManager::ScheduleAd() {
     std::int64_t last = stored ? static_cast<std::int64_t>(*stored) : now;
     if (!stored) storeCurrentMinute(store);
     // In doubles: a stored count near the 64-bit limit must not overflow.
-    const double minutes = static_cast<double>(last) + AdIntervalInMinutes - static_cast<double>(now);
+    const double minutes = static_cast<double>(last) + adIntervalInMinutes - static_cast<double>(now);
     startRoutine(requestAdAfter(static_cast<float>(std::max(minutes * 60.0, 0.3))));
 }
 
 engine::Routine MainMenuManager::requestAdAfter(float seconds) {
     co_await engine::gameSeconds(seconds);
-    if (UIAnimator* offer = RewardAdBtnAnim.get()) offer->Play(true);
+    if (UIAnimator* offer = rewardAdBtnAnim.get()) offer->play(true);
 }
 
-void MainMenuManager::ShowRewardAd() {
+void MainMenuManager::showRewardAd() {
     AudioManager::playClickOf(runStateOf(*this));
-    setShown(AdLoadingMenu, true);
-    setShown(AdFailedMenu, false);
+    setShown(adLoadingMenu, true);
+    setShown(adFailedMenu, false);
     if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get())
-        ads->RequestRewarded(*this, *this);
+        ads->requestRewarded(*this, *this);
     else
-        OnAdFail();  // no ad placement in this scene: the request cannot even start
+        onAdFail();  // no ad placement in this scene: the request cannot even start
 }
 
-void MainMenuManager::CancelRewardAd() {
+void MainMenuManager::cancelRewardAd() {
     AudioManager::playClickOf(runStateOf(*this));
     if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get()) ads->showRewardedOnLoad = false;
-    setShown(AdLoadingMenu, false);
-    setShown(AdFailedMenu, false);
+    setShown(adLoadingMenu, false);
+    setShown(adFailedMenu, false);
 }
 
-void MainMenuManager::OnRewardEarn() {
-    AddGem(REWARD);
-    if (UIAnimator* offer = RewardAdBtnAnim.get()) offer->SetPos(0.0f);
+void MainMenuManager::onRewardEarn() {
+    addGem(kReward);
+    if (UIAnimator* offer = rewardAdBtnAnim.get()) offer->setPos(0.0f);
     storeCurrentMinute(storeOf(*this));
 }
 
-void MainMenuManager::OnAdClose() {
-    setShown(AdLoadingMenu, false);
-    setShown(AdFailedMenu, false);
+void MainMenuManager::onAdClose() {
+    setShown(adLoadingMenu, false);
+    setShown(adFailedMenu, false);
 }
 
-void MainMenuManager::OnAdFail() {
-    setShown(AdLoadingMenu, false);
-    setShown(AdFailedMenu, true);
+void MainMenuManager::onAdFail() {
+    setShown(adLoadingMenu, false);
+    setShown(adFailedMenu, true);
 }
 
-void MainMenuManager::OpenLeaderboard() { SocialManager::ShowLeaderBoard(*engine()); }
+void MainMenuManager::openLeaderboard() { SocialManager::showLeaderboard(*engine()); }
 
 void MainMenuManager::showMenuBanner() {
-    if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get()) ads->banner.Show();
+    if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get()) ads->banner.show();
 }
 
 void MainMenuManager::hideMenuBanner() {
-    if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get()) ads->banner.Hide();
+    if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get()) ads->banner.hide();
 }
 
 void MainMenuManager::destroyMenuBanner() {
-    if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get()) ads->banner.Destroy();
+    if (MenuAdManager* ads = runStateOf(*this).main<MenuAdManager>().get()) ads->banner.destroy();
 }
 
 }  // namespace game

@@ -33,35 +33,35 @@ void registerInterfaceComponents() {
     ComponentRegistry::add<ReplayControls>("ReplayControls");
 
     // What the panels' buttons, sliders, toggles and drop-downs may call.
-    UiActions::add("GameMenuManager.Pause", &GameMenuManager::Pause);
-    UiActions::add("GameMenuManager.Resume", &GameMenuManager::Resume);
-    UiActions::add("GameMenuManager.Retry", &GameMenuManager::Retry);
+    UiActions::add("GameMenuManager.Pause", &GameMenuManager::pause);
+    UiActions::add("GameMenuManager.Resume", &GameMenuManager::resume);
+    UiActions::add("GameMenuManager.Retry", &GameMenuManager::retry);
     UiActions::add("GameMenuManager.settingsEnter", &GameMenuManager::settingsEnter);
     UiActions::add("GameMenuManager.settingsExit", &GameMenuManager::settingsExit);
     UiActions::add("GameMenuManager.toMainMenu", &GameMenuManager::toMainMenu);
-    UiActions::add("GameMenuManager.Watch", &GameMenuManager::Watch);
+    UiActions::add("GameMenuManager.Watch", &GameMenuManager::watch);
     UiActions::add("MainMenuManager.changeMenu", &MainMenuManager::changeMenu);
-    UiActions::add("MainMenuManager.StartGame", &MainMenuManager::StartGame);
-    UiActions::add("MainMenuManager.StartDaily", &MainMenuManager::StartDaily);
-    UiActions::add("MainMenuManager.OpenLeaderboard", &MainMenuManager::OpenLeaderboard);
+    UiActions::add("MainMenuManager.StartGame", &MainMenuManager::startGame);
+    UiActions::add("MainMenuManager.StartDaily", &MainMenuManager::startDaily);
+    UiActions::add("MainMenuManager.OpenLeaderboard", &MainMenuManager::openLeaderboard);
     UiActions::add("MainMenuManager.openLink", &MainMenuManager::openLink);
-    UiActions::add("MainMenuManager.QuitGame", &MainMenuManager::QuitGame);
-    UiActions::add("MainMenuManager.ClearProgress", &MainMenuManager::ClearProgress);
-    UiActions::add("MainMenuManager.AskClearProgress", &MainMenuManager::AskClearProgress);
-    UiActions::add("MainMenuManager.AskQuit", &MainMenuManager::AskQuit);
-    UiActions::add("MainMenuManager.CloseDialogs", &MainMenuManager::CloseDialogs);
-    UiActions::add("MainMenuManager.ShowRewardAd", &MainMenuManager::ShowRewardAd);
-    UiActions::add("MainMenuManager.CancelRewardAd", &MainMenuManager::CancelRewardAd);
-    UiActions::add("SettingsManager.ChangeSFXVolume", &SettingsManager::ChangeSFXVolume);
-    UiActions::add("SettingsManager.ChangeMusicVolume", &SettingsManager::ChangeMusicVolume);
-    UiActions::add("SettingsManager.ControlTypeShiftLeft", &SettingsManager::ControlTypeShiftLeft);
-    UiActions::add("SettingsManager.ControlTypeShiftRight", &SettingsManager::ControlTypeShiftRight);
+    UiActions::add("MainMenuManager.QuitGame", &MainMenuManager::quitGame);
+    UiActions::add("MainMenuManager.ClearProgress", &MainMenuManager::clearProgress);
+    UiActions::add("MainMenuManager.AskClearProgress", &MainMenuManager::askClearProgress);
+    UiActions::add("MainMenuManager.AskQuit", &MainMenuManager::askQuit);
+    UiActions::add("MainMenuManager.CloseDialogs", &MainMenuManager::closeDialogs);
+    UiActions::add("MainMenuManager.ShowRewardAd", &MainMenuManager::showRewardAd);
+    UiActions::add("MainMenuManager.CancelRewardAd", &MainMenuManager::cancelRewardAd);
+    UiActions::add("SettingsManager.ChangeSFXVolume", &SettingsManager::changeSfxVolume);
+    UiActions::add("SettingsManager.ChangeMusicVolume", &SettingsManager::changeMusicVolume);
+    UiActions::add("SettingsManager.ControlTypeShiftLeft", &SettingsManager::controlTypeShiftLeft);
+    UiActions::add("SettingsManager.ControlTypeShiftRight", &SettingsManager::controlTypeShiftRight);
     UiActions::add("SettingsManager.changeFPS", &SettingsManager::changeFPS);
-    UiActions::add("SettingsManager.SetHighRes", &SettingsManager::SetHighRes);
-    UiActions::add("SettingsManager.ChangeRenderScale", &SettingsManager::ChangeRenderScale);
-    UiActions::add("SettingsManager.SetGhost", &SettingsManager::SetGhost);
-    UiActions::add("SettingsManager.ResetSettings", &SettingsManager::ResetSettings);
-    UiActions::add("UIAnimator.Play", &UIAnimator::Play);
+    UiActions::add("SettingsManager.SetHighRes", &SettingsManager::setHighRes);
+    UiActions::add("SettingsManager.ChangeRenderScale", &SettingsManager::changeRenderScale);
+    UiActions::add("SettingsManager.SetGhost", &SettingsManager::setGhost);
+    UiActions::add("SettingsManager.ResetSettings", &SettingsManager::resetSettings);
+    UiActions::add("UIAnimator.Play", &UIAnimator::play);
 }
 
 }  // namespace game

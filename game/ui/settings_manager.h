@@ -24,13 +24,13 @@ namespace game {
 struct ControllerSettings {
     std::shared_ptr<engine::Texture> icon;
     engine::Ref<PlayerController> controller;
-    engine::Ref<engine::GameObject> SettingsMenu;
+    engine::Ref<engine::GameObject> settingsMenu;
     engine::Ref<engine::GameObject> gameUI;
 
     static constexpr auto fields() {
         using engine::field;
         return std::tuple{field("icon", &ControllerSettings::icon), field("controller", &ControllerSettings::controller),
-                          field("SettingsMenu", &ControllerSettings::SettingsMenu),
+                          field("SettingsMenu", &ControllerSettings::settingsMenu),
                           field("gameUI", &ControllerSettings::gameUI)};
     }
 };
@@ -43,34 +43,34 @@ struct FramePacing {
 
 class SettingsManager : public engine::Behaviour {
 public:
-    static constexpr int FPSTYPE_60 = 0;
-    static constexpr int FPSTYPE_30 = 1;
-    static constexpr int FPSTYPE_40 = 2;
-    static constexpr int FPSTYPE_45 = 3;
-    static constexpr int FPSTYPE_50 = 4;
-    static constexpr int DEFAULT_CONTROLLER = 0;
-    static constexpr float DEFAULT_SFX_VOLUME = 1.0f;
-    static constexpr float DEFAULT_MUSIC_VOLUME = 0.5f;
-    static constexpr int DEFAULT_FPS = 0;
-    static constexpr std::string_view PREF_SFX_VOL = "SFXVolume";
-    static constexpr std::string_view PREF_MUSIC_VOL = "MusicVolume";
-    static constexpr std::string_view PREF_CONTROL = "ControlType";
-    static constexpr std::string_view PREF_FPS = "FPSLimitType";
-    static constexpr std::string_view PREF_HIGH_RES = "HighResOn";
-    static constexpr std::string_view SHADER_PREF_HIGH_RES = "HIGH_RES";
-    static constexpr std::string_view PREF_RENDER_SCALE = "RenderScale";
-    static constexpr float DEFAULT_RENDER_SCALE = 1.0f;
-    static constexpr float MIN_RENDER_SCALE = 0.5f;
-    static constexpr std::string_view PREF_GHOST = "GhostOn";
+    static constexpr int kFpsType60 = 0;
+    static constexpr int kFpsType30 = 1;
+    static constexpr int kFpsType40 = 2;
+    static constexpr int kFpsType45 = 3;
+    static constexpr int kFpsType50 = 4;
+    static constexpr int kDefaultController = 0;
+    static constexpr float kDefaultSfxVolume = 1.0f;
+    static constexpr float kDefaultMusicVolume = 0.5f;
+    static constexpr int kDefaultFps = 0;
+    static constexpr std::string_view kPrefSfxVol = "SFXVolume";
+    static constexpr std::string_view kPrefMusicVol = "MusicVolume";
+    static constexpr std::string_view kPrefControl = "ControlType";
+    static constexpr std::string_view kPrefFps = "FPSLimitType";
+    static constexpr std::string_view kPrefHighRes = "HighResOn";
+    static constexpr std::string_view kShaderPrefHighRes = "HIGH_RES";
+    static constexpr std::string_view kPrefRenderScale = "RenderScale";
+    static constexpr float kDefaultRenderScale = 1.0f;
+    static constexpr float kMinRenderScale = 0.5f;
+    static constexpr std::string_view kPrefGhost = "GhostOn";
 
     // The controls of the settings panel.
     engine::Ref<engine::Slider> sfxSlider;
     engine::Ref<engine::Slider> musicSlider;
     engine::Ref<engine::UiImage> controllerType;
-    engine::Ref<engine::Dropdown> FPSLimitDropDown;
-    engine::Ref<engine::Toggle> HighResToggle;
-    engine::Ref<engine::Slider> RenderScaleSlider;
-    engine::Ref<engine::Toggle> GhostToggle;
+    engine::Ref<engine::Dropdown> fpsLimitDropDown;
+    engine::Ref<engine::Toggle> highResToggle;
+    engine::Ref<engine::Slider> renderScaleSlider;
+    engine::Ref<engine::Toggle> ghostToggle;
     // The control schemes; the first is the default.
     std::vector<ControllerSettings> controllerSettings;
 
@@ -78,30 +78,30 @@ public:
         using engine::field;
         using S = SettingsManager;
         return std::tuple{field("sfxSlider", &S::sfxSlider), field("musicSlider", &S::musicSlider),
-                          field("controllerType", &S::controllerType), field("FPSLimitDropDown", &S::FPSLimitDropDown),
-                          field("HighResToggle", &S::HighResToggle), field("RenderScaleSlider", &S::RenderScaleSlider),
-                          field("GhostToggle", &S::GhostToggle), field("controllerSettings", &S::controllerSettings)};
+                          field("controllerType", &S::controllerType), field("FPSLimitDropDown", &S::fpsLimitDropDown),
+                          field("HighResToggle", &S::highResToggle), field("RenderScaleSlider", &S::renderScaleSlider),
+                          field("GhostToggle", &S::ghostToggle), field("controllerSettings", &S::controllerSettings)};
     }
 
     // Bound to the settings panel's controls.
-    void ChangeSFXVolume(float vol);
-    void ChangeMusicVolume(float vol);
-    void ControlTypeShiftLeft();
-    void ControlTypeShiftRight();
+    void changeSfxVolume(float vol);
+    void changeMusicVolume(float vol);
+    void controlTypeShiftLeft();
+    void controlTypeShiftRight();
     void changeFPS(int type);
-    void SetHighRes(bool state);
+    void setHighRes(bool state);
     // The world drawn at `scale` of the window's size (held to 0.5 to 1), the interface sharp.
-    void ChangeRenderScale(float scale);
+    void changeRenderScale(float scale);
     // The ghost of the best run shown (on by default) or not.
-    void SetGhost(bool state);
-    void ResetSettings();
+    void setGhost(bool state);
+    void resetSettings();
 
     // Reads every setting from the store and applies it.
-    void LoadSettings();
+    void loadSettings();
     // Shows the current values on the panel's controls.
-    void InitUI();
+    void initUi();
     // Activates scheme `type` (0 when out of range) and only its panels.
-    void ChangeControlType(int type);
+    void changeControlType(int type);
 
     // The pacing of a frame-rate type; nothing for an unknown type.
     static std::optional<FramePacing> framePacingOf(int type);

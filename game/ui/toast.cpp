@@ -11,11 +11,11 @@ namespace game {
 void Toast::show(engine::Engine& engine, std::string text) {
     Toast* toast = RunState::of(engine).main<Toast>().get();
     if (!toast) {
-        engine::GameObject& made = engine.instantiate(engine.templates().get(TEMPLATE));
+        engine::GameObject& made = engine.instantiate(engine.templates().get(kTemplate));
         made.keepAcrossScenes();
         toast = made.getComponent<Toast>();
     }
-    if (toast) toast->Show(std::move(text));
+    if (toast) toast->showNow(std::move(text));
 }
 
 void Toast::onCreate() {
@@ -27,7 +27,7 @@ void Toast::onCreate() {
     if (engine::UiText* text = label.get()) labelAlpha_ = text->color.a;
 }
 
-void Toast::Show(std::string text) {
+void Toast::showNow(std::string text) {
     if (engine::UiText* l = label.get()) l->setText(std::move(text));
     if (engine::UiImage* card = panel.get()) card->gameObject().setActive(true);
     shownFor_ = 0.0f;

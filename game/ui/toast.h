@@ -18,7 +18,7 @@ namespace game {
 
 class Toast : public engine::Behaviour {
 public:
-    static constexpr const char* TEMPLATE = "UI/Toast";
+    static constexpr const char* kTemplate = "UI/Toast";
 
     // The live toast.
 
@@ -37,7 +37,7 @@ public:
     // Shows `text` on the live toast, making it first when there is none.
     static void show(engine::Engine& engine, std::string text);
     // Shows `text` now, replacing what is shown.
-    void Show(std::string text);
+    void showNow(std::string text);
     // Seconds the message has been shown; negative while nothing is.
     float shownFor() const { return shownFor_; }
 

@@ -30,13 +30,13 @@ public:
     // Played from the start when this one ends.
     engine::Ref<UIAnimator> next;
     // The animated properties with their poses 0 and 1 (positions use x and y).
-    bool AnimatePosition = false;
+    bool animatePosition = false;
     glm::vec3 startPosition{0.0f};
     glm::vec3 endPosition{0.0f};
-    bool AnimateRotation = false;
+    bool animateRotation = false;
     glm::vec3 startRotation{0.0f};
     glm::vec3 endRotation{0.0f};
-    bool AnimateScale = false;
+    bool animateScale = false;
     glm::vec3 startScale{1.0f};
     glm::vec3 endScale{1.0f};
     engine::Ref<engine::UiText> text;
@@ -58,10 +58,10 @@ public:
                           field("resetOnDisable", &U::resetOnDisable), field("disableOnEnd", &U::disableOnEnd),
                           field("smooth", &U::smooth), field("preStartTime", &U::preStartTime),
                           field("duration", &U::duration), field("startDelay", &U::startDelay),
-                          field("next", &U::next), field("AnimatePosition", &U::AnimatePosition),
+                          field("next", &U::next), field("AnimatePosition", &U::animatePosition),
                           field("startPosition", &U::startPosition), field("endPosition", &U::endPosition),
-                          field("AnimateRotation", &U::AnimateRotation), field("startRotation", &U::startRotation),
-                          field("endRotation", &U::endRotation), field("AnimateScale", &U::AnimateScale),
+                          field("AnimateRotation", &U::animateRotation), field("startRotation", &U::startRotation),
+                          field("endRotation", &U::endRotation), field("AnimateScale", &U::animateScale),
                           field("startScale", &U::startScale), field("endScale", &U::endScale),
                           field("text", &U::text), field("startTextColor", &U::startTextColor),
                           field("endTextColor", &U::endTextColor), field("image", &U::image),
@@ -69,11 +69,11 @@ public:
     }
 
     // Plays from pose preStartTime after the start delay (fromStart), or on from the kept progress.
-    void Play(bool fromStart);
+    void play(bool fromStart);
     // Stops the play; the element keeps its pose.
-    void Stop();
+    void stop();
     // Shows pose `pos` (0 start, 1 end) at once.
-    void SetPos(float pos);
+    void setPos(float pos);
     // True while a play runs.
     bool isPlaying() const { return playSerial_ != 0; }
 
@@ -83,7 +83,7 @@ public:
     void onDisable() override;
 
 private:
-    engine::Routine PlayC(bool fromStart, int serial);
+    engine::Routine playRoutine(bool fromStart, int serial);
     int lastSerial_ = 0;
     int playSerial_ = 0;  // the play that runs now; 0: none
 };

@@ -137,18 +137,18 @@ TEST(FloatingOriginInGame, NoShiftWhileTheBallFallsAndTheScoreSurvivesShifts) {
 
     ball.setPosition({0, 1, 19.5f});
     world.steps(1);
-    const float before = gm.Score;
+    const float before = gm.score;
     ball.setPosition({0, 1, 20.5f});
     world.steps(1);
     ASSERT_FLOAT_EQ(game::RunState::of(*world.engine).offsetSum.z, 20.0f);
-    EXPECT_GE(gm.Score, before);
-    EXPECT_NEAR(gm.Score, (ball.position().z + 20.0f) * 0.5f, 0.1f);
-    const float best = gm.Score;
+    EXPECT_GE(gm.score, before);
+    EXPECT_NEAR(gm.score, (ball.position().z + 20.0f) * 0.5f, 0.1f);
+    const float best = gm.score;
     ball.setPosition({0, 1, -5});  // going back never lowers the score
     world.steps(1);
-    EXPECT_EQ(gm.Score, best);
+    EXPECT_EQ(gm.score, best);
 
-    ball.setPosition({30, manager.DieHeight - 1.0f, 30});
+    ball.setPosition({30, manager.dieHeight - 1.0f, 30});
     world.steps(1);
     EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).offsetSum.z, 20.0f);
     EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).offsetSum.x, 0.0f);

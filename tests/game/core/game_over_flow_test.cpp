@@ -40,7 +40,7 @@ protected:
         for (int i = 0; i < count; ++i) world.engine->runFrame(0.125);
     }
     void fall() {
-        game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0, game::RunState::of(*world.engine).main<game::SceneManager>()->DieHeight - 1.0f, 8});
+        game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0, game::RunState::of(*world.engine).main<game::SceneManager>()->dieHeight - 1.0f, 8});
         world.steps(1);
     }
     engine::UiText& timerText() { return *game::RunState::of(*world.engine).main<game::GameMenuManager>()->pauseTimerText; }
@@ -52,24 +52,24 @@ protected:
 
 TEST_F(GameOverFlow, GameOverBanksTheGemsOnceAndRetryStartsAFreshRun) {
     GameManager& gm = *game::RunState::of(*world.engine).main<game::GameManager>();
-    gm.Gems = 3;
+    gm.gems = 3;
     fall();
     EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::GameOver);
     EXPECT_TRUE(shown("Interface/Canvas/GameOverMenu")) << "opens in the same step without an ad";
-    EXPECT_EQ(gm.EarnedGems, 3);
+    EXPECT_EQ(gm.earnedGems, 3);
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 3);
     EXPECT_EQ(report->figures["runs"], 1);
     frames(8);  // a second of falling behind the panel
     EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::GameOver);
 
     press("Interface/Canvas/GameOverMenu/Card/RetryButton");
-    EXPECT_EQ(gm.Score, 0.0f);
+    EXPECT_EQ(gm.score, 0.0f);
     frames(2);  // the scene comes again at the end of the first frame, and starts in the second
     EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::Game);
     EXPECT_EQ(world.engine->time().timeScale(), 1.0f);
     EXPECT_FALSE(shown("Interface/Canvas/GameOverMenu"));
     EXPECT_TRUE(shown("Interface/Canvas/HUD"));
-    EXPECT_EQ(gm.EarnedGems, 3);  // not banked a second time
+    EXPECT_EQ(gm.earnedGems, 3);  // not banked a second time
     EXPECT_EQ(report->figures["runs"], 1);
 
     fall();  // the second run ends too, and counts
@@ -80,13 +80,13 @@ TEST_F(GameOverFlow, RetryFromThePausePanelBanksTheRunSoFar) {
     GameManager& gm = *game::RunState::of(*world.engine).main<game::GameManager>();
     press("Interface/Canvas/HUD/PauseButton");
     EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::Paused);
-    gm.Gems = 2;
+    gm.gems = 2;
     press("Interface/Canvas/PauseMenu/Card/RetryButton");
     frames(2);
     EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::Game);
     EXPECT_EQ(world.engine->time().timeScale(), 1.0f);
-    EXPECT_EQ(gm.EarnedGems, 2);
-    EXPECT_EQ(gm.Gems, 0);
+    EXPECT_EQ(gm.earnedGems, 2);
+    EXPECT_EQ(gm.gems, 0);
 }
 
 TEST_F(GameOverFlow, ShortPauseHidesTheCountDownAndALongOneCountsThreeTwoOne) {

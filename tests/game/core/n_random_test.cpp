@@ -27,8 +27,8 @@ using RandomSource = SystemClockAfter;
 TEST_F(RandomSource, EqualBoundsOfBiasedDrawsReturnThemWithoutReseeding) {
     fixMillisecond(321);
     const std::int32_t before = nRandom::seed;
-    EXPECT_EQ(nRandom::get_biased(3, 3, 0.4f), 3);
-    EXPECT_EQ(nRandom::get_biased(3.5f, 3.5f, 0.8f), 3.5f);
+    EXPECT_EQ(nRandom::biased(3, 3, 0.4f), 3);
+    EXPECT_EQ(nRandom::biased(3.5f, 3.5f, 0.8f), 3.5f);
     EXPECT_EQ(nRandom::seed, before);
     nRandom::get(0, 10);  // an ordinary draw does re-seed
     EXPECT_EQ(nRandom::seed, static_cast<std::int32_t>(static_cast<std::uint32_t>(before) + 321u));
@@ -46,7 +46,7 @@ TEST_F(RandomSource, BiasedIntegerNeverReachesMax) {
     for (float bias : {0.1f, 0.3f, 0.49f, 0.5f, 0.7f, 0.9f}) {
         std::set<int> seen;
         for (int i = 0; i < 3000; ++i) {
-            const int v = nRandom::get_biased(0, 9, bias);
+            const int v = nRandom::biased(0, 9, bias);
             ASSERT_GE(v, 0) << "bias " << bias;
             ASSERT_LE(v, 8) << "bias " << bias;
             seen.insert(v);
@@ -66,7 +66,7 @@ TEST_F(RandomSource, BiasSkewsTheMeanAsDocumented) {
         double sum = 0.0;
         const int n = 6000;
         for (int i = 0; i < n; ++i) {
-            const float v = nRandom::get_biased(10.0f, 20.0f, c.bias);
+            const float v = nRandom::biased(10.0f, 20.0f, c.bias);
             ASSERT_GE(v, 10.0f);
             ASSERT_LE(v, 20.0f);
             sum += (v - 10.0f) / 10.0f;
@@ -82,7 +82,7 @@ TEST_F(RandomSource, BiasedFloatFollowsItsFormulaOnEitherSideOfOneHalf) {
         engine::Random mirror(static_cast<std::uint32_t>(next));
         const float u = mirror.range(0.0f, 1.0f);
         const float f = bias >= 0.5f ? std::sqrt(u) : 1.0f - std::pow(1.0f - u, bias);
-        EXPECT_FLOAT_EQ(nRandom::get_biased(2.0f, 6.0f, bias), 2.0f + 4.0f * f) << "bias " << bias;
+        EXPECT_FLOAT_EQ(nRandom::biased(2.0f, 6.0f, bias), 2.0f + 4.0f * f) << "bias " << bias;
     }
 }
 

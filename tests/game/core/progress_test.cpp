@@ -34,23 +34,23 @@ TEST(Progress, BanksGemsAndKeepsTheLargerBestScores) {
     ProgressWorld w;
     EXPECT_EQ(w.progress().bankGems(0, 7), 7);
     EXPECT_EQ(w.progress().bankGems(7, -10), 0);  // never below 0
-    EXPECT_EQ(w.world.store->getInt(Progress::EARNED_GEMS_KEY, -1), 0);
-    w.world.store->setInt(Progress::EARNED_GEMS_KEY, 20);  // banked by another instance meanwhile
+    EXPECT_EQ(w.world.store->getInt(Progress::kEarnedGemsKey, -1), 0);
+    w.world.store->setInt(Progress::kEarnedGemsKey, 20);  // banked by another instance meanwhile
     EXPECT_EQ(w.progress().bankGems(0, 5), 25);
 
     EXPECT_FLOAT_EQ(w.progress().recordBest(0.0f, 12.5f), 12.5f);
     EXPECT_FLOAT_EQ(w.progress().recordBest(12.5f, 3.0f), 12.5f);
-    w.world.store->setFloat(Progress::BEST_SCORE_KEY, 40.0f);  // another instance's better best
+    w.world.store->setFloat(Progress::kBestScoreKey, 40.0f);  // another instance's better best
     EXPECT_FLOAT_EQ(w.progress().recordBest(12.5f, 20.0f), 40.0f);
-    EXPECT_FLOAT_EQ(w.world.store->getFloat(Progress::BEST_SCORE_KEY, -1.0f), 40.0f);
+    EXPECT_FLOAT_EQ(w.world.store->getFloat(Progress::kBestScoreKey, -1.0f), 40.0f);
     EXPECT_EQ(w.told, (std::vector<float>{12.5f, 12.5f, 40.0f}));
 
     for (float score : {30.0f, 55.0f, 10.0f}) w.progress().recordDailyBest(score);
     EXPECT_FLOAT_EQ(w.world.store->getFloat(kDailyKey, -1.0f), 55.0f);
 
     w.progress().clear();
-    EXPECT_EQ(w.world.store->getInt(Progress::EARNED_GEMS_KEY, -1), 0);
-    EXPECT_FLOAT_EQ(w.world.store->getFloat(Progress::BEST_SCORE_KEY, -1.0f), 0.0f);
+    EXPECT_EQ(w.world.store->getInt(Progress::kEarnedGemsKey, -1), 0);
+    EXPECT_FLOAT_EQ(w.world.store->getFloat(Progress::kBestScoreKey, -1.0f), 0.0f);
 }
 
 TEST(Progress, AReplayBanksNothingAndSetsNoBest) {
@@ -64,18 +64,18 @@ TEST(Progress, AReplayBanksNothingAndSetsNoBest) {
     EXPECT_FLOAT_EQ(w.progress().recordBest(4.0f, 50.0f), 4.0f);
     w.progress().recordDailyBest(50.0f);
     // The menus' thin calls change nothing either.
-    game.Score = 80.0f;
-    game.UpdateBestScore();
-    game.AddGem(6);
-    EXPECT_EQ(game.EarnedGems, 0);
-    EXPECT_FLOAT_EQ(game.BestScore, 0.0f);
-    for (const char* key : {Progress::EARNED_GEMS_KEY, Progress::BEST_SCORE_KEY, kDailyKey})
+    game.score = 80.0f;
+    game.updateBestScore();
+    game.addGem(6);
+    EXPECT_EQ(game.earnedGems, 0);
+    EXPECT_FLOAT_EQ(game.bestScore, 0.0f);
+    for (const char* key : {Progress::kEarnedGemsKey, Progress::kBestScoreKey, kDailyKey})
         EXPECT_FALSE(w.world.store->hasKey(key)) << key;
     EXPECT_TRUE(w.told.empty());
 
     game::RunState::of(*w.world.engine).replaying = false;  // the next run played banks again
-    game.AddGem(6);
-    EXPECT_EQ(w.world.store->getInt(Progress::EARNED_GEMS_KEY, -1), 6);
+    game.addGem(6);
+    EXPECT_EQ(w.world.store->getInt(Progress::kEarnedGemsKey, -1), 6);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct Instance {
         : engine(engine::Content::fromSearchPath(TUMBLEWAY_CONTENT_DIRS)),
           store(engine.setService(std::make_shared<engine::PreferenceStore>(folder))) {}
     game::PurchaseResult buy(const char* item, int price) { return Progress::of(engine).purchase(item, price); }
-    int balance() const { return Progress::storedBalance(store.get(Progress::EARNED_GEMS_KEY)); }
+    int balance() const { return Progress::storedBalance(store.get(Progress::kEarnedGemsKey)); }
     bool owns(const char* item) const { return Progress::storedOwned(store.get(item)); }
 
     engine::Engine engine;
@@ -34,10 +34,10 @@ using Purchase = FolderFixture;
 
 TEST_F(Purchase, AFailedWriteChangesNeitherOwnershipNorBalance) {
     // Whichever of the two writes fails, the other is not kept either.
-    for (const char* failingKey : {"SKIN_glass", Progress::EARNED_GEMS_KEY}) {
+    for (const char* failingKey : {"SKIN_glass", Progress::kEarnedGemsKey}) {
         SCOPED_TRACE(failingKey);
         Instance game(folder);
-        game.store.setInt(Progress::EARNED_GEMS_KEY, 150);
+        game.store.setInt(Progress::kEarnedGemsKey, 150);
         game.store.setWriteFault([failingKey](std::string_view key) { return key == failingKey; });
         const game::PurchaseResult result = game.buy("SKIN_glass", 120);
         EXPECT_EQ(result.outcome, PurchaseOutcome::NotSaved);
@@ -63,7 +63,7 @@ TEST_F(Purchase, TwoInstancesWithGemsForOneBuyOnce) {
         std::filesystem::create_directories(folder);
         Instance first(folder);
         Instance second(folder);
-        first.store.setInt(Progress::EARNED_GEMS_KEY, 150);
+        first.store.setInt(Progress::kEarnedGemsKey, 150);
         const game::PurchaseResult bought = first.buy("SKIN_glass", 120);
         const game::PurchaseResult told = second.buy(c.secondItem, 120);
         EXPECT_EQ(bought.outcome, PurchaseOutcome::Bought);
@@ -79,7 +79,7 @@ TEST_F(Purchase, TwoInstancesWithGemsForOneBuyOnce) {
 
 TEST_F(Purchase, ANegativePriceIsRefused) {
     Instance game(folder);
-    game.store.setInt(Progress::EARNED_GEMS_KEY, 10);
+    game.store.setInt(Progress::kEarnedGemsKey, 10);
     EXPECT_EQ(game.buy("SKIN_glass", -100).outcome, PurchaseOutcome::NotSaved);
     EXPECT_EQ(game.balance(), 10);
     EXPECT_FALSE(game.owns("SKIN_glass"));
@@ -87,7 +87,7 @@ TEST_F(Purchase, ANegativePriceIsRefused) {
 
 TEST_F(Purchase, ALockedStoreIsAnswered) {
     Instance game(folder);
-    game.store.setInt(Progress::EARNED_GEMS_KEY, 150);
+    game.store.setInt(Progress::kEarnedGemsKey, 150);
     engine::store::Connection other =
         engine::store::openConnection(game.store.file(), SQLITE_OPEN_READWRITE, 0);
     engine::store::execute(other.get(), "BEGIN EXCLUSIVE");

@@ -68,7 +68,7 @@ TEST_F(RunRecorderTest, ARetriedRunWatchedAgainFollowsItsTrackToTheSameEndAndBan
     const std::optional<game::BallTrack> track = game::decodeBallTrack(run->track);
     ASSERT_TRUE(track);
     ASSERT_GT(track->steps(), 50u);
-    const float score = manager().Score;
+    const float score = manager().score;
     const int gems = world.store->getInt("EarnedGems", -1);
     const float best = world.store->getFloat("BestScore", -1.0f);
     EXPECT_FLOAT_EQ(game::KeptRuns::scoreOf(*run).value_or(-1.0f), score);
@@ -95,11 +95,11 @@ TEST_F(RunRecorderTest, ARetriedRunWatchedAgainFollowsItsTrackToTheSameEndAndBan
     EXPECT_EQ(step, track->steps());
     EXPECT_FALSE(recorder->watching()) << "the watching ends with the run";
     EXPECT_EQ(scene()->gameState, game::GameState::GameOver);
-    EXPECT_FLOAT_EQ(manager().Score, score);
+    EXPECT_FLOAT_EQ(manager().score, score);
     EXPECT_FALSE(game::RunState::of(*world.engine).replaying);
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), gems) << "the replay banked gems";
     EXPECT_FLOAT_EQ(world.store->getFloat("BestScore", -1.0f), best);
-    EXPECT_EQ(manager().EarnedGems, gems);
+    EXPECT_EQ(manager().earnedGems, gems);
 }
 
 TEST_F(RunRecorderTest, RecordingARunAllocatesNothingPerFrameOrStepOnceRunning) {
@@ -125,7 +125,7 @@ TEST_F(RunRecorderTest, RecordingARunAllocatesNothingPerFrameOrStepOnceRunning) 
 
 TEST_F(RunRecorderTest, LeavingAWatchedRunShowsItsGameOverPanelAndTheNextRunIsLiveAgain) {
     ASSERT_TRUE(playToTheFall());
-    const float score = manager().Score;
+    const float score = manager().score;
     ASSERT_TRUE(recorder->watchLastRun());
     for (int i = 0; i < 60; ++i) frame();
     ASSERT_TRUE(recorder->watching());
@@ -140,8 +140,8 @@ TEST_F(RunRecorderTest, LeavingAWatchedRunShowsItsGameOverPanelAndTheNextRunIsLi
     menus->leaveReplay();
     EXPECT_FALSE(recorder->watching());
     EXPECT_EQ(scene()->gameState, game::GameState::GameOver);
-    EXPECT_TRUE(menus->GameOverMenu->activeSelf());
-    EXPECT_FLOAT_EQ(manager().Score, score) << "the panel shows what the run ended with";
+    EXPECT_TRUE(menus->gameOverMenu->activeSelf());
+    EXPECT_FLOAT_EQ(manager().score, score) << "the panel shows what the run ended with";
     for (int i = 0; i < 80; ++i) frame();  // the autopilot retries: a live run, recorded again
     ASSERT_TRUE(playToTheFall());
     EXPECT_NE(recorder->lastRun()->seed, 11u) << "a later run has a seed of its own";

@@ -79,7 +79,7 @@ TEST_F(Sequencer, FixedSegmentMovesTheCursorByItsEntryThenItsExit) {
     steps(1);  // the plain routine ends in its second step
     EXPECT_FALSE(pm->currentPlat);
     EXPECT_EQ(cursor().position(), glm::vec3(0, 0, 9));  // 6 along z in all
-    EXPECT_FLOAT_EQ(gm->GameDifficulty, 0.105f);
+    EXPECT_FLOAT_EQ(gm->gameDifficulty, 0.105f);
     const auto before = game::RunState::of(*world.engine).content->childCount();
     steps(1);  // the next one starts in the following step
     EXPECT_TRUE(pm->currentPlat);
@@ -123,16 +123,16 @@ TEST_F(Sequencer, DifficultyRisesPerSegmentUpToItsCeiling) {
         steps(2);  // placed and stepped once, then finished
         expected = std::min(expected + 0.005f, 0.7f);
         if (n == 1 || n == 60 || n == 119 || n == 120 || n == 130) {
-            EXPECT_EQ(gm->GameDifficulty, expected) << "after " << n;
+            EXPECT_EQ(gm->gameDifficulty, expected) << "after " << n;
         }
     }
-    EXPECT_EQ(gm->GameDifficulty, 0.7f);
+    EXPECT_EQ(gm->gameDifficulty, 0.7f);
 }
 
 TEST_F(Sequencer, BestScoreSignIsPlacedOnceWhereTheBestScoreLies) {
     pm->bestScorePrefab = sign.get();
     pm->generateDistance = 1e9f;
-    gm->BestScore = 50.0f;
+    gm->bestScore = 50.0f;
     game::RunState::of(*world.engine).offsetSum = glm::vec3(0, 0, 40);  // course z = world z + 40
     auto signs = [&] {
         return std::count_if(game::RunState::of(*world.engine).content->gameObject().children().begin(),
@@ -153,7 +153,7 @@ TEST_F(Sequencer, BestScoreSignIsPlacedOnceWhereTheBestScoreLies) {
         }
     steps(60);
     EXPECT_EQ(signs(), 1);
-    pm->OnGameStart();  // a new run may place it again
+    pm->onGameStart();  // a new run may place it again
     EXPECT_FALSE(pm->bestScoreSignInstantiated);
     EXPECT_EQ(cursor().position(), pm->startPos);
 }
@@ -161,7 +161,7 @@ TEST_F(Sequencer, BestScoreSignIsPlacedOnceWhereTheBestScoreLies) {
 TEST_F(Sequencer, NoSignWithoutABestScoreOfAtLeastOne) {
     pm->bestScorePrefab = sign.get();
     pm->generateDistance = 1e9f;
-    gm->BestScore = 0.99f;
+    gm->bestScore = 0.99f;
     steps(200);
     EXPECT_FALSE(pm->bestScoreSignInstantiated);
 }
@@ -169,7 +169,7 @@ TEST_F(Sequencer, NoSignWithoutABestScoreOfAtLeastOne) {
 // A generator whose build hits a content fault in its second step.
 class FaultyPlatform : public GamePlatform {
 public:
-    engine::Routine Generate() override {
+    engine::Routine generate() override {
         co_await engine::nextPhysicsStep();
         throw engine::ContentError("templates/Broken.json", "/", "no such piece");
     }
@@ -179,7 +179,7 @@ public:
 class HalfBuiltPlatform : public GamePlatform {
 public:
     static inline const engine::GameObject* piece = nullptr;
-    engine::Routine Generate() override {
+    engine::Routine generate() override {
         lay();
         co_await engine::nextPhysicsStep();
         lay();
@@ -229,7 +229,7 @@ TEST_F(Sequencer, AFailedBuildIsRemovedAndTheNextSegmentJoinsThePreviousExit) {
     EXPECT_EQ(live("Failing"), 0);
     EXPECT_EQ(live("Fixed"), 1);  // what was built before stays
     EXPECT_EQ(cursor().position().z, -11.0f);  // back on the fixed segment's exit
-    EXPECT_FLOAT_EQ(gm->GameDifficulty, 0.105f);  // only finished segments count
+    EXPECT_FLOAT_EQ(gm->gameDifficulty, 0.105f);  // only finished segments count
     pm->platformList = {platform};
     steps(1);
     ASSERT_TRUE(pm->currentPlat);  // the next segment starts from that exit
@@ -301,7 +301,7 @@ TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryLeavesNoHalfBuiltSegment
     int byType = 0;
     for (const auto& [type, count] : report.figures["segments_by_type"].items()) byType += count.get<int>();
     EXPECT_EQ(byType, built);
-    EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->GameDifficulty, 0.1f + 0.005f * static_cast<float>(built));
+    EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->gameDifficulty, 0.1f + 0.005f * static_cast<float>(built));
 
     // Two shifts pull the course back 40 units; the sequencer then builds again far ahead.
     engine::Transform& ball = *game::RunState::of(*world.engine).main<game::SceneManager>()->player;
@@ -315,7 +315,7 @@ TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryLeavesNoHalfBuiltSegment
     world.steps(3);  // some of its pieces are out
     const engine::Ref<engine::GameObject> halfBuilt(&pm.currentPlat->gameObject());
     const engine::Ref<PlatformManager> before(&pm);
-    game::RunState::of(*world.engine).main<game::SceneManager>()->Retry();
+    game::RunState::of(*world.engine).main<game::SceneManager>()->retry();
     world.engine->runFrame(0.125);  // six steps, then the scene comes again
     world.engine->runFrame(0.125);  // and starts
     EXPECT_FALSE(halfBuilt);

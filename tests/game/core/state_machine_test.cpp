@@ -49,11 +49,11 @@ TEST_F(StateMachine, RunStartsInPlayWithTheBallOnItsStartPosition) {
     EXPECT_EQ(ballTransform.parent(), game::RunState::of(*world.engine).content.get());
     EXPECT_EQ(manager.player.get(), &ballTransform);
     EXPECT_NEAR(ballTransform.position().y, manager.playerStartPos.y, 0.05f);  // one step of falling
-    EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->GameDifficulty, 0.1f);
+    EXPECT_FLOAT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->gameDifficulty, 0.1f);
     auto* body = ballTransform.gameObject().getComponent<engine::Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_NEAR(body->angularVelocity().x, 5.0f, 0.5f);
-    EXPECT_EQ(manager.Game.get(), game::RunState::of(*world.engine).main<game::GameManager>().get());
+    EXPECT_EQ(manager.gameManager.get(), game::RunState::of(*world.engine).main<game::GameManager>().get());
 }
 
 TEST(StateMachineSpawn, MissingEmptyOrOutsideSkinNamesFallBackToTheErrorSkin) {
@@ -93,14 +93,14 @@ TEST(StateMachineSpawn, ABrokenDefaultSkinIsAContentFault) {
 
 TEST_F(StateMachine, LightingIsPublishedAndTheBallPositionEveryFrame) {
     const auto& globals = world.render->globals();
-    EXPECT_EQ(globals.getVector("_ColSky"), sm().SkyColor);
-    EXPECT_EQ(globals.getVector("_ColHor"), sm().HorizonColor);
-    EXPECT_EQ(globals.getVector("_ColGrn"), sm().GroundColor);
-    EXPECT_EQ(globals.getFloat("_ShadowHardness", -1.0f), sm().ShadowHardness);
-    EXPECT_EQ(globals.getFloat("_S_Atten", -1.0f), sm().Attenuation);
-    const glm::vec4 env = (sm().SkyColor + sm().HorizonColor + sm().GroundColor) / 3.0f;
+    EXPECT_EQ(globals.getVector("_ColSky"), sm().skyColor);
+    EXPECT_EQ(globals.getVector("_ColHor"), sm().horizonColor);
+    EXPECT_EQ(globals.getVector("_ColGrn"), sm().groundColor);
+    EXPECT_EQ(globals.getFloat("_ShadowHardness", -1.0f), sm().shadowHardness);
+    EXPECT_EQ(globals.getFloat("_S_Atten", -1.0f), sm().attenuation);
+    const glm::vec4 env = (sm().skyColor + sm().horizonColor + sm().groundColor) / 3.0f;
     EXPECT_EQ(globals.getVector("_ColEnv"), env);
-    sm().Pause();
+    sm().pause();
     ball().setPosition({1.5f, 2.5f, 3.5f});
     frames(1);  // also while paused
     EXPECT_EQ(globals.getVector("_PlayerPos"), glm::vec4(1.5f, 2.5f, 3.5f, 0.0f));
@@ -109,40 +109,40 @@ TEST_F(StateMachine, LightingIsPublishedAndTheBallPositionEveryFrame) {
 TEST_F(StateMachine, OnlyAHeightStrictlyBelowTheDeathHeightEndsTheRun) {
     auto* body = ball().gameObject().getComponent<engine::Rigidbody>();
     body->setKinematic(true);  // hold the ball where the test puts it
-    ball().setPosition({0, sm().DieHeight, 5});
+    ball().setPosition({0, sm().dieHeight, 5});
     world.steps(1);
     EXPECT_EQ(sm().gameState, game::GameState::Game);
-    ball().setPosition({0, sm().DieHeight - 0.001f, 5});
-    const float score = game::RunState::of(*world.engine).main<game::GameManager>()->Score;
+    ball().setPosition({0, sm().dieHeight - 0.001f, 5});
+    const float score = game::RunState::of(*world.engine).main<game::GameManager>()->score;
     world.steps(1);
     EXPECT_EQ(sm().gameState, game::GameState::GameOver);
     EXPECT_EQ(timeScale(), 1.0f);  // the ball keeps falling
-    ball().setPosition({0, sm().DieHeight - 0.001f, 500});
+    ball().setPosition({0, sm().dieHeight - 0.001f, 500});
     world.steps(1);
-    EXPECT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->Score, score);  // no score after game over
+    EXPECT_EQ(game::RunState::of(*world.engine).main<game::GameManager>()->score, score);  // no score after game over
 }
 
 TEST_F(StateMachine, FallingWhilePausedOrCountingDownEndsNothing) {
     auto* body = ball().gameObject().getComponent<engine::Rigidbody>();
     body->setKinematic(true);
-    sm().Pause();
-    ball().setPosition({0, sm().DieHeight - 5.0f, 0});
+    sm().pause();
+    ball().setPosition({0, sm().dieHeight - 5.0f, 0});
     world.steps(1);
     EXPECT_EQ(sm().gameState, game::GameState::Paused);
-    sm().Resume();
+    sm().resume();
     world.steps(1);
     EXPECT_EQ(sm().gameState, game::GameState::Resuming);
 }
 
 TEST_F(StateMachine, ShortPauseResumesAfterTwiceItsLengthOfRealTime) {
     const auto stepsBefore = world.engine->time().physicsStepCount();
-    sm().Pause();
+    sm().pause();
     EXPECT_EQ(sm().gameState, game::GameState::Paused);
     EXPECT_EQ(timeScale(), 0.0f);
     frames(4);  // half a second
     EXPECT_FLOAT_EQ(sm().pauseTimer, 0.5f);
     EXPECT_EQ(world.engine->time().physicsStepCount(), stepsBefore);  // time is frozen
-    sm().Resume();
+    sm().resume();
     EXPECT_EQ(sm().gameState, game::GameState::Resuming);
     frames(7);
     EXPECT_EQ(sm().gameState, game::GameState::Resuming);
@@ -154,10 +154,10 @@ TEST_F(StateMachine, ShortPauseResumesAfterTwiceItsLengthOfRealTime) {
 }
 
 TEST_F(StateMachine, PauseBlendStopsAtOneAndTheFullCountDownTakesTwoSeconds) {
-    sm().Pause();
+    sm().pause();
     frames(12);
     EXPECT_EQ(sm().pauseTimer, 1.0f);
-    sm().Resume();
+    sm().resume();
     frames(15);
     EXPECT_EQ(sm().gameState, game::GameState::Resuming);
     frames(1);
@@ -165,17 +165,17 @@ TEST_F(StateMachine, PauseBlendStopsAtOneAndTheFullCountDownTakesTwoSeconds) {
 }
 
 TEST_F(StateMachine, PausingDuringTheCountDownKeepsTheBlend) {
-    sm().Pause();
+    sm().pause();
     frames(8);
-    sm().Resume();
+    sm().resume();
     frames(4);  // 1 - 4 * 0.0625
     EXPECT_FLOAT_EQ(sm().pauseTimer, 0.75f);
-    sm().Pause();
+    sm().pause();
     EXPECT_EQ(sm().gameState, game::GameState::Paused);
     EXPECT_FLOAT_EQ(sm().pauseTimer, 0.75f);
     frames(1);
     EXPECT_FLOAT_EQ(sm().pauseTimer, 0.875f);  // rises again from where it was
-    sm().Resume();
+    sm().resume();
     frames(13);
     EXPECT_EQ(sm().gameState, game::GameState::Resuming);
     frames(1);
@@ -186,18 +186,18 @@ TEST_F(StateMachine, RetryStartsAFreshSceneAtFullSpeedFromEveryState) {
     for (game::GameState from : {game::GameState::GameOver, game::GameState::Paused, game::GameState::Resuming}) {
         world.steps(200);  // a stretch of course, and shifts of the floating origin
         if (from == game::GameState::GameOver) {
-            ball().setPosition({0, sm().DieHeight - 1.0f, 40});
+            ball().setPosition({0, sm().dieHeight - 1.0f, 40});
             world.steps(1);
         } else {
-            sm().Pause();
+            sm().pause();
             frames(3);
-            if (from == game::GameState::Resuming) sm().Resume();
+            if (from == game::GameState::Resuming) sm().resume();
         }
         ASSERT_EQ(sm().gameState, from);
-        game::RunState::of(*world.engine).main<game::GameManager>()->GameDifficulty = 0.4f;
+        game::RunState::of(*world.engine).main<game::GameManager>()->gameDifficulty = 0.4f;
         const engine::Ref<SceneManager> before(&sm());
         const engine::Ref<engine::Transform> oldBall(&ball());
-        sm().Retry();
+        sm().retry();
         frames(1);  // the scene comes again at the end of the frame, and starts in the next
         frames(1);
         EXPECT_FALSE(before) << "from " << static_cast<int>(from);
@@ -205,7 +205,7 @@ TEST_F(StateMachine, RetryStartsAFreshSceneAtFullSpeedFromEveryState) {
         EXPECT_EQ(sm().gameState, game::GameState::Game) << "from " << static_cast<int>(from);
         EXPECT_EQ(timeScale(), 1.0f) << "from " << static_cast<int>(from);
         EXPECT_NEAR(ball().position().z, sm().playerStartPos.z, 0.5f);
-        EXPECT_LT(game::RunState::of(*world.engine).main<game::GameManager>()->GameDifficulty, 0.2f);  // from the start again
+        EXPECT_LT(game::RunState::of(*world.engine).main<game::GameManager>()->gameDifficulty, 0.2f);  // from the start again
         EXPECT_LT(game::RunState::of(*world.engine).offsetSum.z, 1.0f);
         EXPECT_FALSE(game::RunState::of(*world.engine).main<game::PlatformManager>()->bestScoreSignInstantiated);
     }

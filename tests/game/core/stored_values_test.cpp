@@ -38,12 +38,12 @@ TEST(StoredValues, OddBestScoresAndBalancesAreReadSensibly) {
         c.write(*world.store);
         world.loadMeadow();
         GameManager& gm = *game::RunState::of(*world.engine).main<game::GameManager>();
-        EXPECT_EQ(gm.BestScore, c.best);
-        EXPECT_EQ(gm.EarnedGems, c.gems);
+        EXPECT_EQ(gm.bestScore, c.best);
+        EXPECT_EQ(gm.earnedGems, c.gems);
         // A new best and new gems can always be recorded over what was there.
-        gm.Score = 50.5f;
-        gm.UpdateBestScore();
-        gm.AddGem(3);
+        gm.score = 50.5f;
+        gm.updateBestScore();
+        gm.addGem(3);
         EXPECT_EQ(world.store->getFloat("BestScore", -1.0f), std::max(c.best, 50.5f));
         EXPECT_EQ(world.store->getInt("EarnedGems", -1), c.gems + 3);
     }
@@ -114,19 +114,19 @@ TEST(StoredValues, TwoInstancesOnOneFolderMergeGemsAndKeepTheBetterBest) {
     GameManager& b = *game::RunState::of(*second.engine).main<game::GameManager>();
     ASSERT_NE(&a, &b);
 
-    a.AddGem(5);
-    b.AddGem(7);  // started with a balance of 0, but banks onto the 5 stored meanwhile
-    a.AddGem(-2);
+    a.addGem(5);
+    b.addGem(7);  // started with a balance of 0, but banks onto the 5 stored meanwhile
+    a.addGem(-2);
     EXPECT_EQ(second.store->getInt("EarnedGems", -1), 10);
-    EXPECT_EQ(b.EarnedGems, 12);
-    EXPECT_EQ(a.EarnedGems, 10);
+    EXPECT_EQ(b.earnedGems, 12);
+    EXPECT_EQ(a.earnedGems, 10);
 
-    a.Score = 231.73f;
-    a.UpdateBestScore();
-    b.Score = 144.83f;
-    b.UpdateBestScore();
+    a.score = 231.73f;
+    a.updateBestScore();
+    b.score = 144.83f;
+    b.updateBestScore();
     EXPECT_EQ(first.store->getFloat("BestScore", -1.0f), 231.73f);
-    EXPECT_EQ(b.BestScore, 231.73f);  // shows the better best of the other instance
+    EXPECT_EQ(b.bestScore, 231.73f);  // shows the better best of the other instance
 }
 
 }  // namespace

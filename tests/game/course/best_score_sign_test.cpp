@@ -42,7 +42,7 @@ TEST(CultureNumber, WritesTwoDecimalsGroupedAsTheCultureSays) {
 
 struct SignWorld : CourseWorld {
     SignWorld() {
-        game().BestScore = 1234.5f;
+        game().bestScore = 1234.5f;
         engine::GameObject& menus = engine().scene().createObject("Menus");
         menu = &menus.addComponent<game::GameMenuManager>();
     }
@@ -120,13 +120,13 @@ TEST(BestScoreSign, StandsTwoUnitsInsideTheFirstCourseSurfaceFromTheLeft) {
 TEST(BestScoreSign, AnEqualScoreLeavesItAHigherOneKnocksItWithinAFifthOfASecond) {
     SignWorld world;
     game::BestScoreSign& sign = world.place({40.0f, 0.0f, 30.0f});
-    world.game().Score = 1234.5f;
+    world.game().score = 1234.5f;
     world.frames(1.0);
     EXPECT_FALSE(sign.knocked());
     EXPECT_TRUE(sign.signRigidBody->isKinematic);
     EXPECT_FALSE(world.menu->isBestScore);
 
-    world.game().Score = 1234.51f;
+    world.game().score = 1234.51f;
     world.frames(0.22);
     EXPECT_TRUE(sign.knocked());
     EXPECT_FALSE(sign.signRigidBody->isKinematic);
@@ -181,7 +181,7 @@ TEST(BestScoreSign, InTheMeadowItStandsAtTheBestScoreAndFallsToARecord) {
     ASSERT_TRUE(game::RunState::of(*world.engine).main<game::GameMenuManager>());
     EXPECT_FALSE(game::RunState::of(*world.engine).main<game::GameMenuManager>()->isBestScore);
 
-    game::RunState::of(*world.engine).main<game::GameManager>()->Score = 30.5f;
+    game::RunState::of(*world.engine).main<game::GameManager>()->score = 30.5f;
     play(11);
     EXPECT_TRUE(sign.knocked());
     EXPECT_TRUE(game::RunState::of(*world.engine).main<game::GameMenuManager>()->isBestScore);

@@ -69,7 +69,7 @@ TEST_P(GemPickUp, CountsOnlyTheBallAndOnlyOnce) {
     ASSERT_NE(behaviour, nullptr);
     dropBall(world, {0.0f, 4.0f, 0.0f}, c.layer, c.colliders);
     world.physicsSteps(80);  // falls through the gem and far below it
-    EXPECT_EQ(world.game().Gems, c.expectedGems);
+    EXPECT_EQ(world.game().gems, c.expectedGems);
     EXPECT_EQ(behaviour->destroyed, c.expectedGems > 0);
 }
 
@@ -91,7 +91,7 @@ TEST(Gem, ShrinksByAFifthPerStepAndGoesWhenItsDurationHasRunOut) {
     dropBall(world, {0.0f, 2.2f, 0.0f});
     stepUntil(world, [&] { return behaviour->destroyed; });
     ASSERT_TRUE(behaviour->destroyed);
-    EXPECT_EQ(world.game().Gems, 1);
+    EXPECT_EQ(world.game().gems, 1);
 
     world.physicsSteps(10);
     EXPECT_NEAR(gem.transform().localScale().x, scale.x * std::pow(0.8f, 10.0f), 1e-4f);
@@ -156,7 +156,7 @@ TEST(GemParticleManager, FillsFifteenLongLivedParticlesParkedUnderTheContentRoot
 
 TEST(GemParticleManager, HandsOutTheEntriesRoundRobinFromTheFirst) {
     PoolWorld w;
-    for (int call = 0; call < 2 * game::GemParticleManager::PARTICLE_AMOUNT + 1; ++call)
+    for (int call = 0; call < 2 * game::GemParticleManager::kParticleAmount + 1; ++call)
         EXPECT_EQ(w.pool->getParticle().get(), w.pool->gemParticles[static_cast<std::size_t>(call % 15)].get()) << call;
 }
 
@@ -168,8 +168,8 @@ TEST(GemParticleManager, ThreeQuickPickUpsTakeOverThreeOfTheFirstGemsParticles) 
     dropBall(w.world, {0.0f, 8.5f, 0.0f});
     const std::vector<std::vector<int>> entriesOf{{0, 1, 2, 3, 4, 5}, {6, 7, 8, 9, 10, 11}, {12, 13, 14, 0, 1, 2}};
     for (int pick = 0; pick < 3; ++pick) {
-        stepUntil(w.world, [&] { return w.world.game().Gems > pick; });
-        ASSERT_EQ(w.world.game().Gems, pick + 1) << "one gem per step here";
+        stepUntil(w.world, [&] { return w.world.game().gems > pick; });
+        ASSERT_EQ(w.world.game().gems, pick + 1) << "one gem per step here";
         for (int entry : entriesOf[static_cast<std::size_t>(pick)]) {
             const glm::vec3 at = w.pool->gemParticles[static_cast<std::size_t>(entry)]->transform().position();
             EXPECT_NEAR(glm::distance(at, gemAt[static_cast<std::size_t>(pick)]), 0.0f, 1e-3f) << "pick " << pick << " entry " << entry;
@@ -183,7 +183,7 @@ TEST(GemParticle, BurstsFromThePickUpAndReturnsToItsParking) {
     PoolWorld w;
     placeGem(w.world, {0.0f, 2.0f, 0.0f});
     dropBall(w.world, {0.0f, 3.2f, 0.0f});
-    stepUntil(w.world, [&] { return w.world.game().Gems == 1; });
+    stepUntil(w.world, [&] { return w.world.game().gems == 1; });
     w.world.physicsSteps(3);
     std::vector<glm::vec3> places;
     for (int entry = 0; entry < 6; ++entry) {
@@ -217,7 +217,7 @@ engine::GameObject& activatorSegment(CourseWorld& world, int count, int gemMax, 
     holder->setActive(false);
     auto& activator = holder->addComponent<game::GemActivator>();
     activator.gems = gems;
-    activator.GemMax = gemMax;
+    activator.gemMax = gemMax;
     engine::GameObject& live = world.engine().scene().adopt(std::move(holder), &segment);
     live.setActive(true);
     return segment;
@@ -244,7 +244,7 @@ TEST_P(GemActivatorBounds, SwitchesOnAtMostOnePerStepAndNeverMoreThanTheBound) {
     CourseWorld world;
     int highest = 0;
     for (float difficulty : {0.1f, 0.7f}) {
-        world.game().GameDifficulty = difficulty;
+        world.game().gameDifficulty = difficulty;
         for (int run = 0; run < 15; ++run) {
             engine::GameObject& segment = activatorSegment(world, c.candidates, c.gemMax);
             int before = activeGems(segment);
@@ -333,8 +333,8 @@ TEST(Gem, APickUpRefreshesTheHudGemCounterAtOnce) {
     dropBall(world, {0.0f, 2.2f, 0.0f});
     // Physics steps only: the HUD's own half-second refresh runs on frames, so only the
     // pick-up's call can change the label here.
-    stepUntil(world, [&] { return world.game().Gems == 1; });
-    EXPECT_EQ(world.game().Gems, 1);
+    stepUntil(world, [&] { return world.game().gems == 1; });
+    EXPECT_EQ(world.game().gems, 1);
     EXPECT_EQ(game::RunState::of(world.engine()).main<game::GameMenuManager>()->gemText->text, "1");
 }
 

@@ -41,19 +41,19 @@ void expectGridRules(const GridBuild& build) {
     for (std::size_t i = 0; i < tiles.size(); ++i)
         EXPECT_EQ(tiles[i].step, static_cast<int>(i) + 1 + (v.useStairPre ? 1 : 0)) << "one tile per physics step";
 
-    // Stairs before the field: heights 0..n-1 from the previous exit, STAIR_LENGTH apart.
+    // Stairs before the field: heights 0..n-1 from the previous exit, kStairLength apart.
     for (int k = 0; k < preStairs; ++k) {
         const Piece& s = stairs[static_cast<std::size_t>(k)];
         EXPECT_EQ(s.step, 1);
         EXPECT_NEAR(s.position.x, build.origin.x, kTolerance);
-        EXPECT_NEAR(s.position.y, static_cast<float>(k) * PlatformInstantiator::STAIR_HEIGHT, kTolerance);
-        EXPECT_NEAR(s.position.z, build.origin.z - v.startZOffset + static_cast<float>(k) * PlatformInstantiator::STAIR_LENGTH,
+        EXPECT_NEAR(s.position.y, static_cast<float>(k) * PlatformInstantiator::kStairHeight, kTolerance);
+        EXPECT_NEAR(s.position.z, build.origin.z - v.startZOffset + static_cast<float>(k) * PlatformInstantiator::kStairLength,
                     kTolerance);
     }
 
     // Rows: tiles of a row sit at its base z plus a push of 0..zIntervalRange; the first tile on
     // the row centre, each further one a gap of minXInterval..maxXInterval beyond one end.
-    const float firstRowZ = build.origin.z + static_cast<float>(preStairs) * PlatformInstantiator::STAIR_LENGTH;
+    const float firstRowZ = build.origin.z + static_cast<float>(preStairs) * PlatformInstantiator::kStairLength;
     int previousRow = -1;
     float left = build.origin.x, right = build.origin.x, rowY = v.yPos;
     int rowTiles = 0, rowsSeen = 0;
@@ -129,16 +129,16 @@ void expectGridRules(const GridBuild& build) {
         const int spacing = ordinal - lastGemTile;
         if (lastGemTile == 0) {
             EXPECT_GE(spacing, 1);
-            EXPECT_LE(spacing, std::max(1, v.GemIntervalMax));
+            EXPECT_LE(spacing, std::max(1, v.gemIntervalMax));
         } else {
-            EXPECT_GE(spacing, std::max(1, v.GemIntervalMin));
-            EXPECT_LE(spacing, std::max(1, v.GemIntervalMax));
+            EXPECT_GE(spacing, std::max(1, v.gemIntervalMin));
+            EXPECT_LE(spacing, std::max(1, v.gemIntervalMax));
         }
         lastGemTile = ordinal;
     }
     // No stretch of the field is longer than the largest interval without a gem.
-    if (v.gem && v.GemIntervalMax >= 1) {
-        EXPECT_LE(static_cast<int>(tiles.size()) - lastGemTile, v.GemIntervalMax - 1) << "the counter runs on across rows";
+    if (v.gem && v.gemIntervalMax >= 1) {
+        EXPECT_LE(static_cast<int>(tiles.size()) - lastGemTile, v.gemIntervalMax - 1) << "the counter runs on across rows";
     }
     if (!v.gem) {
         EXPECT_TRUE(gems.empty());
@@ -150,7 +150,7 @@ void expectGridRules(const GridBuild& build) {
         const float exitZ = lastRowZ + zIntervalRange + v.endZOffset;
         if (v.minXNumber > 0) {
             EXPECT_NEAR(build.endZOffset,
-                        exitZ + static_cast<float>(postStairs) * PlatformInstantiator::STAIR_LENGTH - build.origin.z, kTolerance);
+                        exitZ + static_cast<float>(postStairs) * PlatformInstantiator::kStairLength - build.origin.z, kTolerance);
         }
         EXPECT_GE(build.endXOffset + build.origin.x, left - kTolerance);
         EXPECT_LE(build.endXOffset + build.origin.x, right + kTolerance);
@@ -159,8 +159,8 @@ void expectGridRules(const GridBuild& build) {
             const Piece& s = stairs[static_cast<std::size_t>(preStairs + k)];
             EXPECT_EQ(s.step, build.steps);
             EXPECT_NEAR(s.position.x, build.endXOffset + build.origin.x, kTolerance);
-            EXPECT_NEAR(s.position.y, static_cast<float>(k - postStairs) * PlatformInstantiator::STAIR_HEIGHT, kTolerance);
-            EXPECT_NEAR(s.position.z, exitZ + static_cast<float>(k) * PlatformInstantiator::STAIR_LENGTH, kTolerance);
+            EXPECT_NEAR(s.position.y, static_cast<float>(k - postStairs) * PlatformInstantiator::kStairHeight, kTolerance);
+            EXPECT_NEAR(s.position.z, exitZ + static_cast<float>(k) * PlatformInstantiator::kStairLength, kTolerance);
         }
     }
 }
@@ -171,7 +171,7 @@ class GridTemplates : public ::testing::TestWithParam<const char*> {};
 TEST_P(GridTemplates, FollowTheLayoutRulesAtEveryDifficulty) {
     CourseWorld world;
     for (float difficulty : {0.1f, 0.7f}) {
-        world.game().GameDifficulty = difficulty;
+        world.game().gameDifficulty = difficulty;
         for (int run = 0; run < 12; ++run) {
             SCOPED_TRACE(std::string(GetParam()) + " difficulty " + std::to_string(difficulty) + " run " + std::to_string(run));
             const GridBuild build = course_test::buildGrid(world, GetParam());
@@ -201,8 +201,8 @@ void useDefaults(PlatformInstantiator& p) {
     p.xRange = 0.0f;
     p.rotationRange = glm::ivec3(0);
     p.rotationScale = 1.0f;
-    p.GemIntervalMin = 3;
-    p.GemIntervalMax = 8;
+    p.gemIntervalMin = 3;
+    p.gemIntervalMax = 8;
     p.gemRange = glm::vec3(1.0f, 0.0f, 1.0f);
     p.gemOffset = glm::vec3(0.0f, 1.0f, 0.0f);
     p.useStairPre = p.useStairPost = false;
@@ -282,7 +282,7 @@ TEST(GridGenerator, WithoutAGemTemplateNoGemAppears) {
         useDefaults(p);
         p.gem.reset();
         p.minZNumber = p.maxZNumber = 10;
-        p.GemIntervalMin = p.GemIntervalMax = 1;
+        p.gemIntervalMin = p.gemIntervalMax = 1;
     }});
     EXPECT_FALSE(build.of("Tile").empty());
     EXPECT_TRUE(build.of("Gem").empty());
@@ -292,7 +292,7 @@ TEST(GridGenerator, AGemIntervalOfOnePutsAGemOnEveryTile) {
     CourseWorld world;
     const GridBuild build = course_test::buildGrid(world, "Segments/GridMeadow", {[](PlatformInstantiator& p) {
         useDefaults(p);
-        p.GemIntervalMin = p.GemIntervalMax = 1;
+        p.gemIntervalMin = p.gemIntervalMax = 1;
     }});
     EXPECT_EQ(build.of("Gem").size(), build.of("Tile").size());
     expectGridRules(build);
@@ -323,7 +323,7 @@ TEST(GridGenerator, PiecesAreSiblingsOfTheSegmentUnderItsParent) {
     CourseWorld world;
     engine::GameObject& root = world.engine().scene().createObject("Content");
     engine::GameObject& segment = world.spawn("Segments/GridMeadow", &root.transform());
-    engine::Routine routine = segment.getComponent<PlatformInstantiator>()->Generate();
+    engine::Routine routine = segment.getComponent<PlatformInstantiator>()->generate();
     while (routine.step()) {
     }
     EXPECT_TRUE(segment.children().empty());

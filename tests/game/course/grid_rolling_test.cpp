@@ -39,7 +39,7 @@ Lane buildField(CourseWorld& world, int rows, int tilesPerRow, bool stairsBefore
     grid.useStairPre = stairsBefore;
     grid.stairPreY = 2.0f;
     if (stairsBefore) grid.yPos = 2.0f;
-    engine::Routine routine = grid.Generate();
+    engine::Routine routine = grid.generate();
     while (routine.step()) {
     }
     return {&segment, segment.transform().position()};
@@ -115,7 +115,7 @@ TEST(GridRolling, UpTheStairsOntoTheRaisedField) {
     const Lane lane = buildField(world, 4, 1, true);
     // Two ramps from the previous exit, startZOffset before the segment's origin, up to height 2.
     const float stairsStart = lane.origin.z - 1.0f;
-    const float stairsEnd = stairsStart + 2.0f * PlatformInstantiator::STAIR_LENGTH;
+    const float stairsEnd = stairsStart + 2.0f * PlatformInstantiator::kStairLength;
     engine::GameObject& b = course_test::rollingBall(world, {lane.origin.x, 0.55f, stairsStart + 0.2f}, {0.0f, 0.0f, 5.0f});
     float aboveRamp = 0.0f;
     while (b.transform().position().z < lane.origin.z + 6.0f && world.engine().time().physicsStepCount() < 2000) {

@@ -106,7 +106,7 @@ TEST(ConveyorRoad, GemsRideOnTheirBeltsAndNoneWithoutAGemTemplate) {
     CourseWorld world;
     const PlacedBuild with = course_test::buildPlaced<ConveyorRoad>(world, "Segments/ConveyorStraight", [](ConveyorRoad& road) {
         road.minLength = road.maxLength = 14;
-        road.GemIntervalMin = road.GemIntervalMax = 2;
+        road.gemIntervalMin = road.gemIntervalMax = 2;
     });
     // The gems a belt carries, as its children.
     auto gemsOn = [](const PlacedPiece& belt) {

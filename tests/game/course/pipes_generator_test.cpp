@@ -153,9 +153,9 @@ void expectPipeRules(const PipesBuild& build, Seen& seen) {
         ASSERT_GT(i, 0u);
         const Piece& under = build.pieces[i - 1];
         expectNear(p.position, clonedAt(under) + glm::vec3(0.0f, 1.0f, 0.0f), "gem above its piece");
-        EXPECT_LE(sinceGem, firstGem ? std::max(v.GemIntervalMax, 1) : v.GemIntervalMax);
+        EXPECT_LE(sinceGem, firstGem ? std::max(v.gemIntervalMax, 1) : v.gemIntervalMax);
         if (!firstGem) {
-            EXPECT_GE(sinceGem, v.GemIntervalMin);
+            EXPECT_GE(sinceGem, v.gemIntervalMin);
         }
         firstGem = false;
         sinceGem = 0;
@@ -172,7 +172,7 @@ class PipesTemplates : public ::testing::TestWithParam<PipesCase> {};
 
 TEST_P(PipesTemplates, FollowTheLayoutRulesAtEveryDifficulty) {
     CourseWorld world;
-    world.game().GameDifficulty = GetParam().difficulty;
+    world.game().gameDifficulty = GetParam().difficulty;
     Seen seen;
     PipesOptions options;
     options.migrateAfterStep = GetParam().migrateAfterStep;
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Course, PipesTemplates,
 
 TEST(PipesGenerator, TheDefaultBundleWeavesWithinItsWidthAndMovesOutAtTheEdges) {
     CourseWorld world;
-    world.game().GameDifficulty = 0.7f;
+    world.game().gameDifficulty = 0.7f;
     PipesOptions options;
     options.tweak = [](PipesPlatform& p) {
         const PipesPlatform defaults;
@@ -205,8 +205,8 @@ TEST(PipesGenerator, TheDefaultBundleWeavesWithinItsWidthAndMovesOutAtTheEdges) 
         p.maxPipeNum = defaults.maxPipeNum;
         p.minLength = defaults.minLength;
         p.maxLength = defaults.maxLength;
-        p.GemIntervalMin = defaults.GemIntervalMin;
-        p.GemIntervalMax = defaults.GemIntervalMax;
+        p.gemIntervalMin = defaults.gemIntervalMin;
+        p.gemIntervalMax = defaults.gemIntervalMax;
     };
     Seen seen;
     for (int run = 0; run < 60; ++run) {
@@ -221,7 +221,7 @@ TEST(PipesGenerator, TheDefaultBundleWeavesWithinItsWidthAndMovesOutAtTheEdges) 
 
 TEST(PipesGenerator, ASinglePipeRunsStraight) {
     CourseWorld world;
-    world.game().GameDifficulty = 0.7f;
+    world.game().gameDifficulty = 0.7f;
     PipesOptions options;
     options.tweak = [](PipesPlatform& p) { p.minPipeNum = p.maxPipeNum = 1; };
     Seen seen;
@@ -237,7 +237,7 @@ TEST(PipesGenerator, ASinglePipeRunsStraight) {
 
 TEST(PipesGenerator, AtTheLowestDifficultyNeighboursStartOneApart) {
     CourseWorld world;
-    world.game().GameDifficulty = 0.1f;
+    world.game().gameDifficulty = 0.1f;
     Seen seen;
     for (int run = 0; run < 40; ++run) {
         expectPipeRules(course_test::buildSegment(world, "Segments/PipesWide", PipesOptions{}), seen);

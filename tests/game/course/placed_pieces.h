@@ -49,7 +49,7 @@ PlacedBuild buildPlaced(CourseWorld& world, const std::string& templateName,
 
     PlacedBuild build;
     std::size_t seen = 1;  // the segment itself is the root's first child
-    engine::Routine routine = segment->Generate();
+    engine::Routine routine = segment->generate();
     bool more = true;
     while (more && build.steps < 10000) {
         more = routine.step();

@@ -95,7 +95,7 @@ TEST_P(RailsTemplates, FollowTheLayoutRulesAtEveryDifficulty) {
     RailsOptions options;
     options.inspect = expectAnchored;
     for (float difficulty : {0.1f, 0.4f, 0.7f}) {
-        world.game().GameDifficulty = difficulty;
+        world.game().gameDifficulty = difficulty;
         for (int run = 0; run < 15; ++run) {
             SCOPED_TRACE(std::string(GetParam()) + " difficulty " + std::to_string(difficulty));
             expectRailsRules(course_test::buildSegment(world, GetParam(), options));
@@ -147,7 +147,7 @@ TEST(RailsGenerator, FiveBoardsAtTheDefaultIntervalGrowTheExitBy4Point4) {
 
 TEST(RailsGenerator, AtHighDifficultyTheDriftIsMostlyTheFullFourUnits) {
     CourseWorld world;
-    world.game().GameDifficulty = 0.7f;
+    world.game().gameDifficulty = 0.7f;
     int steps = 0, full = 0;
     for (int run = 0; run < 20; ++run) {
         const RailsBuild build = course_test::buildSegment(world, "Segments/RailsLong", RailsOptions{});

@@ -89,7 +89,7 @@ SegmentBuild<Segment> buildSegment(CourseWorld& world, const std::string& templa
             }
     };
 
-    engine::Routine routine = segment->Generate();
+    engine::Routine routine = segment->generate();
     bool more = true;
     while (more && build.steps < 10000) {
         more = routine.step();

@@ -69,7 +69,7 @@ TEST(BirdController, WingPhaseEasesWhileGlidingAndWrapsWhileFlapping) {
     controller.flyBird(flapper, glm::vec3(0.0f), 0.02f);
     EXPECT_NEAR(flapper.evolution, 6.55f - 6.2832f, 1e-4f);
     engine::PropertyBlock block;
-    flapper._renderer->getPropertyBlock(block);
+    flapper.renderer_->getPropertyBlock(block);
     EXPECT_FLOAT_EQ(block.getFloat("_T", -1.0f), flapper.evolution);
 }
 

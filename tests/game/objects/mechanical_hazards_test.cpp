@@ -212,7 +212,7 @@ TEST(MetalWheel, TurnsAtItsDrawnRateWithTheSignSharedInRunsOfOneOrTwo) {
 
 TEST(SandClockBox, ConsecutiveBoxesStartAPartOfACycleApart) {
     CourseWorld world;
-    world.game().GameDifficulty = 0.1f;
+    world.game().gameDifficulty = 0.1f;
     float previous = world.spawn("Course/SandClockBox").getComponent<game::SandClockBox>()->time;
     for (int i = 0; i < 30; ++i) {
         auto* box = world.spawn("Course/SandClockBox").getComponent<game::SandClockBox>();
@@ -242,7 +242,7 @@ TEST(SandClockBox, TurnsOverByExactlyHalfATurnAndFlipsTheSandInTheThirteenthStep
         if (!flippedAt && box->sandSwapped) flippedAt = steps;
         const auto* sand = box->sandRenderer.get();
         EXPECT_EQ(sand->propertyBlock().getFloat("_T", -1.0f), box->time);
-        EXPECT_EQ(box->_renderer->propertyBlock().getFloat("_T", -1.0f), box->time);
+        EXPECT_EQ(box->renderer_->propertyBlock().getFloat("_T", -1.0f), box->time);
     }
     EXPECT_EQ(flippedAt, 13);
     EXPECT_EQ(steps, 25) << "half a second at two turn-overs a second";

@@ -140,7 +140,7 @@ struct BlastWorld {
 
 TEST(Explosion, PushesLessWithDistanceAndNothingAtItsRadiusOrWithoutABody) {
     BlastWorld w;
-    ASSERT_FLOAT_EQ(w.blast.Distance, 2.0f);
+    ASSERT_FLOAT_EQ(w.blast.distance, 2.0f);
     const float near = w.pushAt(0.5f);
     const float middle = w.pushAt(1.0f);
     const float far = w.pushAt(1.5f);
@@ -164,7 +164,7 @@ TEST(Explosion, PushesOnlyInItsFirstFifthOfASecond) {
 
 TEST(Explosion, SwellsWhileTFallsAndGoesWithoutALastUpdate) {
     BlastWorld w;
-    auto* renderer = w.blast._renderer.get();
+    auto* renderer = w.blast.renderer_.get();
     ASSERT_NE(renderer, nullptr);
     int steps = 0;
     float lastScale = 0.0f, lastT = 2.0f;

@@ -74,12 +74,12 @@ TEST_F(Ball, CreationPublishesTheBallAndGivesEachSoundItsOwnSource) {
         EXPECT_FLOAT_EQ(sound.source->spatialBlend, 1.0f);
         EXPECT_EQ(sound.source->output, engine::MixerGroup::Sfx);
     }
-    EXPECT_EQ(player->hitSounds[Player::WOOD_SOUND].name, "wood");
-    EXPECT_EQ(player->hitSounds[Player::PAPER_SOUND].name, "paper");
+    EXPECT_EQ(player->hitSounds[Player::kWoodSound].name, "wood");
+    EXPECT_EQ(player->hitSounds[Player::kPaperSound].name, "paper");
     ASSERT_TRUE(player->jumpSound.source);
     EXPECT_NE(player->jumpSound.source.get(), player->hitSounds[0].source.get());
-    EXPECT_FLOAT_EQ(world.render().globals().getFloat("_PlayerRadius", -1.0f), player->PlayerRadius);
-    EXPECT_EQ(world.render().globals().getVector("_PlayerColor"), player->PlayerAmbientColor);
+    EXPECT_FLOAT_EQ(world.render().globals().getFloat("_PlayerRadius", -1.0f), player->playerRadius);
+    EXPECT_EQ(world.render().globals().getVector("_PlayerColor"), player->playerAmbientColor);
 }
 
 TEST_F(Ball, RollPushesAndSpinsTheWayTheBallRollsUnlessFarBehind) {
@@ -123,19 +123,19 @@ TEST_F(Ball, AJumpAfterTheLastContactFadesByStepAndEndsAfterTheGraceTime) {
         // Ground straight below the centre.
         player->onContactStay(contactAt(ball->transform().position() - glm::vec3(0.0f, 0.5f, 0.0f)));
         ASSERT_FLOAT_EQ(player->jumpImpulse, 1.0f);
-        ASSERT_EQ(player->collisionLife, Player::JUMP_PRESERVATION);
+        ASSERT_EQ(player->collisionLife, Player::kJumpPreservation);
         world.physicsSteps(k - 1);
         player->jump();
         world.physicsSteps(1);
-        const float expected = k <= Player::JUMP_PRESERVATION ? player->jumpPower * std::pow(0.8f, k - 1) : 0.0f;
+        const float expected = k <= Player::kJumpPreservation ? player->jumpPower * std::pow(0.8f, k - 1) : 0.0f;
         EXPECT_NEAR(body->velocity().y, expected, 1e-4f) << "jump in step " << k << " after the contact";
-        if (k <= Player::JUMP_PRESERVATION) {
+        if (k <= Player::kJumpPreservation) {
             EXPECT_TRUE(player->jumpSound.source->isPlaying());
             EXPECT_NEAR(player->jumpSound.source->volume, std::pow(0.8f, k - 1) * player->jumpSound.volume, 1e-5f);
             EXPECT_EQ(player->jumpLife, 0);
         } else {
             // Pending for its grace time, then gone, with nothing touched.
-            world.physicsSteps(Player::JUMP_PRESERVATION);
+            world.physicsSteps(Player::kJumpPreservation);
             EXPECT_EQ(player->jumpLife, 0);
             EXPECT_NEAR(body->velocity().y, 0.0f, 1e-5f);
         }
@@ -148,7 +148,7 @@ TEST_F(Ball, AJumpAskedInTheAirHappensWhenTheBallTouchesWithinTheGraceTime) {
     world.physicsSteps(1);
     player->jump();
     world.physicsSteps(3);
-    EXPECT_EQ(player->jumpLife, Player::JUMP_PRESERVATION - 3);
+    EXPECT_EQ(player->jumpLife, Player::kJumpPreservation - 3);
     EXPECT_NEAR(body->velocity().y, 0.0f, 1e-5f);
     player->onContactStay(contactAt(ball->transform().position() - glm::vec3(0.0f, 0.5f, 0.0f)));
     world.physicsSteps(1);
@@ -163,7 +163,7 @@ TEST_F(Ball, WallsGiveNoLiftAndContactsAboveNeverLowerIt) {
         player->onContactStay(contactAt(centre + glm::vec3(0.5f, 0.0f, 0.0f)));
         world.physicsSteps(1);
     }
-    EXPECT_EQ(player->collisionLife, Player::JUMP_PRESERVATION - 1);  // still counts as touching
+    EXPECT_EQ(player->collisionLife, Player::kJumpPreservation - 1);  // still counts as touching
     EXPECT_LT(player->jumpImpulse, 1e-6f);
     player->jump();
     world.physicsSteps(1);
@@ -184,7 +184,7 @@ TEST_F(Ball, JumpsOffARealTileFromRest) {
     ASSERT_NEAR(body->velocity().y, 0.0f, 0.05f);
     player->jump();
     float highest = 0.0f;
-    for (int i = 0; i < Player::JUMP_PRESERVATION; ++i) {
+    for (int i = 0; i < Player::kJumpPreservation; ++i) {
         world.physicsSteps(1);
         highest = std::max(highest, body->velocity().y);
     }
@@ -204,8 +204,8 @@ TEST_F(Ball, HitsSoundBySurfaceAndNotTwiceWithinTheTimeThreshold) {
     engine::Collider& metalWall = wall(metal);
     const glm::vec3 centre = ball->transform().position();
     const float step = world.engine().time().fixedDeltaTime();
-    engine::AudioSource& woodSource = *player->hitSounds[Player::WOOD_SOUND].source;
-    engine::AudioSource& metalSource = *player->hitSounds[Player::METALL_SOUND].source;
+    engine::AudioSource& woodSource = *player->hitSounds[Player::kWoodSound].source;
+    engine::AudioSource& metalSource = *player->hitSounds[Player::kMetalSound].source;
 
     // Exactly at the threshold: silent.
     player->onContactEnter(contactAt(centre, &woodWall, {0.0f, player->hitThreshold * step, 0.0f}));
@@ -213,10 +213,10 @@ TEST_F(Ball, HitsSoundBySurfaceAndNotTwiceWithinTheTimeThreshold) {
 
     // A hit of strength 1000 plays at the record's volume squared.
     player->onContactEnter(contactAt(centre, &woodWall, {0.0f, 1000.0f * step, 0.0f}));
-    EXPECT_EQ(player->hitMat, Player::WOOD_SOUND);
+    EXPECT_EQ(player->hitMat, Player::kWoodSound);
     EXPECT_NEAR(player->hitVelocity, 1000.0f, 1e-2f);
     ASSERT_TRUE(woodSource.isPlaying());
-    const float recordVolume = player->hitSounds[Player::WOOD_SOUND].volume;
+    const float recordVolume = player->hitSounds[Player::kWoodSound].volume;
     EXPECT_NEAR(woodSource.volume, recordVolume * recordVolume, 1e-4f);
 
     world.frames(6, 0.02);  // 0.12 s of playback
@@ -228,7 +228,7 @@ TEST_F(Ball, HitsSoundBySurfaceAndNotTwiceWithinTheTimeThreshold) {
 
     // Metal has its own source and sounds in between.
     player->onContactEnter(contactAt(centre, &metalWall, {0.0f, 500.0f * step, 0.0f}));
-    EXPECT_EQ(player->hitMat, Player::METALL_SOUND);
+    EXPECT_EQ(player->hitMat, Player::kMetalSound);
     EXPECT_TRUE(metalSource.isPlaying());
     EXPECT_TRUE(woodSource.isPlaying());
 
@@ -246,14 +246,14 @@ TEST_F(Ball, SurfaceKindComparesSharedMaterialsByIdentity) {
     player->woodMat = wood;
     player->metallMat = metal;
     player->paperMat = paper;
-    EXPECT_EQ(player->surfaceKind(&wall(wood)), Player::WOOD_SOUND);
-    EXPECT_EQ(player->surfaceKind(&wall(metal)), Player::METALL_SOUND);
-    EXPECT_EQ(player->surfaceKind(&wall(paper)), Player::PAPER_SOUND);
-    EXPECT_EQ(player->surfaceKind(&wall(lookalike)), Player::DEFAULT_SOUND);
-    EXPECT_EQ(player->surfaceKind(&wall(nullptr)), Player::DEFAULT_SOUND);
+    EXPECT_EQ(player->surfaceKind(&wall(wood)), Player::kWoodSound);
+    EXPECT_EQ(player->surfaceKind(&wall(metal)), Player::kMetalSound);
+    EXPECT_EQ(player->surfaceKind(&wall(paper)), Player::kPaperSound);
+    EXPECT_EQ(player->surfaceKind(&wall(lookalike)), Player::kDefaultSound);
+    EXPECT_EQ(player->surfaceKind(&wall(nullptr)), Player::kDefaultSound);
     // With no sounding materials known, a surface without a material is still the default.
     player->woodMat = nullptr;
-    EXPECT_EQ(player->surfaceKind(&wall(nullptr)), Player::DEFAULT_SOUND);
+    EXPECT_EQ(player->surfaceKind(&wall(nullptr)), Player::kDefaultSound);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(CameraTest, NeverSinksBelowMinYWhileTheBallFalls) {
 TEST_F(CameraTest, AfterGameOverItStaysAndLevelsOut) {
     world.physicsSteps(150);
     state->gameState = game::GameState::GameOver;
-    camera->EnableFilter(true);
+    camera->enableFilter(true);
     const glm::vec3 stayed = position();
     world.physicsSteps(300);
     EXPECT_LT(glm::distance(position(), stayed), 1e-5f);
@@ -93,7 +93,7 @@ TEST_F(CameraTest, AfterGameOverItStaysAndLevelsOut) {
 TEST_F(CameraTest, PausePullsBackAndZoomsWithTheSmoothedBlend) {
     world.physicsSteps(150);
     const glm::vec3 playPos = position(), view = forward();
-    camera->Pause();
+    camera->pause();
     EXPECT_TRUE(blurOn());
     world.engine().time().setTimeScale(0.0f);
     state->gameState = game::GameState::Paused;
@@ -113,7 +113,7 @@ TEST_F(CameraTest, PausePullsBackAndZoomsWithTheSmoothedBlend) {
     state->pauseTimer = 0.0f;
     world.frames(1);
     EXPECT_LT(glm::distance(position(), playPos), 1e-4f);
-    camera->Resume();
+    camera->resume();
     EXPECT_FALSE(blurOn());
     EXPECT_FLOAT_EQ(fov(), 60.0f);
 }
@@ -121,12 +121,12 @@ TEST_F(CameraTest, PausePullsBackAndZoomsWithTheSmoothedBlend) {
 TEST_F(CameraTest, RetryRestoresTheFieldOfViewAndRestartsTheOpeningMove) {
     world.physicsSteps(200);
     state->gameState = game::GameState::GameOver;
-    camera->EnableFilter(true);
+    camera->enableFilter(true);
     world.physicsSteps(30);
     placeBall({2.0f, 1.0f, 4.0f});
     cameraObject->getComponent<engine::Camera>()->fieldOfView = 33.0f;
     camera->setGameFOV(50.0f);
-    camera->Retry();
+    camera->retry();
     EXPECT_FLOAT_EQ(fov(), 50.0f);
     EXPECT_FLOAT_EQ(camera->startAnim, 1.0f);
     EXPECT_FLOAT_EQ(camera->gameOverBlend, 0.0f);

@@ -54,8 +54,8 @@ protected:
         player->rb->setPosition({0.0f, 50.0f, 0.0f});
         return *player;
     }
-    engine::RectTransform& base() { return *widget->Base; }
-    engine::RectTransform& stick() { return *widget->Stick; }
+    engine::RectTransform& base() { return *widget->baseRect; }
+    engine::RectTransform& stick() { return *widget->stickRect; }
     // Screen pixels per unit of the base's own space.
     float baseScale() { return base().lossyScale().x; }
     glm::vec2 baseCentre() {
@@ -73,8 +73,8 @@ protected:
 
 TEST_F(Controls, AFreshStoreGivesTheDefaultsAndEnableStoresThem) {
     spawnBall();
-    tiltScheme->Enable();
-    stickScheme->Enable();
+    tiltScheme->enable();
+    stickScheme->enable();
     EXPECT_FALSE(tiltScheme->disabled);
     EXPECT_FLOAT_EQ(tiltScheme->acceleration, 3.0f);
     EXPECT_FLOAT_EQ(tiltScheme->calibrationX, 0.0f);
@@ -100,14 +100,14 @@ TEST_F(Controls, StoredOptionsComeBackOnEnableAndResetRestoresTheDefaults) {
     world.store().setFloat("Acceleration", 5.0f);
     world.store().setFloat("JoystickScale", 1.5f);
     world.store().setInt("JoystickDynamic", 1);
-    tiltScheme->Enable();
-    stickScheme->Enable();
+    tiltScheme->enable();
+    stickScheme->enable();
     EXPECT_FLOAT_EQ(tiltScheme->acceleration, 5.0f);
     EXPECT_FLOAT_EQ(stickScheme->joystickScale, 1.5f);
     EXPECT_TRUE(widget->isDynamic);
     EXPECT_FALSE(base().gameObject().activeSelf());
-    tiltScheme->ResetSettings();
-    stickScheme->ResetSettings();
+    tiltScheme->resetSettings();
+    stickScheme->resetSettings();
     EXPECT_FLOAT_EQ(world.store().getFloat("Acceleration", -1), 3.0f);
     EXPECT_FLOAT_EQ(world.store().getFloat("JoystickScale", -1), 1.0f);
     EXPECT_EQ(world.store().getInt("JoystickDynamic", -1), 0);
@@ -115,9 +115,9 @@ TEST_F(Controls, StoredOptionsComeBackOnEnableAndResetRestoresTheDefaults) {
 }
 
 TEST_F(Controls, CalibrateMakesTheCurrentAttitudeNeutral) {
-    tiltScheme->Enable();
+    tiltScheme->enable();
     world.input().injectAcceleration(glm::vec3(0.1f, -0.7f, -0.7f));
-    tiltScheme->Calibrate();
+    tiltScheme->calibrate();
     EXPECT_FLOAT_EQ(tiltScheme->calibrationX, -0.1f);
     EXPECT_FLOAT_EQ(tiltScheme->calibrationY, 0.7f);
     EXPECT_FLOAT_EQ(world.store().getFloat("CalibrationX", 0), -0.1f);
@@ -129,14 +129,14 @@ TEST_F(Controls, CalibrateMakesTheCurrentAttitudeNeutral) {
     const glm::vec2 steer = tiltScheme->steering(world.input().acceleration());
     EXPECT_NEAR(steer.x, 0.0f, 1e-6f);
     EXPECT_NEAR(steer.y, 0.0f, 1e-6f);
-    tiltScheme->ClearCalibration();
+    tiltScheme->clearCalibration();
     EXPECT_FLOAT_EQ(tiltScheme->calibrationX, 0.0f);
     EXPECT_FLOAT_EQ(tiltScheme->calibrationY, 0.5f);
 }
 
 TEST_F(Controls, TiltSteeringIsClampedBeforeTheStepLength) {
     game::Player& ball = spawnBall();
-    tiltScheme->Enable();
+    tiltScheme->enable();
     struct Case {
         glm::vec3 reading;
         glm::vec2 steer;
@@ -161,8 +161,8 @@ TEST_F(Controls, TiltSteeringIsClampedBeforeTheStepLength) {
 }
 
 TEST_F(Controls, SetCalibrationOnAnotherAxisChangesAndStoresNothing) {
-    tiltScheme->SetCalibration('z', 4.0f);
-    tiltScheme->SetCalibration('X', 4.0f);
+    tiltScheme->setCalibration('z', 4.0f);
+    tiltScheme->setCalibration('X', 4.0f);
     EXPECT_FLOAT_EQ(tiltScheme->calibrationX, 0.0f);
     EXPECT_FLOAT_EQ(tiltScheme->calibrationY, 0.0f);
     EXPECT_FALSE(world.store().hasKey("CalibrationX"));
@@ -171,7 +171,7 @@ TEST_F(Controls, SetCalibrationOnAnotherAxisChangesAndStoresNothing) {
 
 TEST_F(Controls, FixedStickGrabsInsideItsCircleAndReadsAtMostOne) {
     spawnBall();
-    stickScheme->Enable();
+    stickScheme->enable();
     world.frames(1);
     const glm::vec2 centre = baseCentre();
     const float unit = baseScale();  // screen pixels per base unit
@@ -204,8 +204,8 @@ TEST_F(Controls, FixedStickGrabsInsideItsCircleAndReadsAtMostOne) {
 
 TEST_F(Controls, TheDeflectionDoesNotDependOnTheSizeOption) {
     spawnBall();
-    stickScheme->Enable();
-    stickScheme->ChangeJoystickScale(2.0f);
+    stickScheme->enable();
+    stickScheme->changeJoystickScale(2.0f);
     world.frames(1);
     const glm::vec2 centre = baseCentre();
     const float unit = baseScale();
@@ -217,8 +217,8 @@ TEST_F(Controls, TheDeflectionDoesNotDependOnTheSizeOption) {
 
 TEST_F(Controls, DynamicStickShowsItsBaseUnderTheFingerOnlyWhileHeld) {
     spawnBall();
-    stickScheme->Enable();
-    stickScheme->ChangeIsDynamic(true);
+    stickScheme->enable();
+    stickScheme->changeIsDynamic(true);
     EXPECT_TRUE(widget->isDynamic);
     EXPECT_FALSE(base().gameObject().activeSelf());
     world.frames(1);
@@ -237,14 +237,14 @@ TEST_F(Controls, DynamicStickShowsItsBaseUnderTheFingerOnlyWhileHeld) {
 TEST_F(Controls, ScaleMirrorsToTheRightHandCorner) {
     stickScheme->rightHanded = true;
     stickScheme->joystickPadding = 50.0f;
-    stickScheme->ChangeJoystickScale(2.0f);
+    stickScheme->changeJoystickScale(2.0f);
     EXPECT_EQ(base().localScale(), glm::vec3(2.0f));
     EXPECT_EQ(base().localPosition(), glm::vec3(-650.0f, 650.0f, 0.0f));
     EXPECT_FLOAT_EQ(world.store().getFloat("JoystickScale", -1), 2.0f);
 }
 
 TEST_F(Controls, OpacityClampsOnlyTheStick) {
-    stickScheme->ChangeOpaque(1.5f);
+    stickScheme->changeOpaque(1.5f);
     EXPECT_FLOAT_EQ(alphaOf(base()), 1.5f);
     EXPECT_FLOAT_EQ(alphaOf(stick()), 1.0f);
     EXPECT_FLOAT_EQ(world.store().getFloat("JoystickAlpha", -1), 1.5f);
@@ -252,9 +252,9 @@ TEST_F(Controls, OpacityClampsOnlyTheStick) {
 
 TEST_F(Controls, AnInactiveSchemeOnlyKeepsTheValue) {
     stickScheme->gameObject().setActive(false);
-    stickScheme->ChangeOpaque(0.7f);
-    stickScheme->ChangeJoystickScale(3.0f);
-    stickScheme->ChangeIsDynamic(true);
+    stickScheme->changeOpaque(0.7f);
+    stickScheme->changeJoystickScale(3.0f);
+    stickScheme->changeIsDynamic(true);
     EXPECT_FLOAT_EQ(stickScheme->opaque, 0.7f);
     EXPECT_FLOAT_EQ(stickScheme->joystickScale, 3.0f);
     EXPECT_TRUE(stickScheme->isDynamic);
@@ -267,27 +267,27 @@ TEST_F(Controls, AnInactiveSchemeOnlyKeepsTheValue) {
 }
 
 TEST_F(Controls, ASchemeWithoutABallNeverSteersNorJumps) {
-    tiltScheme->Enable();
-    stickScheme->Enable();
+    tiltScheme->enable();
+    stickScheme->enable();
     EXPECT_TRUE(tiltScheme->disabled);
     EXPECT_TRUE(stickScheme->disabled);
-    tiltScheme->Jump();
-    stickScheme->Jump();
+    tiltScheme->jump();
+    stickScheme->jump();
     world.input().injectAcceleration(glm::vec3(1.0f, 1.0f, 0.0f));
     world.physicsSteps(3);  // nothing to steer, nothing breaks
     // A scheme left without a widget still stores its options.
     stickScheme->joystick.reset();
-    stickScheme->ChangeOpaque(0.6f);
+    stickScheme->changeOpaque(0.6f);
     EXPECT_FLOAT_EQ(world.store().getFloat("JoystickAlpha", -1), 0.6f);
 }
 
 TEST_F(Controls, TheTutorialFollowsThePlacementOnlyAtTheFirstFrame) {
     world.store().setInt("JoystickDynamic", 1);
-    stickScheme->Enable();
+    stickScheme->enable();
     world.frames(1);
     ASSERT_TRUE(widget->tutorial);
     EXPECT_TRUE(widget->tutorial->activeSelf());
-    stickScheme->ChangeIsDynamic(false);
+    stickScheme->changeIsDynamic(false);
     world.frames(1);
     EXPECT_TRUE(widget->tutorial->activeSelf());
     EXPECT_TRUE(base().gameObject().activeSelf());
@@ -321,7 +321,7 @@ TEST_F(Controls, TheStickLetsGoWhenHiddenDisabledOrTheFocusIsLost) {
          [](Joystick&) {}},
     };
     spawnBall();
-    stickScheme->Enable();
+    stickScheme->enable();
     world.frames(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,7 +353,7 @@ TEST_F(Controls, TheStickLetsGoWhenHiddenDisabledOrTheFocusIsLost) {
 TEST_F(Controls, KeysAndAGamepadStickDeflectTheKnobAndSteer) {
     using engine::sdl_events::key;
     game::Player& ball = spawnBall();
-    stickScheme->Enable();
+    stickScheme->enable();
     world.frame([](engine::Input& input) { input.handleEvent(key(SDL_KEYDOWN, SDLK_RIGHT)); });
     EXPECT_FLOAT_EQ(widget->xValue, 1.0f);
     EXPECT_FLOAT_EQ(widget->yValue, 0.0f);
@@ -379,7 +379,7 @@ TEST_F(Controls, KeysAndAGamepadStickDeflectTheKnobAndSteer) {
     EXPECT_FLOAT_EQ(widget->yValue, 0.0f);
 
     // In dynamic placement the base shows only while the keys steer.
-    stickScheme->ChangeIsDynamic(true);
+    stickScheme->changeIsDynamic(true);
     world.frame([](engine::Input& input) { input.handleEvent(key(SDL_KEYDOWN, SDLK_a)); });
     EXPECT_TRUE(base().gameObject().activeSelf());
     EXPECT_FLOAT_EQ(widget->xValue, -1.0f);
@@ -399,11 +399,11 @@ TEST_F(Controls, UnusableStoredOptionsFallBackAndTheBallStaysFinite) {
     world.store().setFloat("JoystickAlpha", -3.0f);
     world.store().setString("JoystickScale", "big");
     game::Player& ball = spawnBall();
-    tiltScheme->Enable();
-    stickScheme->Enable();
-    EXPECT_FLOAT_EQ(tiltScheme->calibrationY, PlayerControllerAcceleration::DEFAULT_OFFSET_Y);
+    tiltScheme->enable();
+    stickScheme->enable();
+    EXPECT_FLOAT_EQ(tiltScheme->calibrationY, PlayerControllerAcceleration::kDefaultOffsetY);
     EXPECT_FLOAT_EQ(tiltScheme->calibrationX, 0.25f);
-    EXPECT_FLOAT_EQ(tiltScheme->acceleration, PlayerControllerAcceleration::DEFAULT_ACCELERATION);
+    EXPECT_FLOAT_EQ(tiltScheme->acceleration, PlayerControllerAcceleration::kDefaultAcceleration);
     EXPECT_FLOAT_EQ(stickScheme->opaque, 0.25f);
     EXPECT_FLOAT_EQ(stickScheme->joystickScale, 1.0f);
     // A broken reading steers nowhere, and a non-finite push never reaches the ball.

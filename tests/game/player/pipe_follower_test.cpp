@@ -51,7 +51,7 @@ bool rollsTheLength(player_test::PlayerWorld& world, bool follow) {
     pipes.minPipeNum = pipes.maxPipeNum = 3;
     pipes.minLength = pipes.maxLength = 10;
     pipes.gem.reset();
-    engine::Routine build = pipes.Generate();
+    engine::Routine build = pipes.generate();
     while (build.step()) {
     }
     engine::GameObject& ball = world.spawn("Prefabs/Players/SKIN_earth");

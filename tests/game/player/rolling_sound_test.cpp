@@ -66,35 +66,35 @@ TEST_F(Rolling, TheLoopOfTheSurfaceFollowsTheSpeed) {
     body->setPosition({0, 0.5f, 0});
     roll(0.5f * rolling->fullSpeed, 30);
     ASSERT_TRUE(rolling->onGround());
-    EXPECT_EQ(rolling->surface(), Player::WOOD_SOUND);
-    EXPECT_TRUE(loop(Player::WOOD_SOUND).isPlaying());
-    EXPECT_NEAR(loop(Player::WOOD_SOUND).volume, 0.5f * volume(Player::WOOD_SOUND), 0.03f);
-    const float halfPitch = loop(Player::WOOD_SOUND).pitch;
-    EXPECT_FALSE(loop(Player::DEFAULT_SOUND).isPlaying());
+    EXPECT_EQ(rolling->surface(), Player::kWoodSound);
+    EXPECT_TRUE(loop(Player::kWoodSound).isPlaying());
+    EXPECT_NEAR(loop(Player::kWoodSound).volume, 0.5f * volume(Player::kWoodSound), 0.03f);
+    const float halfPitch = loop(Player::kWoodSound).pitch;
+    EXPECT_FALSE(loop(Player::kDefaultSound).isPlaying());
 
     roll(2.0f * rolling->fullSpeed, 30);  // beyond full speed: full volume, highest pitch
-    EXPECT_NEAR(loop(Player::WOOD_SOUND).volume, volume(Player::WOOD_SOUND), 0.01f);
-    EXPECT_NEAR(loop(Player::WOOD_SOUND).pitch, rolling->maxPitch, 1e-4f);
-    EXPECT_GT(loop(Player::WOOD_SOUND).pitch, halfPitch);
+    EXPECT_NEAR(loop(Player::kWoodSound).volume, volume(Player::kWoodSound), 0.01f);
+    EXPECT_NEAR(loop(Player::kWoodSound).pitch, rolling->maxPitch, 1e-4f);
+    EXPECT_GT(loop(Player::kWoodSound).pitch, halfPitch);
 
     // Onto a plain surface: its loop takes over and the wood falls silent.
     body->setPosition({500, 0.5f, 0});
     roll(rolling->fullSpeed, 30);
-    EXPECT_EQ(rolling->surface(), Player::DEFAULT_SOUND);
-    EXPECT_TRUE(loop(Player::DEFAULT_SOUND).isPlaying());
-    EXPECT_NEAR(loop(Player::DEFAULT_SOUND).volume, volume(Player::DEFAULT_SOUND), 0.01f);
-    EXPECT_FALSE(loop(Player::WOOD_SOUND).isPlaying());
-    EXPECT_EQ(rolling->level(Player::WOOD_SOUND), 0.0f);
+    EXPECT_EQ(rolling->surface(), Player::kDefaultSound);
+    EXPECT_TRUE(loop(Player::kDefaultSound).isPlaying());
+    EXPECT_NEAR(loop(Player::kDefaultSound).volume, volume(Player::kDefaultSound), 0.01f);
+    EXPECT_FALSE(loop(Player::kWoodSound).isPlaying());
+    EXPECT_EQ(rolling->level(Player::kWoodSound), 0.0f);
 
     // At rest: silent although touching.
     roll(0.0f, 30);
-    EXPECT_FALSE(loop(Player::DEFAULT_SOUND).isPlaying());
+    EXPECT_FALSE(loop(Player::kDefaultSound).isPlaying());
 }
 
 TEST_F(Rolling, NothingIsHeardInTheAir) {
     body->setPosition({0, 0.5f, 0});
     roll(rolling->fullSpeed, 20);
-    ASSERT_TRUE(loop(Player::WOOD_SOUND).isPlaying());
+    ASSERT_TRUE(loop(Player::kWoodSound).isPlaying());
     body->setPosition({0, 80, 0});  // flying fast, spinning: still nothing touches it
     body->setAngularVelocity({20, 0, 0});
     roll(rolling->fullSpeed, 10);

@@ -69,7 +69,7 @@ TEST_F(SoundMix, EffectsSitClearlyAboveTheMusicAtDefaultVolumes) {
     // Every track at full volume (after its fade-in) through the music group at its default level.
     const float musicGain = engine::AudioSystem::of(world.engine()).mixer().gain(engine::MixerGroup::Music);
     double musicRms = 0.0, musicPeak = 0.0;
-    for (const auto& track : game::RunState::of(world.engine()).main<game::AudioManager>()->GameMusics) {
+    for (const auto& track : game::RunState::of(world.engine()).main<game::AudioManager>()->gameMusics) {
         ASSERT_TRUE(track);
         musicRms = std::max(musicRms, rmsOf(*track) * musicGain);
         musicPeak = std::max(musicPeak, peakOf(*track) * musicGain);
@@ -85,7 +85,7 @@ TEST_F(SoundMix, EffectsSitClearlyAboveTheMusicAtDefaultVolumes) {
     Player& ball = *game::RunState::of(world.engine()).main<game::Player>();
     // A jump off flat ground.
     ball.jumpImpulse = 1.0f;
-    ball.collisionLife = Player::JUMP_PRESERVATION;
+    ball.collisionLife = Player::kJumpPreservation;
     ball.jump();
     effects.push_back({"jump", ball.jumpSound.clip, heardGain(ball.jumpSound.clip)});
     // A hard landing on the course.
@@ -94,7 +94,7 @@ TEST_F(SoundMix, EffectsSitClearlyAboveTheMusicAtDefaultVolumes) {
     landing.points.push_back({ball.transform().position() - glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0), 0.0f});
     landing.impulse = glm::vec3(0, 600.0f * world.engine().time().fixedDeltaTime(), 0);
     ball.onContactEnter(landing);
-    const auto& hit = ball.hitSounds[Player::DEFAULT_SOUND].clip;
+    const auto& hit = ball.hitSounds[Player::kDefaultSound].clip;
     effects.push_back({"hit", hit, heardGain(hit)});
     // A gem picked up where the ball is.
     engine::GameObject& gemObject =
@@ -103,8 +103,8 @@ TEST_F(SoundMix, EffectsSitClearlyAboveTheMusicAtDefaultVolumes) {
     auto* gem = gemObject.getComponent<game::Gem>();
     ASSERT_NE(gem, nullptr);
     gem->onTriggerEnter(*ball.gameObject().getComponent<engine::Collider>());
-    ASSERT_TRUE(gem->_audio);
-    effects.push_back({"gem", gem->_audio->clip, heardGain(gem->_audio->clip)});
+    ASSERT_TRUE(gem->audio_);
+    effects.push_back({"gem", gem->audio_->clip, heardGain(gem->audio_->clip)});
 
     for (const Effect& effect : effects) {
         ASSERT_TRUE(effect.clip) << effect.name;

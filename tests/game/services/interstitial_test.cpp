@@ -34,7 +34,7 @@ protected:
     }
     // One game over; true when the panel opened at once.
     bool gameOver() {
-        game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0, game::RunState::of(*world.engine).main<game::SceneManager>()->DieHeight - 1.0f, 8});
+        game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0, game::RunState::of(*world.engine).main<game::SceneManager>()->dieHeight - 1.0f, 8});
         world.engine->runPhysicsStep();
         EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::GameOver);
         return world.shown(kPanel);
@@ -89,7 +89,7 @@ TEST_F(Interstitial, TooSoonAfterTheScenesCreationTheCountGoesOnUntilTheTimeHasC
 }
 
 TEST_F(Interstitial, TheCardsCloseTakesTheKeysOnceShownAndTheCardGoesWhenThePanelOpensAtTheTimeOut) {
-    game::RunState::of(*world.engine).main<game::GameAdManager>()->InterstitialAd_GameInterval = 1;
+    game::RunState::of(*world.engine).main<game::GameAdManager>()->interstitialGameInterval = 1;
     waitPaused(31.0);
     EXPECT_FALSE(gameOver());
     world.run(0.2);
@@ -112,7 +112,7 @@ TEST_F(Interstitial, TheCardsCloseTakesTheKeysOnceShownAndTheCardGoesWhenThePane
 
     // The next card is left on the screen: at the time-out the panel opens and the card goes.
     retry();
-    game::RunState::of(*world.engine).main<game::GameAdManager>()->InterstitialAd_GameInterval = 1;  // the fresh scene's
+    game::RunState::of(*world.engine).main<game::GameAdManager>()->interstitialGameInterval = 1;  // the fresh scene's
     waitPaused(31.0);
     EXPECT_FALSE(gameOver());
     world.run(0.2);
@@ -135,7 +135,7 @@ protected:
 };
 
 TEST_F(InterstitialLost, AnAdThatNeverAppearsStillLeavesThePanel) {
-    game::RunState::of(*world.engine).main<game::GameAdManager>()->InterstitialAd_GameInterval = 1;
+    game::RunState::of(*world.engine).main<game::GameAdManager>()->interstitialGameInterval = 1;
     waitPaused(31.0);
     EXPECT_FALSE(gameOver());
     world.run(GameAdManager::kAppearTimeout - 0.5);
@@ -156,7 +156,7 @@ protected:
 };
 
 TEST_F(InterstitialFailing, AnAdThatFailsToShowOpensThePanelAtOnceAndLoadsTheNext) {
-    game::RunState::of(*world.engine).main<game::GameAdManager>()->InterstitialAd_GameInterval = 1;
+    game::RunState::of(*world.engine).main<game::GameAdManager>()->interstitialGameInterval = 1;
     waitPaused(31.0);
     EXPECT_FALSE(gameOver());
     world.run(0.2);
@@ -182,10 +182,10 @@ TEST_F(InterstitialNoFill, WithoutALoadedAdTheDueGameOverOpensThePanelAtOnce) {
 TEST_F(Interstitial, TheGameBannerShowsWithThePauseAndGameOverPanels) {
     world.run(world.network->profile().loadSeconds + 0.2);
     EXPECT_FALSE(world.shown("AdBanner")) << "hidden while a run is played";
-    game::RunState::of(*world.engine).main<game::GameMenuManager>()->Pause();
+    game::RunState::of(*world.engine).main<game::GameMenuManager>()->pause();
     world.run(0.1);
     EXPECT_TRUE(world.shown("AdBanner/Strip"));
-    game::RunState::of(*world.engine).main<game::GameMenuManager>()->Resume();
+    game::RunState::of(*world.engine).main<game::GameMenuManager>()->resume();
     world.run(3.0);
     EXPECT_FALSE(world.shown("AdBanner"));
     gameOver();

@@ -64,7 +64,7 @@ TEST_P(MenuLayout, TheShopsHintsAndListsLieClearOfTheBanner) {
 
 TEST_P(MenuLayout, TheHomeScreenKeepsEveryControlClearOfTheBannerAndOfEachOther) {
     // The rewarded offer where it stands once offered.
-    menu->RewardAdBtnAnim->SetPos(1.0f);
+    menu->rewardAdBtnAnim->setPos(1.0f);
     const std::vector<std::string> parts = {
         "Home/Title",          "Home/Tagline",      "Home/Best",
         "Wallet",              "Home/PlayButton",   "Home/SkinsButton",

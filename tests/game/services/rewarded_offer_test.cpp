@@ -24,7 +24,7 @@ constexpr const char* kLoading = "Menu/Canvas/AdLoadingMenu";
 constexpr const char* kFailed = "Menu/Canvas/AdFailedMenu";
 
 bool offerCameIn(engine::Engine& engine) {
-    const game::UIAnimator& offer = *game::RunState::of(engine).main<game::MainMenuManager>()->RewardAdBtnAnim;
+    const game::UIAnimator& offer = *game::RunState::of(engine).main<game::MainMenuManager>()->rewardAdBtnAnim;
     return offer.isPlaying() || offer.i > 0.0f;
 }
 
@@ -93,7 +93,7 @@ protected:
         ASSERT_TRUE(game::RunState::of(*world.engine).main<game::MenuAdManager>());
     }
     MainMenuManager& menu() { return *game::RunState::of(*world.engine).main<game::MainMenuManager>(); }
-    int balance() { return game::RunState::of(*world.engine).main<game::GameManager>()->EarnedGems; }
+    int balance() { return game::RunState::of(*world.engine).main<game::GameManager>()->earnedGems; }
 
     servicestest::World world;
 };
@@ -106,7 +106,7 @@ TEST_F(RewardedOffer, AWatchedVideoAddsThirtyGemsOnceAndStartsTheIntervalAgain) 
     world.run(world.network->profile().loadSeconds + 0.3);
     ASSERT_TRUE(world.shown("AdRewarded/Backdrop/Card"));
     world.run(world.network->profile().rewardedSeconds + 0.5);
-    EXPECT_EQ(balance(), MainMenuManager::REWARD);
+    EXPECT_EQ(balance(), MainMenuManager::kReward);
     world.press("AdRewarded/Backdrop/Card/Close");
     world.run(0.3);
     EXPECT_FALSE(world.shown("AdRewarded"));
@@ -117,8 +117,8 @@ TEST_F(RewardedOffer, AWatchedVideoAddsThirtyGemsOnceAndStartsTheIntervalAgain) 
     EXPECT_EQ(balance(), 30) << "the reward is granted once";
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 30);
     EXPECT_EQ(world.store->getString("LastAdTime", ""), std::to_string(noonMinutes() + 7));
-    EXPECT_EQ(menu().RewardAdBtnAnim->i, 0.0f) << "the offer is back in its start pose";
-    EXPECT_FALSE(menu().RewardAdBtnAnim->isPlaying());
+    EXPECT_EQ(menu().rewardAdBtnAnim->i, 0.0f) << "the offer is back in its start pose";
+    EXPECT_FALSE(menu().rewardAdBtnAnim->isPlaying());
 }
 
 TEST_F(RewardedOffer, ClosingTheVideoEarlyGrantsNothing) {
@@ -173,7 +173,7 @@ TEST_F(RewardedOffer, TheMenuBannerShowsOnTheHomeScreenOnlyAndGoesWithTheGame) {
     menu().showScreen(game::MainMenuScreen::Home);
     world.run(0.1);
     EXPECT_TRUE(world.shown("AdBanner"));
-    menu().StartGame("Meadow");
+    menu().startGame("Meadow");
     EXPECT_TRUE(game::RunState::of(*world.engine).main<game::MenuAdManager>()->banner.destroyed);
 }
 

@@ -55,11 +55,11 @@ TEST_F(Social, DecliningTheSignInReportsNothingAndTheButtonSaysWhyAndOffersItAga
     ASSERT_TRUE(world.shown(kPrompt));
     testing::internal::CaptureStderr();
     answer("Decline");
-    game::RunState::of(*world.engine).main<game::GameManager>()->Score = 42.0f;
-    game::RunState::of(*world.engine).main<game::GameManager>()->UpdateBestScore();
+    game::RunState::of(*world.engine).main<game::GameManager>()->score = 42.0f;
+    game::RunState::of(*world.engine).main<game::GameManager>()->updateBestScore();
     EXPECT_FALSE(world.shown(kPrompt));
     // The trophy: no leaderboard, but the prompt again, saying that signing in shows it.
-    game::RunState::of(*world.engine).main<game::MainMenuManager>()->OpenLeaderboard();
+    game::RunState::of(*world.engine).main<game::MainMenuManager>()->openLeaderboard();
     world.run(0.3);
     ASSERT_TRUE(world.shown(kPrompt));
     EXPECT_EQ(world.engine->find(std::string(kPrompt) + "Body")->getComponent<engine::UiText>()->text,
@@ -73,7 +73,7 @@ TEST_F(Social, DecliningTheSignInReportsNothingAndTheButtonSaysWhyAndOffersItAga
     EXPECT_TRUE(kept().empty());
 
     // Asked again and accepted: signed in, the leaderboard opens.
-    game::RunState::of(*world.engine).main<game::MainMenuManager>()->OpenLeaderboard();
+    game::RunState::of(*world.engine).main<game::MainMenuManager>()->openLeaderboard();
     world.run(0.3);
     answer("Accept");
     world.run(0.5);
@@ -84,10 +84,10 @@ TEST_F(Social, DecliningTheSignInReportsNothingAndTheButtonSaysWhyAndOffersItAga
 TEST_F(Social, SignedInTheBestScoreIsReportedOnEveryUpdateAndListedByTheButton) {
     testing::internal::CaptureStderr();
     answer("Accept");
-    game::RunState::of(*world.engine).main<game::GameManager>()->Score = 123.45f;
-    game::RunState::of(*world.engine).main<game::GameManager>()->UpdateBestScore();
-    game::RunState::of(*world.engine).main<game::GameManager>()->Score = 12.0f;
-    game::RunState::of(*world.engine).main<game::GameManager>()->UpdateBestScore();  // reports the best again, not the run
+    game::RunState::of(*world.engine).main<game::GameManager>()->score = 123.45f;
+    game::RunState::of(*world.engine).main<game::GameManager>()->updateBestScore();
+    game::RunState::of(*world.engine).main<game::GameManager>()->score = 12.0f;
+    game::RunState::of(*world.engine).main<game::GameManager>()->updateBestScore();  // reports the best again, not the run
     world.run(0.3);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("SUCCESS\n"), std::string::npos);
@@ -101,7 +101,7 @@ TEST_F(Social, SignedInTheBestScoreIsReportedOnEveryUpdateAndListedByTheButton) 
 TEST_F(Social, ClearingTheProgressReportsZero) {
     answer("Accept");
     testing::internal::CaptureStderr();
-    game::RunState::of(*world.engine).main<game::MainMenuManager>()->ClearProgress();
+    game::RunState::of(*world.engine).main<game::MainMenuManager>()->clearProgress();
     world.run(0.3);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("SUCCESS\n"), std::string::npos);
     ASSERT_EQ(kept().size(), 1u);
@@ -119,7 +119,7 @@ TEST_F(Social, TheBackKeyAnswersThePromptAndNotTheMenuUnderIt) {
     input.beginFrame();
     world.run(0.3);
     EXPECT_FALSE(world.shown(kPrompt));
-    EXPECT_FALSE(game::RunState::of(*world.engine).main<game::MainMenuManager>()->QuitDialog->activeSelf()) << "the menu did not see the key";
+    EXPECT_FALSE(game::RunState::of(*world.engine).main<game::MainMenuManager>()->quitDialog->activeSelf()) << "the menu did not see the key";
     EXPECT_FALSE(world.services->isSignedIn());
 }
 

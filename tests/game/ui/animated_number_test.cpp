@@ -41,7 +41,7 @@ TEST_F(Counting, TakesItsLabelAndSoundAtCreation) {
 TEST_F(Counting, ZeroToTwentyFiveStepsByOneEveryTenthAfterTheStartDelay) {
     number->startCount(0.0f, 25.0f);
     EXPECT_EQ(shown(), "0");
-    EXPECT_TRUE(number->CountC);
+    EXPECT_TRUE(number->countC);
     world.run(0.65);
     EXPECT_EQ(shown(), "0");  // the start delay of 0.7 s holds the start value
     world.run(0.1);
@@ -49,13 +49,13 @@ TEST_F(Counting, ZeroToTwentyFiveStepsByOneEveryTenthAfterTheStartDelay) {
     // Then one unit per tenth of a second: 24 more steps, each shown, ending on the target.
     std::set<std::string> seen{"0", "1"};
     double elapsed = 0.75;
-    while (number->CountC && elapsed < 5.0) {
+    while (number->countC && elapsed < 5.0) {
         world.engine->runFrame(0.01);
         elapsed += 0.01;
         seen.insert(shown());
     }
     EXPECT_EQ(shown(), "25");
-    EXPECT_FLOAT_EQ(number->Counter, 25.0f);
+    EXPECT_FLOAT_EQ(number->counter, 25.0f);
     EXPECT_EQ(seen.size(), 26u);
     // 0.7 s + 24 waits of 0.1 s, each ending on the first frame after it.
     EXPECT_GT(elapsed, 3.1);
@@ -69,10 +69,10 @@ TEST_F(Counting, LargeCountsTakeTheLongestDurationInBiggerSteps) {
     world.run(0.71);
     EXPECT_EQ(shown(), "3");  // one step of 500 / 3 x 0.02 = 3.33
     world.run(2.5);
-    EXPECT_TRUE(number->CountC);
+    EXPECT_TRUE(number->countC);
     world.run(1.0);
     EXPECT_EQ(shown(), "500");
-    EXPECT_FALSE(number->CountC);
+    EXPECT_FALSE(number->countC);
 }
 
 TEST_F(Counting, DownwardCountsStepByMinusOneAndEndExactlyOnTheTarget) {
@@ -81,13 +81,13 @@ TEST_F(Counting, DownwardCountsStepByMinusOneAndEndExactlyOnTheTarget) {
     EXPECT_EQ(shown(), "9");
     world.run(2.0);
     EXPECT_EQ(shown(), "4");
-    EXPECT_FLOAT_EQ(number->Counter, 4.0f);
+    EXPECT_FLOAT_EQ(number->counter, 4.0f);
 }
 
 TEST_F(Counting, ACountToTheShownValueShowsItAtOnceWithoutSound) {
     number->startCount(3.0f, 3.0f);
     EXPECT_EQ(shown(), "3");
-    EXPECT_FALSE(number->CountC);
+    EXPECT_FALSE(number->countC);
     EXPECT_FALSE(tick->isPlaying());
 }
 
@@ -104,8 +104,8 @@ TEST_F(Counting, OnAHiddenLabelTheTargetShowsAtOnceAndTheNextCountStartsThere) {
     object->setActive(false);
     number->startCount(7.0f);
     EXPECT_EQ(shown(), "7");
-    EXPECT_FLOAT_EQ(number->Counter, 7.0f);
-    EXPECT_FALSE(number->CountC);
+    EXPECT_FLOAT_EQ(number->counter, 7.0f);
+    EXPECT_FALSE(number->countC);
     object->setActive(true);
     number->startCount(9.0f);
     world.run(0.75);
@@ -117,8 +117,8 @@ TEST_F(Counting, HidingTheLabelMidCountEndsOnTheTarget) {
     world.run(1.0);
     object->setActive(false);
     EXPECT_EQ(shown(), "25");
-    EXPECT_FLOAT_EQ(number->Counter, 25.0f);
-    EXPECT_FALSE(number->CountC);
+    EXPECT_FLOAT_EQ(number->counter, 25.0f);
+    EXPECT_FALSE(number->countC);
 }
 
 TEST_F(Counting, ANewCountContinuesFromTheValueShownWithAFreshDelay) {

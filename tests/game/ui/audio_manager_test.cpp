@@ -24,8 +24,8 @@ protected:
     // Lets the playing track run out.
     void endTrack() { music->setTime(music->clip->length() - 0.001); }
     int trackIndex() const {
-        for (std::size_t i = 0; i < audio->GameMusics.size(); ++i)
-            if (audio->GameMusics[i] == music->clip) return static_cast<int>(i);
+        for (std::size_t i = 0; i < audio->gameMusics.size(); ++i)
+            if (audio->gameMusics[i] == music->clip) return static_cast<int>(i);
         return -1;
     }
 
@@ -54,7 +54,7 @@ TEST_F(Music, TheManagerStaysAliveAcrossScenesAndADuplicateRemovesItself) {
     EXPECT_TRUE(music->ignoreListenerPause);
     ASSERT_TRUE(audio->soundSource);
     EXPECT_EQ(audio->soundSource->output, engine::MixerGroup::Sfx);
-    audio->SwitchToMenuMusic();
+    audio->switchToMenuMusic();
     world.engine->loadSceneNow("test_interface");  // carries its own AudioManager
     world.engine->runFrame(0.01);
     EXPECT_EQ(game::RunState::of(*world.engine).main<game::AudioManager>().get(), audio);
@@ -63,19 +63,19 @@ TEST_F(Music, TheManagerStaysAliveAcrossScenesAndADuplicateRemovesItself) {
 }
 
 TEST_F(Music, MenuMusicFadesInThenHandsOverToTheGameTracks) {
-    audio->SwitchToMenuMusic();
+    audio->switchToMenuMusic();
     EXPECT_TRUE(music->loop);
     world.run(1.5);
     EXPECT_NEAR(music->volume, 0.5f, 0.02f);  // 3 s to rise from 0 to 1
     world.run(1.6);
     EXPECT_FLOAT_EQ(music->volume, 1.0f);
-    audio->SwitchToGameMusic();
+    audio->switchToGameMusic();
     EXPECT_FALSE(music->loop);
     world.run(1.0);
-    EXPECT_EQ(music->clip, audio->MenuMusic);
+    EXPECT_EQ(music->clip, audio->menuMusic);
     EXPECT_NEAR(music->volume, 0.5f, 0.02f);  // 2 s to fall from 1 to 0
     world.run(1.1);
-    EXPECT_FALSE(music->isPlaying() && music->clip == audio->MenuMusic);
+    EXPECT_FALSE(music->isPlaying() && music->clip == audio->menuMusic);
     world.run(1.0);  // the sequencer's next check, at most a second later
     EXPECT_TRUE(music->isPlaying());
     EXPECT_GE(trackIndex(), 0);
@@ -84,13 +84,13 @@ TEST_F(Music, MenuMusicFadesInThenHandsOverToTheGameTracks) {
 }
 
 TEST_F(Music, AGameSceneStartedDirectlyPlaysAGameTrackAtOnce) {
-    audio->SwitchToGameMusic();
+    audio->switchToGameMusic();
     EXPECT_TRUE(music->isPlaying());
     EXPECT_GE(trackIndex(), 0);
 }
 
 TEST_F(Music, TheSameTrackNeverPlaysTwiceInARow) {
-    audio->SwitchToGameMusic();
+    audio->switchToGameMusic();
     int previous = trackIndex();
     std::set<int> heard{previous};
     for (int i = 0; i < 12; ++i) {
@@ -106,11 +106,11 @@ TEST_F(Music, TheSameTrackNeverPlaysTwiceInARow) {
 }
 
 TEST_F(Music, PauseFadesTheTrackOutOnRealTimeAndResumeContinuesIt) {
-    audio->SwitchToGameMusic();
+    audio->switchToGameMusic();
     world.run(5.0, 0.05);
     const auto track = music->clip;
     world.engine->time().setTimeScale(0.0f);
-    audio->OnGameStateChanged(false);
+    audio->onGameStateChanged(false);
     EXPECT_TRUE(world.audio->listenerPaused());
     world.run(1.0);
     EXPECT_NEAR(music->volume, 0.5f, 0.02f);
@@ -121,7 +121,7 @@ TEST_F(Music, PauseFadesTheTrackOutOnRealTimeAndResumeContinuesIt) {
     // While paused no new track starts, even though none plays.
     world.run(3.0);
     EXPECT_FALSE(music->isPlaying());
-    audio->OnGameStateChanged(true);
+    audio->onGameStateChanged(true);
     EXPECT_FALSE(world.audio->listenerPaused());
     EXPECT_TRUE(music->isPlaying());
     EXPECT_EQ(music->clip, track);
@@ -133,22 +133,22 @@ TEST_F(Music, PauseFadesTheTrackOutOnRealTimeAndResumeContinuesIt) {
 }
 
 TEST_F(Music, PausingDuringAFadeInFadesOutFromTheVolumeReached) {
-    audio->SwitchToGameMusic();
-    audio->OnGameStateChanged(false);
+    audio->switchToGameMusic();
+    audio->onGameStateChanged(false);
     world.run(2.1);
-    audio->OnGameStateChanged(true);
+    audio->onGameStateChanged(true);
     world.run(1.5);
     const float reached = music->volume;
     EXPECT_NEAR(reached, 0.5f, 0.03f);
-    audio->OnGameStateChanged(false);
+    audio->onGameStateChanged(false);
     world.run(0.5);
     EXPECT_NEAR(music->volume, reached - 0.25f, 0.03f);
 }
 
 TEST_F(Music, AskingForThePlayingClipSkipsTheFadeOut) {
-    audio->SwitchToMenuMusic();
+    audio->switchToMenuMusic();
     world.run(1.5);
-    audio->SwitchToMenuMusic();
+    audio->switchToMenuMusic();
     world.run(0.05);
     EXPECT_GT(music->volume, 0.5f);
     EXPECT_TRUE(music->isPlaying());

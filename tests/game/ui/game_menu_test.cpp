@@ -60,38 +60,38 @@ TEST_F(Menus, TheRunStartsOnTheHudWithAFreshScoreAndGems) {
 }
 
 TEST_F(Menus, HudTextsFollowTheRunEveryHalfSecondOfGameTime) {
-    game->Score = 0.05f;
-    game->Gems = 3;
+    game->score = 0.05f;
+    game->gems = 3;
     world.run(0.3);
     EXPECT_EQ(text("HUD/ScoreSlot/Score"), "0.00");
     world.run(0.3);
     EXPECT_EQ(text("HUD/ScoreSlot/Score"), "0.05");
     EXPECT_EQ(text("HUD/GemSlot/Count"), "3");
     world.engine->time().setTimeScale(0.0f);
-    game->Score = 42.0f;
+    game->score = 42.0f;
     world.run(2.0);
     EXPECT_EQ(text("HUD/ScoreSlot/Score"), "0.05");  // the refresh stands still while time does
     menus->updateUI();
     EXPECT_EQ(text("HUD/ScoreSlot/Score"), "42.00");
-    game->Score = 0.0f;
-    game->BestScore = 12.5f;
+    game->score = 0.0f;
+    game->bestScore = 12.5f;
     menus->updateBestScore();
     EXPECT_EQ(text("HUD/BestSlot/Best/Value"), "12.50m");
 }
 
 TEST_F(Menus, GameOverWithGemsShowsThemAddedAndCountsTheBalanceUp) {
-    game->AddGem(20);  // a balance banked and stored earlier
-    game->Gems = 7;
-    game->Score = 33.333f;
-    menus->GameOver();
+    game->addGem(20);  // a balance banked and stored earlier
+    game->gems = 7;
+    game->score = 33.333f;
+    menus->gameOver();
     EXPECT_TRUE(shown("GameOverMenu"));
     EXPECT_FALSE(shown("HUD"));
     EXPECT_EQ(text("GameOverMenu/Card/Score"), "33.33m");
     EXPECT_EQ(text("GameOverMenu/Card/BestRow/Value"), "33.33m");
     EXPECT_EQ(text("GameOverMenu/Card/GemsRow/Added"), "+7");
-    EXPECT_EQ(game->EarnedGems, 27);
+    EXPECT_EQ(game->earnedGems, 27);
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 27);
-    EXPECT_EQ(game->Gems, 0);
+    EXPECT_EQ(game->gems, 0);
     EXPECT_FLOAT_EQ(world.store->getFloat("BestScore", -1), 33.333f);
     EXPECT_TRUE(menus->addedGemAnim->isPlaying());
     EXPECT_EQ(text("GameOverMenu/Card/GemsRow/Balance"), "20");
@@ -103,45 +103,45 @@ TEST_F(Menus, GameOverWithGemsShowsThemAddedAndCountsTheBalanceUp) {
 }
 
 TEST_F(Menus, GameOverWithoutGemsShowsTheBalanceAtOnce) {
-    game->EarnedGems = 20;
-    menus->GameOver();
+    game->earnedGems = 20;
+    menus->gameOver();
     EXPECT_EQ(text("GameOverMenu/Card/GemsRow/Balance"), "20");
     EXPECT_FALSE(menus->addedGemAnim->isPlaying());
     // The gems-added display stands at its end pose: faded out.
     EXPECT_FLOAT_EQ(world.find(std::string(kCanvas) + "/GameOverMenu/Card/GemsRow/Added").getComponent<engine::UiText>()->color.a, 0.0f);
-    EXPECT_EQ(game->EarnedGems, 20);
+    EXPECT_EQ(game->earnedGems, 20);
 }
 
 TEST_F(Menus, EveryWayOutOfARunBanksItsGemsExactlyOnce) {
-    game->AddGem(10);  // a balance banked and stored earlier
+    game->addGem(10);  // a balance banked and stored earlier
     // Retry from the pause panel banks what the run picked up so far.
     press("HUD/PauseButton");
     EXPECT_TRUE(shown("PauseMenu"));
-    game->Gems = 4;
-    game->Score = 5.0f;
+    game->gems = 4;
+    game->score = 5.0f;
     press("PauseMenu/Card/RetryButton");
-    EXPECT_EQ(game->EarnedGems, 14);
-    EXPECT_EQ(game->Gems, 0);
-    EXPECT_FLOAT_EQ(game->Score, 0.0f);
+    EXPECT_EQ(game->earnedGems, 14);
+    EXPECT_EQ(game->gems, 0);
+    EXPECT_FLOAT_EQ(game->score, 0.0f);
     EXPECT_TRUE(shown("HUD"));
     EXPECT_FALSE(shown("PauseMenu"));
     EXPECT_EQ(runs(), 1);
     // Game over banks; the retry after it adds nothing more and counts no second run.
-    game->Gems = 3;
-    menus->GameOver();
-    EXPECT_EQ(game->EarnedGems, 17);
+    game->gems = 3;
+    menus->gameOver();
+    EXPECT_EQ(game->earnedGems, 17);
     press("GameOverMenu/Card/RetryButton");
-    EXPECT_EQ(game->EarnedGems, 17);
+    EXPECT_EQ(game->earnedGems, 17);
     EXPECT_EQ(runs(), 2);
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 17);
     // Leaving for the main menu banks too, stores the best score and frees time.
-    game->Gems = 2;
-    game->Score = 99.0f;
+    game->gems = 2;
+    game->score = 99.0f;
     world.engine->time().setTimeScale(0.0f);
     menus->toMainMenu();
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 19);
     EXPECT_FLOAT_EQ(world.store->getFloat("BestScore", -1), 99.0f);
-    EXPECT_FLOAT_EQ(game->Score, 0.0f);
+    EXPECT_FLOAT_EQ(game->score, 0.0f);
     EXPECT_FLOAT_EQ(world.engine->time().timeScale(), 1.0f);
     EXPECT_TRUE(world.engine->sceneLoadPending());
     EXPECT_EQ(runs(), 3);
@@ -149,12 +149,12 @@ TEST_F(Menus, EveryWayOutOfARunBanksItsGemsExactlyOnce) {
 }
 
 TEST_F(Menus, QuittingMidRunBanksItOnceAndAfterAGameOverAddsNothing) {
-    game->Gems = 6;
-    game->Score = 21.5f;
+    game->gems = 6;
+    game->score = 21.5f;
     world.engine->runQuitHooks();
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 6);
     EXPECT_FLOAT_EQ(world.store->getFloat("BestScore", -1), 21.5f);
-    EXPECT_EQ(game->Gems, 0);
+    EXPECT_EQ(game->gems, 0);
     EXPECT_EQ(runs(), 1);
     world.engine->runQuitHooks();  // once only
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 6);
@@ -162,17 +162,17 @@ TEST_F(Menus, QuittingMidRunBanksItOnceAndAfterAGameOverAddsNothing) {
 }
 
 TEST_F(Menus, QuittingAfterAGameOverBanksNothingMore) {
-    game->Gems = 3;
-    menus->GameOver();
+    game->gems = 3;
+    menus->gameOver();
     ASSERT_EQ(world.store->getInt("EarnedGems", -1), 3);
-    game->Gems = 3;  // whatever is left in the field was banked with the game over
+    game->gems = 3;  // whatever is left in the field was banked with the game over
     world.engine->runQuitHooks();
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 3);
     EXPECT_EQ(runs(), 1);
 }
 
 TEST_F(Menus, PanelsSwapAndTheSettingsPanelReturnsToTheOneItCoveredUp) {
-    menus->Pause();
+    menus->pause();
     EXPECT_TRUE(shown("PauseMenu"));
     EXPECT_FALSE(shown("HUD"));
     EXPECT_TRUE(game::RunState::of(*world.engine).main<game::GameAdManager>()->banner.visible);
@@ -187,7 +187,7 @@ TEST_F(Menus, PanelsSwapAndTheSettingsPanelReturnsToTheOneItCoveredUp) {
     EXPECT_TRUE(shown("HUD"));
     EXPECT_FALSE(shown("PauseMenu"));
     EXPECT_FALSE(game::RunState::of(*world.engine).main<game::GameAdManager>()->banner.visible);
-    EXPECT_EQ(menus->CurrentMenu.get(), world.engine->scene().find("Interface/Canvas/HUD")->parent()->find("PauseMenu"));
+    EXPECT_EQ(menus->currentMenu.get(), world.engine->scene().find("Interface/Canvas/HUD")->parent()->find("PauseMenu"));
 }
 
 TEST_F(Menus, TheCountDownDigitShowsAndWritesItsNumber) {
@@ -200,19 +200,19 @@ TEST_F(Menus, TheCountDownDigitShowsAndWritesItsNumber) {
 }
 
 TEST_F(Menus, ARecordRunCelebratesAndTheNextOrdinaryRunDoesNot) {
-    menus->OnRecordBeat();
+    menus->onRecordBeat();
     EXPECT_TRUE(menus->bestTextOutAnim->isPlaying());
-    menus->GameOver();
+    menus->gameOver();
     EXPECT_TRUE(menus->bestScoreAnim->isPlaying());
-    menus->Retry();
-    menus->GameOver();
+    menus->retry();
+    menus->gameOver();
     EXPECT_FALSE(menus->bestScoreAnim->isPlaying());
     EXPECT_EQ(menus->bestScoreAnim->transform().localScale().x, 0.0f);  // pose 0 of the badge
 }
 
 TEST_F(Menus, ARunAfterABestScoreBringsTheBestScoreIn) {
-    game->BestScore = 10.0f;
-    menus->OnGameStart();
+    game->bestScore = 10.0f;
+    menus->onGameStart();
     EXPECT_TRUE(menus->bestTextInAnim->isPlaying());
 }
 

@@ -98,14 +98,14 @@ TEST(Ghost, CountsOnlyStepsOfPlayAndFadesOnceTheTrackEnds) {
     play.frames(10);
     EXPECT_EQ(play.ghost().playSteps(), 10u);
     // A shift of the course between steps: the ghost stays on its course position.
-    play.run().main<game::ContentManager>()->do_offset(0.0f, 0.0f, -20.0f);
+    play.run().main<game::ContentManager>()->doOffset(0.0f, 0.0f, -20.0f);
     play.frames(1);
     EXPECT_LT(glm::length(play.ghost().transform().position() - (positions[10] - glm::vec3(0, 0, 20))), 1e-4f);
     // Paused and counting down, the ghost waits.
-    play.scene().Pause();
+    play.scene().pause();
     play.frames(30);
     EXPECT_EQ(play.ghost().playSteps(), 11u);
-    play.scene().Resume();
+    play.scene().resume();
     while (play.scene().currentState() != game::GameState::Game) play.frames(1);
     EXPECT_EQ(play.ghost().playSteps(), 11u);
     play.frames(49);
@@ -120,7 +120,7 @@ TEST(Ghost, CountsOnlyStepsOfPlayAndFadesOnceTheTrackEnds) {
     play.frames(static_cast<int>(play.ghost().fadeTime / kStep));
     EXPECT_FALSE(play.drawn());
     // A retry follows the track from its start again.
-    play.scene().Retry();
+    play.scene().retry();
     play.frames(3);
     EXPECT_TRUE(play.drawn());
     EXPECT_EQ(*play.ghost().coursePosition(), positions[1]);
@@ -149,7 +149,7 @@ TEST(Ghost, TheSettingTurnsItOffStoredAndAtOnce) {
         GhostRun play(track);
         play.frames(5);
         EXPECT_TRUE(play.drawn());
-        engine::Toggle* toggle = play.world.find("Interface").getComponent<game::SettingsManager>()->GhostToggle.get();
+        engine::Toggle* toggle = play.world.find("Interface").getComponent<game::SettingsManager>()->ghostToggle.get();
         ASSERT_NE(toggle, nullptr);
         EXPECT_TRUE(toggle->isOn());
         toggle->setIsOn(false);  // as a tap on the settings panel does
@@ -191,13 +191,13 @@ TEST(GhostMarker, PointsAtTheGhostOnlyWhileItIsAheadOffScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         play.run().ghostTrack = trackOf(std::vector<glm::vec3>(300, play.ballCourse() + c.fromBall));
-        play.ghost().Retry();
+        play.ghost().retry();
         play.frames(2);
         EXPECT_EQ(pointer.activeSelf(), c.shown);
     }
     // Far ahead: the pointer says how far, in metres of the score.
     play.run().ghostTrack = trackOf(std::vector<glm::vec3>(300, play.ballCourse() + glm::vec3(0.0f, 0.0f, 400.0f)));
-    play.ghost().Retry();
+    play.ghost().retry();
     play.frames(1);
     ASSERT_TRUE(pointer.activeSelf());
     const float metres = (play.ghost().coursePosition()->z - play.ballCourse().z) * 0.5f;

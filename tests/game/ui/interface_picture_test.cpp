@@ -106,10 +106,10 @@ constexpr const char* kCanvas = "Interface/Canvas";
 const glm::vec3 kPanelWhite{1.0f, 1.0f, 1.0f};
 
 TEST_P(InterfacePicture, EveryPanelShowsItsCard) {
-    game::RunState::of(*game).main<game::GameManager>()->BestScore = 200.0f;
-    menus->OnGameStart();  // with a best score to bring in
-    game::RunState::of(*game).main<game::GameManager>()->Score = 123.45f;
-    game::RunState::of(*game).main<game::GameManager>()->Gems = 7;
+    game::RunState::of(*game).main<game::GameManager>()->bestScore = 200.0f;
+    menus->onGameStart();  // with a best score to bring in
+    game::RunState::of(*game).main<game::GameManager>()->score = 123.45f;
+    game::RunState::of(*game).main<game::GameManager>()->gems = 7;
     menus->updateUI();
     run(1.5);
     const glm::vec4 sky = shot("hud", std::string(kCanvas) + "/HUD", {0.5f, 0.6f});
@@ -117,7 +117,7 @@ TEST_P(InterfacePicture, EveryPanelShowsItsCard) {
         << "the best score has come in";
     EXPECT_TRUE(near(sky, {0.55f, 0.75f, 0.95f}, 0.1f)) << "the HUD leaves the view free";
 
-    menus->Pause();
+    menus->pause();
     run(0.6);
     // The card's white left of its buttons, under the dimmed view around it.
     EXPECT_TRUE(near(shot("pause", std::string(kCanvas) + "/PauseMenu/Card", {0.06f, 0.5f}), kPanelWhite));
@@ -127,26 +127,26 @@ TEST_P(InterfacePicture, EveryPanelShowsItsCard) {
     run(0.6);
     EXPECT_TRUE(near(shot("settings", std::string(kCanvas) + "/SettingsMenu/Card", {0.5f, 0.08f}), kPanelWhite));
     auto* settings = game->scene().find("Interface")->getComponent<game::SettingsManager>();
-    settings->FPSLimitDropDown->show();
+    settings->fpsLimitDropDown->show();
     run(0.1);
     // The open list of frame rates lies over the panel: its last option still on the card.
-    EXPECT_TRUE(settings->FPSLimitDropDown->isExpanded());
+    EXPECT_TRUE(settings->fpsLimitDropDown->isExpanded());
     shot("settings_fps", std::string(kCanvas) + "/SettingsMenu/Card");
-    settings->FPSLimitDropDown->hide();
-    settings->ControlTypeShiftRight();
+    settings->fpsLimitDropDown->hide();
+    settings->controlTypeShiftRight();
     run(0.2);
     EXPECT_TRUE(near(shot("settings_tilt", std::string(kCanvas) + "/SettingsMenu/Card", {0.5f, 0.08f}), kPanelWhite));
     menus->settingsExit();
 
     menus->showTimer(true);
     menus->setTimer(3);
-    menus->Resume();
+    menus->resume();
     run(0.3);
     shot("countdown", std::string(kCanvas) + "/PauseTimer");
     menus->showTimer(false);
 
-    menus->OnRecordBeat();
-    menus->GameOver();
+    menus->onRecordBeat();
+    menus->gameOver();
     run(2.0);
     EXPECT_TRUE(near(shot("gameover", std::string(kCanvas) + "/GameOverMenu/Card", {0.06f, 0.5f}), kPanelWhite));
 }

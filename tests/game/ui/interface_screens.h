@@ -41,15 +41,15 @@ inline void visitEveryScreen(World& world, const ScreenVisitor& visit) {
         visit(name, ui());
     }
     const std::pair<std::function<void()>, const char*> dialogs[] = {
-        {[&menu] { menu.AskClearProgress(); }, "clear dialog"},
-        {[&menu] { menu.AskQuit(); }, "quit dialog"},
-        {[&menu] { menu.ShowPurchaseDialog(10, [] {}); }, "purchase dialog"},
+        {[&menu] { menu.askClearProgress(); }, "clear dialog"},
+        {[&menu] { menu.askQuit(); }, "quit dialog"},
+        {[&menu] { menu.showPurchaseDialog(10, [] {}); }, "purchase dialog"},
     };
     for (const auto& [open, name] : dialogs) {
         open();
         settle();
         visit(name, ui());
-        menu.CloseDialogs();
+        menu.closeDialogs();
         settle();
     }
 
@@ -57,16 +57,16 @@ inline void visitEveryScreen(World& world, const ScreenVisitor& visit) {
     settle();
     game::GameMenuManager& panels = *game::RunState::of(*world.engine).main<game::GameMenuManager>().get();
     visit("hud", ui());
-    panels.Pause();
+    panels.pause();
     settle();
     visit("pause", ui());
     panels.settingsEnter();
     settle();
     visit("game settings", ui());
     panels.settingsExit();
-    panels.Resume();
+    panels.resume();
     world.run(3.5, 1.0 / 60.0);  // the count-down before play goes on
-    panels.GameOver();
+    panels.gameOver();
     settle();
     visit("game over", ui());
 }

@@ -53,7 +53,7 @@ protected:
 
 TEST_P(Layout, EveryCardKeepsAMarginToTheScreenEdges) {
     const float margin = 0.03f * std::min(screen().x, screen().y);
-    menus->Pause();
+    menus->pause();
     world.run(0.5);
     const engine::UiRect pause = onScreen("PauseMenu/Card");
     menus->settingsEnter();
@@ -68,11 +68,11 @@ TEST_P(Layout, EveryCardKeepsAMarginToTheScreenEdges) {
 }
 
 TEST_P(Layout, TheFrameRateListStaysOnItsCardAndOffTheButtons) {
-    menus->Pause();
+    menus->pause();
     menus->settingsEnter();
     world.run(0.5);
     auto* settings = world.find("Interface").getComponent<game::SettingsManager>();
-    engine::Dropdown& list = *settings->FPSLimitDropDown;
+    engine::Dropdown& list = *settings->fpsLimitDropDown;
     list.show();
     ASSERT_TRUE(list.isExpanded());
     ui->updateLayout();
@@ -95,8 +95,8 @@ TEST_P(Layout, TheHudLeavesTheMiddleOfTheViewFree) {
 
 TEST_P(Layout, TheBestScoreComesInWithoutCrossingTheScore) {
     // A run with a best score to beat: the best-score chip plays its entry.
-    game::RunState::of(*world.engine).main<game::GameManager>()->BestScore = 12.5f;
-    menus->OnGameStart();
+    game::RunState::of(*world.engine).main<game::GameManager>()->bestScore = 12.5f;
+    menus->onGameStart();
     for (double t = 0.0; t < 1.6; t += 0.02) {
         world.run(0.02, 0.02);
         EXPECT_FALSE(overlap(onScreen("HUD/BestSlot"), onScreen("HUD/ScoreSlot"))) << "at " << t << " s";
@@ -107,13 +107,13 @@ TEST_P(Layout, TheKnobStandsOutFromItsBaseAtEveryOpacity) {
     auto* scheme = world.find("Interface/Controls/Joystick Controls").getComponent<game::PlayerControllerJoystick>();
     ASSERT_TRUE(scheme && scheme->joystick);
     for (const float alpha : {0.25f, 1.0f}) {
-        scheme->ChangeOpaque(alpha);
-        const glm::vec4 base = scheme->joystick->Base->gameObject().getComponent<engine::UiImage>()->color;
-        const glm::vec4 knob = scheme->joystick->Stick->gameObject().find("Face")->getComponent<engine::UiImage>()->color;
+        scheme->changeOpaque(alpha);
+        const glm::vec4 base = scheme->joystick->baseRect->gameObject().getComponent<engine::UiImage>()->color;
+        const glm::vec4 knob = scheme->joystick->stickRect->gameObject().find("Face")->getComponent<engine::UiImage>()->color;
         auto luminance = [](const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
         EXPECT_GT(std::abs(luminance(knob) - luminance(base)), 0.4f) << "alpha " << alpha;
         // The rim round the face is as dark as the base and drawn stronger: it shows on white snow.
-        const glm::vec4 rim = scheme->joystick->Stick->gameObject().getComponent<engine::UiImage>()->color;
+        const glm::vec4 rim = scheme->joystick->stickRect->gameObject().getComponent<engine::UiImage>()->color;
         EXPECT_LT(luminance(rim), 0.3f);
         EXPECT_GE(rim.a, std::min(1.0f, 1.5f * base.a)) << "alpha " << alpha;
     }

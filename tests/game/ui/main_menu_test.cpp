@@ -44,7 +44,7 @@ protected:
         ASSERT_NE(game, nullptr);
     }
     PurchaseButton& skin(const std::string& name) { return find(menu->playerButtons, name); }
-    PurchaseButton& background(const std::string& name) { return find(menu->BGButtons, name); }
+    PurchaseButton& background(const std::string& name) { return find(menu->bgButtons, name); }
     static PurchaseButton& find(std::vector<PurchaseButton>& list, const std::string& name) {
         for (PurchaseButton& item : list)
             if (item.name == name) return item;
@@ -52,7 +52,7 @@ protected:
     }
     static bool shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
     static bool childShown(const PurchaseButton& item, const char* child) {
-        engine::GameObject* o = item.UI ? item.UI->find(child) : nullptr;
+        engine::GameObject* o = item.ui ? item.ui->find(child) : nullptr;
         return o && o->activeSelf();
     }
     void confirm() { menu->purchaseBtn->press(); }
@@ -72,11 +72,11 @@ TEST_F(MainMenu, BuyingASkinNeedsItsPriceAndSelectsItAtOnce) {
     EXPECT_TRUE(childShown(moon, "Lock"));
 
     menu->onSkinSelect(moon);
-    EXPECT_TRUE(shown(menu->NoGemDialog));
+    EXPECT_TRUE(shown(menu->noGemDialog));
     EXPECT_FALSE(shown(menu->purchaseDialog));
-    menu->CloseDialogs();
+    menu->closeDialogs();
 
-    menu->AddGem(10);
+    menu->addGem(10);
     menu->onSkinSelect(moon);
     ASSERT_TRUE(shown(menu->purchaseDialog));
     EXPECT_EQ(menu->purchasePrice->text, "60");
@@ -86,11 +86,11 @@ TEST_F(MainMenu, BuyingASkinNeedsItsPriceAndSelectsItAtOnce) {
     ASSERT_NE(moon.icon, nullptr);
     confirm();
     EXPECT_FALSE(shown(menu->purchaseDialog));
-    EXPECT_EQ(game->EarnedGems, 0);
+    EXPECT_EQ(game->earnedGems, 0);
     EXPECT_TRUE(moon.purchased);
     EXPECT_EQ(world.store->getInt("SKIN_moon", 0), 1);
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 0);
-    EXPECT_EQ(game->GetSelectedSkinName(), "SKIN_moon");
+    EXPECT_EQ(game->selectedSkinName(), "SKIN_moon");
     EXPECT_FALSE(childShown(moon, "Lock"));
     EXPECT_TRUE(childShown(moon, "Select"));
     EXPECT_FALSE(childShown(skin("SKIN_earth"), "Select"));
@@ -102,14 +102,14 @@ TEST_F(MainMenu, TheConfirmButtonBuysOnlyTheItemOfTheLastDialog) {
     PurchaseButton& glass = skin("SKIN_glass");
     menu->onSkinSelect(beach);
     ASSERT_TRUE(shown(menu->purchaseDialog));
-    menu->CloseDialogs();
+    menu->closeDialogs();
     menu->onSkinSelect(glass);
     EXPECT_EQ(menu->purchaseTitle->text, "Buy Glass?");
     confirm();
     EXPECT_TRUE(glass.purchased);
     EXPECT_FALSE(beach.purchased);
     EXPECT_EQ(world.store->getInt("SKIN_beach", 0), 0);
-    EXPECT_EQ(game->EarnedGems, 1000 - glass.price);
+    EXPECT_EQ(game->earnedGems, 1000 - glass.price);
     EXPECT_EQ(menu->purchaseBtn->onClick.listenerCount(), 2u);
 
     // Tapping the selected skin does nothing more; an owned one is selected without a dialog.
@@ -117,7 +117,7 @@ TEST_F(MainMenu, TheConfirmButtonBuysOnlyTheItemOfTheLastDialog) {
     EXPECT_FALSE(shown(menu->purchaseDialog));
     menu->onSkinSelect(skin("SKIN_earth"));
     EXPECT_FALSE(shown(menu->purchaseDialog));
-    EXPECT_EQ(game->GetSelectedSkinName(), "SKIN_earth");
+    EXPECT_EQ(game->selectedSkinName(), "SKIN_earth");
 }
 
 TEST_F(MainMenu, ABackgroundIsBoughtFirstAndStartedByTheNextTap) {
@@ -125,13 +125,13 @@ TEST_F(MainMenu, ABackgroundIsBoughtFirstAndStartedByTheNextTap) {
     // A second background, as the world's scenes add them, priced 40.
     PurchaseButton extra{"Meadow", nullptr, 40, false, {}};
     menu->onBGSelect(extra);
-    EXPECT_TRUE(shown(menu->NoGemDialog));
-    menu->CloseDialogs();
-    menu->AddGem(40);
+    EXPECT_TRUE(shown(menu->noGemDialog));
+    menu->closeDialogs();
+    menu->addGem(40);
     menu->onBGSelect(extra);
     confirm();
     EXPECT_TRUE(extra.purchased);
-    EXPECT_EQ(game->EarnedGems, 0);
+    EXPECT_EQ(game->earnedGems, 0);
     EXPECT_EQ(menu->currentMenu(), game::MainMenuScreen::Home);  // bought, not started
 
     menu->onBGSelect(background("Meadow"));
@@ -140,7 +140,7 @@ TEST_F(MainMenu, ABackgroundIsBoughtFirstAndStartedByTheNextTap) {
     for (int frame = 0; frame < MainMenuManager::kLoadingFramesShown; ++frame) {
         world.engine->runFrame(1.0 / 60.0);
         EXPECT_EQ(world.engine->scene().name(), "MainMenu") << frame;
-        EXPECT_TRUE(shown(menu->MenuLoading)) << frame;
+        EXPECT_TRUE(shown(menu->menuLoading)) << frame;
     }
     world.run(0.05, 1.0 / 60.0);
     EXPECT_EQ(world.engine->scene().name(), "Meadow");
@@ -153,27 +153,27 @@ TEST_F(MainMenu, ClearingLeavesTheFirstItemOfEachListOwnedAndSelectsTheFreeSkin)
     world.store->setFloat("BestScore", 42.5f);
     open(900);
     menu->purchaseSkin(skin("SKIN_chrome"));
-    ASSERT_EQ(game->GetSelectedSkinName(), "SKIN_chrome");
-    menu->AskClearProgress();
-    EXPECT_TRUE(shown(menu->ClearDialog));
+    ASSERT_EQ(game->selectedSkinName(), "SKIN_chrome");
+    menu->askClearProgress();
+    EXPECT_TRUE(shown(menu->clearDialog));
     EXPECT_TRUE(skin("SKIN_chrome").purchased);  // asking alone clears nothing
-    menu->ClearProgress();
-    EXPECT_FALSE(shown(menu->ClearDialog));
-    for (std::vector<PurchaseButton>* list : {&menu->playerButtons, &menu->BGButtons})
+    menu->clearProgress();
+    EXPECT_FALSE(shown(menu->clearDialog));
+    for (std::vector<PurchaseButton>* list : {&menu->playerButtons, &menu->bgButtons})
         for (std::size_t i = 0; i < list->size(); ++i) {
             EXPECT_EQ((*list)[i].purchased, i == 0) << (*list)[i].name;
             EXPECT_EQ(world.store->getInt((*list)[i].name, -1), i == 0 ? 1 : 0) << (*list)[i].name;
         }
-    EXPECT_EQ(game->EarnedGems, 0);
-    EXPECT_FLOAT_EQ(game->BestScore, 0.0f);
+    EXPECT_EQ(game->earnedGems, 0);
+    EXPECT_FLOAT_EQ(game->bestScore, 0.0f);
     // A selected skin that is no longer owned would roll in the next run: the free one is selected.
-    EXPECT_EQ(game->GetSelectedSkinName(), "SKIN_earth");
+    EXPECT_EQ(game->selectedSkinName(), "SKIN_earth");
     EXPECT_EQ(world.store->getString("SelectedSkin", ""), "SKIN_earth");
     EXPECT_TRUE(childShown(skin("SKIN_earth"), "Select"));
     EXPECT_FALSE(childShown(skin("SKIN_chrome"), "Select"));
     world.run(4.0, 1.0 / 30.0);
-    EXPECT_EQ(menu->EarnedGemsText->uiText->text, "0");
-    EXPECT_EQ(menu->BestScoreText->uiText->text, "0.00m");
+    EXPECT_EQ(menu->earnedGemsText->uiText->text, "0");
+    EXPECT_EQ(menu->bestScoreText->uiText->text, "0.00m");
 }
 
 TEST_F(MainMenu, AStoredSkinThatIsNotOwnedGivesWayToTheFreeOneAtStart) {
@@ -188,7 +188,7 @@ TEST_F(MainMenu, AStoredSkinThatIsNotOwnedGivesWayToTheFreeOneAtStart) {
         world.store->setString("SelectedSkin", c.selected);
         if (c.ownedFlag >= 0) world.store->setInt(c.selected, c.ownedFlag);
         open();
-        EXPECT_EQ(game->GetSelectedSkinName(), c.expected);
+        EXPECT_EQ(game->selectedSkinName(), c.expected);
         EXPECT_EQ(world.store->getString("SelectedSkin", ""), c.expected);
     }
 }
@@ -199,15 +199,15 @@ TEST_F(MainMenu, TheDailyEntryShowsTheDaysBestAndStartsTheDaysCourseUntilPlay) {
     world.store->setFloat("DailyBest-2027-01-03", 84.5f);
     world.store->setFloat("DailyBest-2027-01-02", 300.0f);  // another day's
     open();
-    EXPECT_EQ(menu->DailyBestText->text, "Today's best 84.50m");
+    EXPECT_EQ(menu->dailyBestText->text, "Today's best 84.50m");
     world.engine->setService(std::make_shared<game::DailyCourse>(game::CalendarDay{2027, 1, 4}, false));
-    menu->UpdateTexts();
-    EXPECT_EQ(menu->DailyBestText->text, "A new course every day");
+    menu->updateTexts();
+    EXPECT_EQ(menu->dailyBestText->text, "A new course every day");
     world.engine->setService(std::make_shared<game::DailyCourse>(day, false));
 
-    menu->StartDaily("NoSuchScene");  // stays in the menu, no daily session
+    menu->startDaily("NoSuchScene");  // stays in the menu, no daily session
     EXPECT_FALSE(world.engine->service<game::DailyCourse>()->playing());
-    menu->StartDaily("Meadow");
+    menu->startDaily("Meadow");
     world.run(0.2, 1.0 / 60.0);
     EXPECT_EQ(world.engine->scene().name(), "Meadow");
     const game::DailyCourse* daily = world.engine->service<game::DailyCourse>();
@@ -217,7 +217,7 @@ TEST_F(MainMenu, TheDailyEntryShowsTheDaysBestAndStartsTheDaysCourseUntilPlay) {
     world.engine->loadSceneNow("MainMenu");
     world.run(0.2, 1.0 / 60.0);
     menu = game::RunState::of(*world.engine).main<game::MainMenuManager>().get();
-    menu->StartGame("Meadow");
+    menu->startGame("Meadow");
     EXPECT_FALSE(world.engine->service<game::DailyCourse>()->playing());
     game::Progress::of(*world.engine).recordDailyBest(500.0f);
     EXPECT_FLOAT_EQ(world.store->getFloat("DailyBest-2027-01-03", -1.0f), 84.5f);
@@ -227,9 +227,9 @@ TEST_F(MainMenu, TheDailyEntryShowsTheDaysBestAndStartsTheDaysCourseUntilPlay) {
 TEST_F(MainMenu, ChangeMenuShowsOneScreenAndFallsBackToHome) {
     open();
     EXPECT_EQ(menu->currentMenu(), game::MainMenuScreen::Home);
-    EXPECT_TRUE(shown(menu->MenuHome));
-    const engine::Ref<engine::GameObject> screens[] = {menu->MenuHome,     menu->MenuSkin, menu->MenuBG,
-                                                       menu->MenuSettings, menu->MenuInfo, menu->MenuLoading};
+    EXPECT_TRUE(shown(menu->menuHome));
+    const engine::Ref<engine::GameObject> screens[] = {menu->menuHome,     menu->menuSkin, menu->menuBg,
+                                                       menu->menuSettings, menu->menuInfo, menu->menuLoading};
     for (int m : {1, 2, 3, 4, 5, -1, 7}) {
         menu->changeMenu(m);
         const int expected = m >= 0 && m <= 5 ? m : 0;
@@ -245,17 +245,17 @@ TEST_F(MainMenu, EscapeClosesADialogGoesBackAScreenAndAsksBeforeQuitting) {
     open(0);
     menu->showScreen(game::MainMenuScreen::Skins);
     menu->onSkinSelect(skin("SKIN_burning"));
-    ASSERT_TRUE(shown(menu->NoGemDialog));
+    ASSERT_TRUE(shown(menu->noGemDialog));
     pressKey(SDLK_ESCAPE);
-    EXPECT_FALSE(shown(menu->NoGemDialog));
+    EXPECT_FALSE(shown(menu->noGemDialog));
     EXPECT_EQ(menu->currentMenu(), game::MainMenuScreen::Skins);
     pressKey(SDLK_ESCAPE);
     EXPECT_EQ(menu->currentMenu(), game::MainMenuScreen::Home);
     pressKey(SDLK_ESCAPE);
-    EXPECT_TRUE(shown(menu->QuitDialog));
+    EXPECT_TRUE(shown(menu->quitDialog));
     EXPECT_FALSE(world.engine->quitRequested());
     pressKey(SDLK_ESCAPE);
-    EXPECT_FALSE(shown(menu->QuitDialog));
+    EXPECT_FALSE(shown(menu->quitDialog));
     EXPECT_FALSE(world.engine->quitRequested());
 }
 
@@ -302,14 +302,14 @@ TEST_F(MainMenu, EveryScreenAndDialogOpensWithTheFocusOnItsFirstControlOrSafeAns
         {"no gems", [&] { menu->onSkinSelect(skin("SKIN_burning")); }, "NoGemDialog/OkButton"},
         {"backgrounds", [&] { menu->showScreen(game::MainMenuScreen::Backgrounds); }, "Meadow"},
         {"settings", [&] { menu->showScreen(game::MainMenuScreen::Settings); }, "SfxSlider"},
-        {"clear", [&] { menu->AskClearProgress(); }, "ClearDialog/CancelButton"},
+        {"clear", [&] { menu->askClearProgress(); }, "ClearDialog/CancelButton"},
         {"about", [&] { menu->showScreen(game::MainMenuScreen::Info); }, "SdlLink"},
         {"home", [&] { menu->showScreen(game::MainMenuScreen::Home); }, "PlayButton"},
-        {"quit", [&] { menu->AskQuit(); }, "QuitDialog/CancelButton"},
+        {"quit", [&] { menu->askQuit(); }, "QuitDialog/CancelButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        menu->CloseDialogs();
+        menu->closeDialogs();
         c.open();
         world.run(0.05, 1.0 / 60.0);
         engine::GameObject* focus = navigator->focused();
@@ -332,10 +332,10 @@ TEST_F(MainMenu, AFocusedCardScrollsWhollyIntoViewAndTheWheelScrollsTheList) {
     const engine::UiRect window = screenRect(list);
     // Every card in turn, the last one (off the list's right edge at first) among them.
     pressKey(SDLK_RIGHT);
-    for (const PurchaseButton& item : menu->BGButtons) {
+    for (const PurchaseButton& item : menu->bgButtons) {
         SCOPED_TRACE(item.name);
-        ASSERT_EQ(navigator->focused(), item.UI.get());
-        const engine::UiRect card = screenRect(*item.UI);
+        ASSERT_EQ(navigator->focused(), item.ui.get());
+        const engine::UiRect card = screenRect(*item.ui);
         EXPECT_GE(card.min.x, window.min.x);
         EXPECT_LE(card.max().x, window.max().x);
         pressKey(SDLK_RIGHT);
@@ -368,10 +368,10 @@ TEST_F(MainMenu, TheInfoLinksGoToTheDesktopsHandlerAndTheBackgroundListFitsItsBu
     // The background buttons stand in a row, and the list's content is as wide as the row.
     menu->showScreen(game::MainMenuScreen::Backgrounds);
     world.engine->scene().system<engine::UiSystem>()->updateLayout();
-    const auto& content = *menu->BGBtnContent;
+    const auto& content = *menu->bgBtnContent;
     float expected = 30.0f;
-    for (const PurchaseButton& bg : menu->BGButtons) {
-        const auto& rt = bg.UI->rectTransform<engine::RectTransform>();
+    for (const PurchaseButton& bg : menu->bgButtons) {
+        const auto& rt = bg.ui->rectTransform<engine::RectTransform>();
         EXPECT_FLOAT_EQ(rt.anchoredPosition().x, expected + rt.sizeDelta().x * 0.5f) << bg.name;
         expected += rt.sizeDelta().x + 30.0f;
     }
@@ -381,11 +381,11 @@ TEST_F(MainMenu, TheInfoLinksGoToTheDesktopsHandlerAndTheBackgroundListFitsItsBu
 TEST_F(MainMenu, TheShopsMatchTheSceneListAndTheSkinTemplates) {
     open();
     const auto& scenes = world.engine->project().scenes;
-    ASSERT_FALSE(menu->BGButtons.empty());
-    EXPECT_EQ(menu->BGButtons.front().name, "Meadow");
-    EXPECT_TRUE(menu->BGButtons.front().purchased);
-    EXPECT_EQ(menu->BGButtons.front().price, 0);
-    for (const PurchaseButton& bg : menu->BGButtons) {
+    ASSERT_FALSE(menu->bgButtons.empty());
+    EXPECT_EQ(menu->bgButtons.front().name, "Meadow");
+    EXPECT_TRUE(menu->bgButtons.front().purchased);
+    EXPECT_EQ(menu->bgButtons.front().price, 0);
+    for (const PurchaseButton& bg : menu->bgButtons) {
         EXPECT_TRUE(world.engine->project().sceneIndex(bg.name).value_or(0) > 0) << bg.name << " is no game scene";
         EXPECT_NE(bg.icon, nullptr) << bg.name;
     }
@@ -395,7 +395,7 @@ TEST_F(MainMenu, TheShopsMatchTheSceneListAndTheSkinTemplates) {
         EXPECT_NO_THROW(background(scenes[i])) << scenes[i] << " has no background button";
     }
     ASSERT_GE(menu->playerButtons.size(), 6u);
-    EXPECT_EQ(menu->playerButtons.front().name, GameManager::DEFAULT_SKIN);
+    EXPECT_EQ(menu->playerButtons.front().name, GameManager::kDefaultSkin);
     EXPECT_TRUE(menu->playerButtons.front().purchased);
     std::set<const engine::Material*> looks;
     for (const PurchaseButton& item : menu->playerButtons) {

@@ -42,7 +42,7 @@ protected:
         return o && o->activeInHierarchy();
     }
     void fall() {
-        game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0.0f, scene()->DieHeight - 5.0f, 0.0f});
+        game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0.0f, scene()->dieHeight - 5.0f, 0.0f});
         world.engine->runPhysicsStep();
     }
     // A finger down and up on the middle of an element, through the interface's event routing.
@@ -95,13 +95,13 @@ TEST_F(MeadowMenus, PauseFreezesTimeAndResumeCountsBackToPlay) {
 }
 
 TEST_F(MeadowMenus, AFallOpensTheGameOverPanelAndRetryPlaysAgain) {
-    game->AddGem(5);  // a balance banked and stored earlier
-    game->Gems = 2;
+    game->addGem(5);  // a balance banked and stored earlier
+    game->gems = 2;
     fall();
     EXPECT_EQ(scene()->gameState, game::GameState::GameOver);
     EXPECT_TRUE(shown("GameOverMenu"));
     EXPECT_FALSE(shown("HUD"));
-    EXPECT_EQ(game->EarnedGems, 7);
+    EXPECT_EQ(game->earnedGems, 7);
     EXPECT_EQ(world.stats->figures.value("runs", 0), 1);
     world.run(1.0, 1.0 / 60.0);
     press("GameOverMenu/Card/RetryButton");
@@ -109,7 +109,7 @@ TEST_F(MeadowMenus, AFallOpensTheGameOverPanelAndRetryPlaysAgain) {
     EXPECT_EQ(scene()->gameState, game::GameState::Game);
     EXPECT_TRUE(shown("HUD"));
     EXPECT_FALSE(shown("GameOverMenu"));
-    EXPECT_EQ(game->EarnedGems, 7);
+    EXPECT_EQ(game->earnedGems, 7);
     EXPECT_EQ(world.store->getInt("EarnedGems", -1), 7);
     EXPECT_EQ(world.stats->figures.value("runs", 0), 1);
 }
@@ -138,7 +138,7 @@ TEST_F(MeadowMenus, AJumpThatLandsOnTheGameOverPanelDoesNotRetryTheRunUnseen) {
     // Space goes down in the very frame the ball falls out: the panel opens and must stay.
     input.beginFrame();
     input.handleEvent(engine::sdl_events::key(SDL_KEYDOWN, SDLK_SPACE));
-    game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0.0f, scene()->DieHeight - 5.0f, 0.0f});
+    game::RunState::of(*world.engine).main<game::Player>()->transform().setPosition({0.0f, scene()->dieHeight - 5.0f, 0.0f});
     world.engine->runFrame(0.03);
     ASSERT_TRUE(shown("GameOverMenu"));
     world.run(0.1, 1.0 / 60.0);
@@ -169,7 +169,7 @@ TEST_F(MeadowMenus, AJumpThatLandsOnTheGameOverPanelDoesNotRetryTheRunUnseen) {
 }
 
 TEST_F(MeadowMenus, MainMenuFromThePausePanelBanksAndLandsOnTheMainMenu) {
-    game->Gems = 3;
+    game->gems = 3;
     press("HUD/PauseButton");
     press("PauseMenu/Card/MainMenuButton");
     world.engine->runFrame(1.0 / 60.0);  // the scene changes at the end of this frame
@@ -177,18 +177,18 @@ TEST_F(MeadowMenus, MainMenuFromThePausePanelBanksAndLandsOnTheMainMenu) {
     EXPECT_EQ(world.engine->scene().buildIndex(), 0);
     EXPECT_EQ(world.engine->scene().name(), "MainMenu");
     EXPECT_EQ(game::RunState::of(*world.engine).main<game::GameManager>().get(), game);  // the singletons live on
-    EXPECT_EQ(game->EarnedGems, 3);
+    EXPECT_EQ(game->earnedGems, 3);
     EXPECT_FLOAT_EQ(world.engine->time().timeScale(), 1.0f);
     ASSERT_TRUE(game::RunState::of(*world.engine).main<game::MainMenuManager>());
     EXPECT_EQ(game::RunState::of(*world.engine).main<game::MainMenuManager>()->currentMenu(), game::MainMenuScreen::Home);
 
     // The next run starts afresh and the banked gems are not banked twice.
-    game::RunState::of(*world.engine).main<game::MainMenuManager>()->StartGame("Meadow");
+    game::RunState::of(*world.engine).main<game::MainMenuManager>()->startGame("Meadow");
     world.run(0.3, 1.0 / 60.0);
     ASSERT_TRUE(game::RunState::of(*world.engine).main<game::SceneManager>());
     EXPECT_EQ(game::RunState::of(*world.engine).main<game::SceneManager>()->gameState, game::GameState::Game);
-    EXPECT_EQ(game->Gems, 0);
-    EXPECT_EQ(game->EarnedGems, 3);
+    EXPECT_EQ(game->gems, 0);
+    EXPECT_EQ(game->earnedGems, 3);
     EXPECT_TRUE(shown("HUD"));
     EXPECT_FALSE(shown("PauseMenu"));
 }
@@ -259,7 +259,7 @@ TEST_F(MeadowMenus, AStickHeldThroughTheFallIsFreeAfterRetry) {
         world.engine->runFrame(1.0 / 60.0);
     };
     game::Joystick& stick = *world.find("Interface/Canvas/HUD/JoystickControls/Joystick").getComponent<game::Joystick>();
-    const glm::vec2 centre(stick.Base->position());
+    const glm::vec2 centre(stick.baseRect->position());
     int finger = -1;
     frame([&] { finger = input.injectTouchDown(centre); });
     frame([&] { input.injectTouchMove(finger, centre + glm::vec2(200.0f, 0.0f)); });

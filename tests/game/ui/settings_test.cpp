@@ -45,7 +45,7 @@ TEST_F(Settings, AFreshInstallLoadsAppliesAndStoresTheDefaults) {
     EXPECT_EQ(world.store->getInt("HighResOn", -1), 1);
     EXPECT_FLOAT_EQ(world.store->getFloat("RenderScale", -1), 1.0f);
     EXPECT_EQ(world.store->getInt("GhostOn", -1), 1);
-    EXPECT_TRUE(settings->GhostToggle->isOn());
+    EXPECT_TRUE(settings->ghostToggle->isOn());
     EXPECT_FLOAT_EQ(world.render->renderScale(), 1.0f);
     const game::GameSettings& s = game::RunState::of(*world.engine).settings;
     EXPECT_FLOAT_EQ(s.sfxVolume, 1.0f);
@@ -64,7 +64,7 @@ TEST_F(Settings, AFreshInstallLoadsAppliesAndStoresTheDefaults) {
     EXPECT_FALSE(shown("Interface/Canvas/HUD/TiltControls"));
     EXPECT_FLOAT_EQ(settings->sfxSlider->value(), 1.0f);
     EXPECT_FLOAT_EQ(settings->musicSlider->value(), 0.5f);
-    EXPECT_TRUE(settings->HighResToggle->isOn());
+    EXPECT_TRUE(settings->highResToggle->isOn());
 }
 
 TEST_F(Settings, StoredValuesComeBackAndAnUnknownSchemeFallsBackToTheFirst) {
@@ -76,20 +76,20 @@ TEST_F(Settings, StoredValuesComeBackAndAnUnknownSchemeFallsBackToTheFirst) {
     world.store->setFloat("RenderScale", 0.7f);
     load();
     EXPECT_FLOAT_EQ(world.render->renderScale(), 0.7f);
-    EXPECT_FLOAT_EQ(settings->RenderScaleSlider->value(), 0.7f);
+    EXPECT_FLOAT_EQ(settings->renderScaleSlider->value(), 0.7f);
     EXPECT_NEAR(mixer("sfxVol"), -12.041f, 1e-3f);
     EXPECT_FLOAT_EQ(mixer("musicVol"), -80.0f);
     EXPECT_EQ(game::RunState::of(*world.engine).settings.controlType, 0);
     EXPECT_EQ(world.store->getInt("ControlType", -1), 0);
-    EXPECT_EQ(settings->FPSLimitDropDown->value(), 3);
+    EXPECT_EQ(settings->fpsLimitDropDown->value(), 3);
     EXPECT_FALSE(highRes());
-    EXPECT_FALSE(settings->HighResToggle->isOn());
+    EXPECT_FALSE(settings->highResToggle->isOn());
     EXPECT_FLOAT_EQ(settings->sfxSlider->value(), 0.25f);
 }
 
 TEST_F(Settings, ArrowsWrapAroundTheSchemesAndSwitchPanelsAndControls) {
     load();
-    settings->ControlTypeShiftLeft();
+    settings->controlTypeShiftLeft();
     EXPECT_EQ(game::RunState::of(*world.engine).settings.controlType, 1);
     EXPECT_EQ(world.store->getInt("ControlType", -1), 1);
     EXPECT_EQ(picture(), "ui/scheme_tilt");
@@ -97,10 +97,10 @@ TEST_F(Settings, ArrowsWrapAroundTheSchemesAndSwitchPanelsAndControls) {
     EXPECT_FALSE(shown("Interface/Controls/Joystick Controls"));
     EXPECT_TRUE(shown("Interface/Canvas/HUD/TiltControls"));
     EXPECT_FALSE(shown("Interface/Canvas/HUD/JoystickControls"));
-    settings->ControlTypeShiftRight();
+    settings->controlTypeShiftRight();
     EXPECT_EQ(game::RunState::of(*world.engine).settings.controlType, 0);
     EXPECT_EQ(picture(), "ui/scheme_joystick");
-    settings->ControlTypeShiftRight();
+    settings->controlTypeShiftRight();
     EXPECT_EQ(game::RunState::of(*world.engine).settings.controlType, 1);
 }
 
@@ -128,18 +128,18 @@ TEST_F(Settings, ResetRestoresEveryDefaultAndEachSchemesOptions) {
     load();
     auto* stick = world.find("Interface/Controls/Joystick Controls").getComponent<game::PlayerControllerJoystick>();
     ASSERT_NE(stick, nullptr);
-    settings->ChangeSFXVolume(0.3f);
-    settings->ChangeMusicVolume(0.9f);
-    stick->ChangeOpaque(0.8f);
-    settings->ControlTypeShiftRight();
+    settings->changeSfxVolume(0.3f);
+    settings->changeMusicVolume(0.9f);
+    stick->changeOpaque(0.8f);
+    settings->controlTypeShiftRight();
     settings->changeFPS(1);
-    settings->SetHighRes(false);
-    settings->ChangeRenderScale(0.6f);
-    settings->SetGhost(false);
-    settings->ResetSettings();
+    settings->setHighRes(false);
+    settings->changeRenderScale(0.6f);
+    settings->setGhost(false);
+    settings->resetSettings();
     EXPECT_FLOAT_EQ(world.store->getFloat("RenderScale", -1), 1.0f);
     EXPECT_EQ(world.store->getInt("GhostOn", -1), 1);
-    EXPECT_TRUE(settings->GhostToggle->isOn());
+    EXPECT_TRUE(settings->ghostToggle->isOn());
     EXPECT_FLOAT_EQ(world.render->renderScale(), 1.0f);
     EXPECT_FLOAT_EQ(world.store->getFloat("SFXVolume", -1), 1.0f);
     EXPECT_FLOAT_EQ(world.store->getFloat("MusicVolume", -1), 0.5f);
@@ -150,7 +150,7 @@ TEST_F(Settings, ResetRestoresEveryDefaultAndEachSchemesOptions) {
     EXPECT_FLOAT_EQ(world.store->getFloat("JoystickAlpha", -1), 0.25f);
     EXPECT_FLOAT_EQ(stick->opaqueSlider->value(), 0.25f);
     EXPECT_FLOAT_EQ(settings->musicSlider->value(), 0.5f);
-    EXPECT_EQ(settings->FPSLimitDropDown->value(), 0);
+    EXPECT_EQ(settings->fpsLimitDropDown->value(), 0);
     EXPECT_EQ(picture(), "ui/scheme_joystick");
 }
 
@@ -159,10 +159,10 @@ TEST_F(Settings, TheSlidersOfThePanelDriveTheSettings) {
     settings->musicSlider->setValue(0.1f);
     EXPECT_NEAR(mixer("musicVol"), -20.0f, 1e-3f);
     EXPECT_FLOAT_EQ(world.store->getFloat("MusicVolume", -1), 0.1f);
-    settings->HighResToggle->setIsOn(false);
+    settings->highResToggle->setIsOn(false);
     EXPECT_FALSE(highRes());
     EXPECT_EQ(world.store->getInt("HighResOn", -1), 0);
-    settings->FPSLimitDropDown->setValue(1);
+    settings->fpsLimitDropDown->setValue(1);
     EXPECT_EQ(world.store->getInt("FPSLimitType", -1), 1);
 }
 
@@ -171,15 +171,15 @@ TEST_F(Settings, TheRenderScaleStaysBetweenHalfAndFull) {
     const std::vector<std::pair<float, float>> cases = {
         {0.75f, 0.75f}, {0.5f, 0.5f}, {0.2f, 0.5f}, {1.5f, 1.0f}, {std::nanf(""), 1.0f}};
     for (auto [asked, applied] : cases) {
-        settings->ChangeRenderScale(asked);
+        settings->changeRenderScale(asked);
         EXPECT_FLOAT_EQ(world.render->renderScale(), applied) << asked;
         EXPECT_FLOAT_EQ(world.store->getFloat("RenderScale", -1), applied) << asked;
     }
-    settings->RenderScaleSlider->setValue(0.8f);
+    settings->renderScaleSlider->setValue(0.8f);
     EXPECT_FLOAT_EQ(world.render->renderScale(), 0.8f);
     // A damaged store reads as the full size.
     world.store->setFloat("RenderScale", 0.1f);
-    settings->LoadSettings();
+    settings->loadSettings();
     EXPECT_FLOAT_EQ(world.render->renderScale(), 1.0f);
 }
 
