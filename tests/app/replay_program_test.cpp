@@ -72,7 +72,7 @@ TEST_P(GoldenReplay, EndsAsRecorded) {
     EXPECT_EQ(figures, expected) << figures.dump(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Recordings, GoldenReplay, testing::Values("meadow", "desert", "winter", "storm", "tilt"));
+INSTANTIATE_TEST_SUITE_P(Recordings, GoldenReplay, testing::Values("meadow", "desert", "winter", "storm", "hazards", "tilt"));
 
 TEST(Replay, AFreshRecordingReplaysToTheSameFiguresAndRunLogHeadlessAndWindowed) {
     const auto folder = scratch("fresh");
