@@ -5,7 +5,7 @@
 #include <memory>
 
 namespace engine {
-class PhysicsMaterial;
+struct PhysicsMaterial;
 }
 
 namespace game {
