@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/platform/screen_metrics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "game/core/game_manager.h"
@@ -54,7 +55,14 @@ std::optional<GhostMarker::Placement> GhostMarker::placement(float& metresAhead)
     const engine::Canvas* canvas = gameObject().getComponentInParent<engine::Canvas>();
     const float scale = canvas ? canvas->scaleFactorFor(glm::vec2(pixels)) : 1.0f;
     metresAhead = ahead * GameManager::kWorldScale;
-    return placeFor(screen, glm::vec2(pixels), margin * scale, camera->farClip);
+    // The pointer keeps to the safe part of the screen, clear of cut-outs and rounded corners.
+    const engine::ScreenMetrics* metrics = eng.service<engine::ScreenMetrics>();
+    const engine::ScreenInsets safe = metrics ? metrics->safeInsetsPixels(glm::vec2(pixels)) : engine::ScreenInsets{};
+    const glm::vec2 safeSize(pixels.x - safe.left - safe.right, pixels.y - safe.top - safe.bottom);
+    const glm::vec3 inSafe(screen.x - safe.left, screen.y - safe.top, screen.z);
+    std::optional<Placement> place = placeFor(inSafe, safeSize, margin * scale, camera->farClip);
+    if (place) place->position += glm::vec2(safe.left, safe.bottom);
+    return place;
 }
 
 void GhostMarker::onFrame() {

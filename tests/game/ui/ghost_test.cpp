@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/screen_metrics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/toggle.h"
 #include "game/core/ball_track.h"
@@ -195,6 +196,13 @@ TEST(GhostMarker, PointsAtTheGhostOnlyWhileItIsAheadOffScreen) {
         play.frames(2);
         EXPECT_EQ(pointer.activeSelf(), c.shown);
     }
+    // A cut-out on the right: the pointer keeps to the safe part of the screen, as far from its
+    // edge as from the screen's without one.
+    const float clearOfEdge = pointer.transform().position().x;
+    play.world.engine->setService(std::make_shared<engine::ScreenMetrics>(160.0f, engine::ScreenInsets{0, 0, 100, 0}));
+    play.frames(2);  // the interface is laid out for the new safe area at the end of the first
+    EXPECT_FLOAT_EQ(pointer.transform().position().x, clearOfEdge - 100.0f);
+    play.world.engine->setService(std::make_shared<engine::ScreenMetrics>());
     // Far ahead: the pointer says how far, in metres of the score.
     play.run().ghostTrack = trackOf(std::vector<glm::vec3>(300, play.ballCourse() + glm::vec3(0.0f, 0.0f, 400.0f)));
     play.ghost().retry();
