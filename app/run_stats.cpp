@@ -70,6 +70,7 @@ void RunStats::sampleFrame(const engine::Engine& engine) {
     if (!heapSampled_ && engine.time().frameCount() >= static_cast<std::int64_t>(kWarmUpFrames)) {
         heapSampled_ = true;
         heapAfterWarmUpMb_ = heapInUseMegabytes();
+        objectsAfterWarmUp_ = engine.objectsAlive();
     }
     if (auto* render = engine.service<engine::RenderContext>()) {
         drawCalls_ += static_cast<std::uint64_t>(render->device().stats().drawCalls);
@@ -122,7 +123,10 @@ nlohmann::json RunStats::report(const engine::Engine& engine, const nlohmann::js
         {"rss_peak_kb", peakResidentKilobytes()},
     };
     // The heap after the warm-up beside the heap at the end: flat over a long run, or growing.
-    if (heapAfterWarmUpMb_ >= 0.0) out["heap_mb_after_warm_up"] = heapAfterWarmUpMb_;
+    if (heapAfterWarmUpMb_ >= 0.0) {
+        out["heap_mb_after_warm_up"] = heapAfterWarmUpMb_;
+        out["objects_alive_after_warm_up"] = objectsAfterWarmUp_;
+    }
     if (const double heap = heapInUseMegabytes(); heap >= 0.0) out["heap_mb_end"] = heap;
     // Where the program ended, and the ball of the selected skin when a run was on.
     out["scene"] = engine.scene().name();

@@ -34,6 +34,7 @@ private:
     std::uint64_t triangles_ = 0;
     bool heapSampled_ = false;
     double heapAfterWarmUpMb_ = -1.0;  // once the first scene and segments stand; -1: no count
+    std::size_t objectsAfterWarmUp_ = 0;  // beside it: with a GL device the heap follows the course held
     std::vector<float> frameTimes_;
     std::vector<std::uint32_t> frameAllocations_;
 };

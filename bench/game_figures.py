@@ -237,8 +237,10 @@ def main():
                             153600, "lower", long)
                 start, end = long.get("heap_mb_after_warm_up"), long.get("heap_mb_end")
                 if start is not None and end is not None:
-                    table.note(f"{scenes[0]}, heap MB after warm-up -> end ({options.long_seconds:g} s)",
-                               f"{start} -> {end}, {heap_trend(start, end)}")
+                    # The driver holds each built piece's buffers: the heap follows the course standing.
+                    table.note(f"{scenes[0]}, heap MB (objects alive) after warm-up -> end ({options.long_seconds:g} s)",
+                               f"{start} ({long.get('objects_alive_after_warm_up', '-')}) -> {end} "
+                               f"({long.get('objects_alive_final', '-')}), {heap_trend(start, end)}")
     browser_ratio(table, options)
     table.print()
 

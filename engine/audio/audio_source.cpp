@@ -81,6 +81,11 @@ void AudioSource::setTime(double seconds) {
     }
 }
 
+void AudioSource::onCreate() {
+    // Made now, while the object is being built, so that a sound's first play allocates nothing.
+    channel();
+}
+
 void AudioSource::onEnable() {
     if (playOnAwake) play();
 }

@@ -58,11 +58,12 @@ public:
     double time() const;
     void setTime(double seconds);
 
+    void onCreate() override;
     void onEnable() override;
     void onDisable() override;
 
 private:
-    // The channel, made the first time it is needed once the object is live; nullptr before.
+    // The channel, made as the object goes live (or when first needed); nullptr before.
     SoundChannel* channel() const;
     void copySettings(SoundChannel& channel) const;
 

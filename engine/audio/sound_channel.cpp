@@ -118,6 +118,8 @@ void SoundChannel::advance(Voice& voice, double seconds, bool loop) {
 }
 
 void SoundChannel::update(double seconds, bool listenerPaused, const ListenerFrame& listener) {
+    // Most sources wait silent (each gem has one): nothing to advance or tell the device.
+    if (main_.state == State::Stopped && main_.id == 0 && oneShots_.empty()) return;
     if (beforeUpdate) beforeUpdate(*this);
     const bool held = listenerPaused && !settings.ignoreListenerPause;
     if (!held) {

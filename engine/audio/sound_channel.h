@@ -41,7 +41,8 @@ public:
     AudioSystem* system() const { return system_; }
 
     SoundSettings settings;
-    // Runs at the start of every update of this channel (its owner copies its settings in).
+    // Runs at the start of every update of this channel while it plays, is paused or holds a
+    // voice (its owner copies its settings in); a silent channel is passed over.
     std::function<void(SoundChannel&)> beforeUpdate;
 
     // Setting the clip it already has changes nothing; another clip stops the main sound.

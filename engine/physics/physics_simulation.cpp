@@ -51,6 +51,16 @@ PhysicsSimulation::Impl::Impl(const Settings& s) : settings(s) {
     world->setForceUpdateAllAabbs(false);
     filter = std::make_unique<PairFilter>(*this);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
+    // Room for as many touching pairs as the pools hold manifolds, so that a step in which more
+    // pairs touch than ever before allocates nothing: the map's buckets, spare nodes, the events.
+    pairs.reserve(kContactPoolSize);
+    sparePairs.reserve(kContactPoolSize);
+    std::unordered_map<std::uint64_t, PairRecord> made;
+    made.reserve(kContactPoolSize);
+    for (int i = 0; i < kContactPoolSize; ++i) made.try_emplace(static_cast<std::uint64_t>(i));
+    while (!made.empty()) sparePairs.push_back(made.extract(made.begin()));
+    events.reserve(kContactPoolSize);
+    eventPoints.reserve(4 * kContactPoolSize);
 }
 
 PhysicsSimulation::Impl::~Impl() {

@@ -112,7 +112,9 @@ glm::quat jointFrame(const glm::vec3& axis, const glm::vec3& secondary) {
 PhysicsWorld::PhysicsWorld(Scene& scene) : PhysicsWorld(scene, settingsOf(scene)) {}
 
 PhysicsWorld::PhysicsWorld(Scene& scene, const SimulationSettings& settings)
-    : scene_(scene), simulation_(std::make_unique<PhysicsSimulation>(settings)) {}
+    : scene_(scene), simulation_(std::make_unique<PhysicsSimulation>(settings)) {
+    steppedContact_.points.reserve(16);  // a pair's points over all its manifolds: rarely past eight
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the world (they should not) must not reach back into it.
@@ -447,12 +449,20 @@ void PhysicsWorld::syncTransforms() {
         std::vector<Collider*>& colliders = outermost ? collidersToBuild_ : nestedColliders;
         bodies.assign(bodies_.begin(), bodies_.end());
         colliders.assign(colliders_.begin(), colliders_.end());
+        // A body or collider seen for the first time is built into the simulation: the step
+        // builds (counted apart from steady steps); one rebuilt for a new size is not.
+        bool madeNew = false;
         for (Rigidbody* body : bodies) {
-            if (body->world_ == this && body->dirty_) buildBody(*body);
+            if (body->world_ != this || !body->dirty_) continue;
+            madeNew = madeNew || !body->handle_;
+            buildBody(*body);
         }
         for (Collider* c : colliders) {
-            if (c->world_ == this && c->dirty_) buildStatic(*c);
+            if (c->world_ != this || !c->dirty_) continue;
+            madeNew = madeNew || !c->object_;
+            buildStatic(*c);
         }
+        if (madeNew && scene_.engine().time().inPhysicsStep()) scene_.engine().noteStepBuilds();
         if (outermost) building_ = false;
     }
     for (Rigidbody* body : bodies_) {

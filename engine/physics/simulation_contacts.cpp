@@ -109,6 +109,8 @@ void PhysicsSimulation::Impl::suppressSeamContacts() {
     // Raised steps do not lie in the plane and stay.
     static thread_local std::vector<BallContact> contacts;
     contacts.clear();
+    // Four points for each manifold the pools hold: a crowd touching at once allocates nothing.
+    contacts.reserve(4 * 512);
     const int manifoldCount = dispatcher->getNumManifolds();
     for (int m = 0; m < manifoldCount; ++m) {
         btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);

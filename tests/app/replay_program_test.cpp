@@ -39,7 +39,8 @@ std::filesystem::path scratch(const std::string& name) {
 nlohmann::json runFigures(nlohmann::json stats) {
     static const std::set<std::string> drawingFigures = {"fps", "draws_per_frame", "triangles_per_frame", "programs",
                                                          "cpu_ms_per_frame", "main_cpu_ms_per_frame", "rss_peak_kb",
-                                                         "heap_mb_after_warm_up", "heap_mb_end"};
+                                                         "heap_mb_after_warm_up", "heap_mb_end",
+                                                         "objects_alive_after_warm_up"};
     for (auto it = stats.begin(); it != stats.end();)
         if (it.key().starts_with("step_us") || it.key().starts_with("frame_ms") || it.key().starts_with("frames_over") ||
             it.key().starts_with("allocs") || drawingFigures.count(it.key()))

@@ -1,4 +1,5 @@
 // Contact and trigger reports: counts, points, the trigger rules, the layer matrix and removal.
+#include "engine/core/allocation_counter.h"
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -31,6 +32,23 @@ TEST_F(PhysicsTest, RestingBallReportsEnterOnceThenStayEachStepThenExit) {
     EXPECT_EQ(log.count("exit Ground"), 1);
     step(3);
     EXPECT_EQ(log.count("exit Ground"), 1);
+}
+
+// More pairs begin in one step than ever before (a crowd of balls lands together): the pair
+// records and the step's event lists come from room made with the world.
+TEST_F(PhysicsTest, ACrowdLandingTogetherAllocatesNothing) {
+    box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    std::vector<engine::GameObject*> balls;
+    for (int i = 0; i < 100; ++i)
+        balls.push_back(&ball("Ball", {static_cast<float>(i % 10) * 1.5f - 7.0f, 1.0f, static_cast<float>(i / 10) * 1.5f - 7.0f}));
+    step();  // the bodies are built
+    engine::allocations::setCounting(true);
+    const std::uint64_t before = engine::allocations::countOnThisThread();
+    step(40);
+    const std::uint64_t made = engine::allocations::countOnThisThread() - before;
+    engine::allocations::setCounting(false);
+    for (engine::GameObject* o : balls) ASSERT_NEAR(o->transform().position().y, 0.5f, 0.02f) << "a ball did not land";
+    EXPECT_EQ(made, 0u) << "allocations in the steps of the landing";
 }
 
 TEST_F(PhysicsTest, LandingReportsTheImpulseOnBothObjects) {
