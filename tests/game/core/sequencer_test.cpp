@@ -11,8 +11,10 @@
 #include "engine/core/stats_report.h"
 #include "game/core/content_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/n_random.h"
 #include "game/core/run_state.h"
 #include "game/core/run_statistics.h"
+#include "game/core/seeded_run.h"
 #include "game/course/platform_manager.h"
 #include "game/run/scene_manager.h"
 
@@ -286,6 +288,8 @@ TEST_F(Sequencer, AFallIsChargedToTheSegmentLastTouchedAndEachRunIsLogged) {
 }
 
 TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryLeavesNoHalfBuiltSegment) {
+    // One course, the same on every run: the checks below depend on where its segments fall.
+    game::scriptRandomFromSeed(7);
     coretest::World world;
     auto& report = world.engine->setService(std::make_shared<engine::StatsReport>());
     world.loadMeadow();
@@ -313,6 +317,7 @@ TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryLeavesNoHalfBuiltSegment
     while ((!pm.currentPlat || pm.currentPlat->transform().position().z < 55.0f) && ++guard < 5000) world.steps(1);
     ASSERT_TRUE(pm.currentPlat);
     world.steps(3);  // some of its pieces are out
+    ASSERT_TRUE(pm.currentPlat) << "the segment was finished before the retry";
     const engine::Ref<engine::GameObject> halfBuilt(&pm.currentPlat->gameObject());
     const engine::Ref<PlatformManager> before(&pm);
     game::RunState::of(*world.engine).main<game::SceneManager>()->retry();
@@ -329,6 +334,7 @@ TEST(SequencerInGame, BuildsTheMeadowCourseAheadAndRetryLeavesNoHalfBuiltSegment
             }
         }
     EXPECT_LT(fresh.lastPos->position().z, 40.0f);
+    game::nRandom::feedFromClock();
 }
 
 }  // namespace
