@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "game/core/ball_track_codec.h"
+#include "game/core/progress.h"
+#include "game/core/recorded_number.h"
 
 namespace game {
 
@@ -32,11 +34,9 @@ std::string KeptRuns::bestName(const std::string& scene, const std::optional<Cal
 
 std::optional<float> KeptRuns::scoreOf(const engine::InputRecording& run) {
     const std::string text = engine::InputRecording::valueOf(run.options, "score");
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double score = std::strtod(text.c_str(), &end);
-    if (!end || *end != '\0' || !(score >= 0.0) || score > 1e9) return std::nullopt;
-    return static_cast<float>(score);
+    const std::optional<double> score = readExactNumber(text);
+    if (!score || !(*score >= 0.0) || *score > Progress::kMaxStoredScore) return std::nullopt;
+    return static_cast<float>(*score);
 }
 
 const KeptRuns::Best& KeptRuns::best(const std::string& name) {

@@ -1,10 +1,9 @@
 #include "game/core/play_settings.h"
 
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/platform/preference_store.h"
+#include "game/core/recorded_number.h"
 
 namespace game {
 
@@ -14,11 +13,7 @@ std::string valueText(const engine::StoredValue& value) {
     // Appended rather than "i" + text: GCC 12 at -O3 warns falsely about the concatenation.
     std::string out;
     if (const auto* number = std::get_if<std::int64_t>(&value)) return out.append("i").append(std::to_string(*number));
-    if (const auto* real = std::get_if<double>(&value)) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%a", *real);
-        return out.append("d").append(text);
-    }
+    if (const auto* real = std::get_if<double>(&value)) return out.append("d").append(exactNumberText(*real));
     if (const auto* text = std::get_if<std::string>(&value)) return out.append("s").append(*text);
     return {};  // nothing stored (or a blob, which the game reads as nothing)
 }
@@ -33,7 +28,7 @@ void storeValueText(engine::PreferenceStore& store, const std::string& key, cons
         if (std::from_chars(body.data(), body.data() + body.size(), number).ec == std::errc())
             store.update(key, engine::StoreMerge::replace(static_cast<std::int64_t>(number)));
     } else if (text[0] == 'd') {
-        store.update(key, engine::StoreMerge::replace(std::strtod(body.c_str(), nullptr)));
+        if (const std::optional<double> real = readExactNumber(body)) store.update(key, engine::StoreMerge::replace(*real));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/core/ball_track_codec.h"
 #include "game/core/game_manager.h"
 #include "game/core/play_settings.h"
+#include "game/core/recorded_number.h"
 #include "game/core/run_snapshot.h"
 #include "game/core/run_state.h"
 #include "game/core/seeded_run.h"
@@ -18,12 +19,6 @@
 namespace game {
 
 namespace {
-
-std::string exactText(float value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%a", static_cast<double>(value));
-    return text;
-}
 
 // What the watched run's frame held, with nothing new in it: a run held still sees no press.
 void quieten(engine::InputFrame& frame) {
@@ -200,7 +195,7 @@ std::shared_ptr<const engine::InputRecording> RunRecorder::finishRecording(int g
     if (!recording_) return nullptr;
     recording_ = false;
     auto finished = std::make_shared<engine::InputRecording>(run_);
-    finished->options.emplace_back("score", exactText(score_));
+    finished->options.emplace_back("score", exactNumberText(score_));
     finished->options.emplace_back("gems", std::to_string(gems));
     finished->frameCount = frames_.frameCount();
     finished->frames = frames_.frames();

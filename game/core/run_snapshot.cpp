@@ -1,9 +1,9 @@
 #include "game/core/run_snapshot.h"
 
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 
+#include "game/core/recorded_number.h"
 #include "game/core/run_state.h"
 
 namespace game {
@@ -12,22 +12,13 @@ namespace {
 
 std::string intText(int value) { return std::to_string(value); }
 
-std::string floatText(float value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%a", static_cast<double>(value));
-    return text;
-}
-
 void readInt(const std::string& text, int& into) {
     int value = 0;
     if (!text.empty() && std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc()) into = value;
 }
 
 void readFloat(const std::string& text, float& into) {
-    if (text.empty()) return;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end && *end == '\0') into = static_cast<float>(value);
+    if (const std::optional<double> value = readExactNumber(text)) into = static_cast<float>(*value);
 }
 
 void readBool(const std::string& text, bool& into) {
@@ -42,7 +33,7 @@ engine::InputRecording::Named snapshotOfRun(const RunState& run) {
             {"wheelsStarted", run.wheelsStarted ? "1" : "0"},
             {"wheelDirection", intText(run.wheelDirection)},
             {"wheelsUntilFlip", intText(run.wheelsUntilFlip)},
-            {"sandClockPhase", floatText(run.sandClockPhase)}};
+            {"sandClockPhase", exactNumberText(run.sandClockPhase)}};
 }
 
 void restoreRun(RunState& run, const engine::InputRecording::Named& snapshot) {
