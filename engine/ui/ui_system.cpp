@@ -375,13 +375,15 @@ void UiSystem::collect(GameObject& object, const glm::mat4& adjust, const Canvas
 
 // ---- pointers ----
 
+float UiSystem::fingertipUnits(float canvasScale, float pixelsPerUnit) const {
+    const float pixels = std::max(kMinTouchTargetDp * screenMetrics().pixelsPerDp(), kMinTouchTarget * canvasScale);
+    return pixels / std::max(pixelsPerUnit, 1e-6f);
+}
+
 UiRect UiSystem::touchArea(const Element& element) const {
     if (!element.touchTarget) return element.rect;
-    // A fingertip: at least kMinTouchTargetDp on this screen, and never less than the
-    // kMinTouchTarget units the layout was designed with. Only the hit area grows; the control
-    // is drawn as it is.
-    const float pixels = std::max(kMinTouchTargetDp * screenMetrics().pixelsPerDp(), kMinTouchTarget * element.canvasScale);
-    return element.rect.grownTo(glm::vec2(pixels / std::max(pixelsPerUnit(element.layoutToScreen), 1e-6f)));
+    // Only the hit area grows; the control is drawn as it is.
+    return element.rect.grownTo(glm::vec2(fingertipUnits(element.canvasScale, pixelsPerUnit(element.layoutToScreen))));
 }
 
 const UiSystem::Element* UiSystem::topElementAt(glm::vec2 screenPoint) {

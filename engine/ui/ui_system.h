@@ -84,6 +84,10 @@ public:
     UiRect rectOf(const RectTransform& element) const;
     // Screen pixels per canvas unit of the canvas that `object` is on (1 when on none).
     float canvasScaleOf(const GameObject& object) const;
+    // The side of a control's hit area at the least, in the units of an element drawn at
+    // `pixelsPerUnit` on a canvas of `canvasScale`: a fingertip (kMinTouchTargetDp on this
+    // screen), and never less than the kMinTouchTarget units the layout was designed with.
+    float fingertipUnits(float canvasScale, float pixelsPerUnit) const;
     // The point on `element`'s plane under a screen point, in its local units, as last laid out
     // (pointer handlers always see a fresh layout); false when the element is seen edge-on.
     bool screenPointToLocalPoint(const RectTransform& element, glm::vec2 screenPoint, glm::vec2& local) const;

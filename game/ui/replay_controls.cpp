@@ -7,7 +7,6 @@
 #include "engine/core/rect_transform.h"
 #include "engine/input/input.h"
 #include "engine/input/input_frame.h"
-#include "engine/ui/canvas_scaling.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/run_recorder.h"
 #include "game/core/run_state.h"
@@ -40,8 +39,8 @@ bool ReplayControls::tapped(const engine::InputFrame& live, const engine::Ref<en
     if (!ui || !object->hasRectTransform() || !object->activeInHierarchy()) return false;
     const auto& element = object->rectTransform<engine::RectTransform>();
     // A fingertip's worth at the least, as the interface's own controls take presses.
-    const float unitsPerDp = ui->screenMetrics().pixelsPerDp() / std::max(ui->canvasScaleOf(*object), 1e-6f);
-    const engine::UiRect area = ui->rectOf(element).grownTo(glm::vec2(engine::kMinTouchTargetDp * unitsPerDp));
+    const float scale = ui->canvasScaleOf(*object);
+    const engine::UiRect area = ui->rectOf(element).grownTo(glm::vec2(ui->fingertipUnits(scale, scale)));
     for (const engine::Touch& touch : live.touches) {
         glm::vec2 local;
         if (touch.phase == engine::TouchPhase::Began && ui->screenPointToLocalPoint(element, touch.position, local) &&
