@@ -11,7 +11,7 @@ from PIL import Image
 from devtools import hide_page, show_page, tap
 from game_in_page import PLAY, answer_sign_in, hold_joystick, open_game
 
-RETRY = (346, 302)                  # on the game-over panel
+RETRY = (422, 302)                  # on the game-over panel: Watch, Retry, Menu
 CARD_PATCH = (282, 60, 300, 100)    # inside either card, left of its title, in CSS pixels
 CARD_WHITE = (255, 255, 255)
 RESUME_SPOTS = [(360, 125), (500, 125)]  # on the pause panel's Resume button

@@ -7,7 +7,7 @@ from devtools import tap
 from game_in_page import answer_sign_in, open_game, stored_preferences
 from prepared_store import put_store
 
-SKINS = (321, 276)          # on the main menu
+SKINS = (238, 276)          # on the main menu: Skins, Daily, Backgrounds
 SETTINGS = (39, 350)
 BACK = (39, 37)             # top left of the shop and the settings
 BEACH = (281, 205)          # the second skin of the shop's row
