@@ -134,7 +134,7 @@ void GameSession::runLoop() {
 #ifdef __EMSCRIPTEN__
     if (window_) browserPage_.emplace(engine_, *input_, *window_, [this] { return frame(); });
 #endif
-    engine::FrameLoop::run(window_.get(), [this] { return frame(); });
+    engine::FrameLoop::run([this] { return frame(); });
 }
 
 bool GameSession::frame() {
@@ -203,9 +203,13 @@ void GameSession::saveScreenshotOnKey() {
 }
 
 void GameSession::present() {
-    // The offscreen swap finishes nothing: wait for the driver so the frame is all counted.
-    if (options_.stats && window_->offscreen())
-        if (auto* render = engine_.service<engine::RenderContext>()) render->device().finish();
+    if (auto* render = engine_.service<engine::RenderContext>()) {
+        // The offscreen swap finishes nothing: wait for the driver so the frame is all counted.
+        // Otherwise the frame goes to the driver before the window waits for its time to show,
+        // so that the swap then finds it drawn and shows it on time.
+        if (options_.stats && window_->offscreen()) render->device().finish();
+        else render->device().flush();
+    }
     window_->present();
     if (options_.stats) {
         const auto shown = std::chrono::steady_clock::now();

@@ -1,5 +1,5 @@
 #pragma once
-// FrameSchedule: the start ticks of frames paced to a fixed interval on a counter that should
+// FrameSchedule: the ticks at which frames paced to a fixed interval show, on a counter that should
 // only rise, but may be stepped (a suspended machine, a clock set back under a virtual machine).
 #include <cstdint>
 
@@ -7,7 +7,7 @@ namespace engine {
 
 class FrameSchedule {
 public:
-    // The tick at which the frame after `now` may start. A frame that ran late starts a new
+    // The tick at which the frame finished at `now` may show. A frame that ran late starts a new
     // schedule instead of hurrying the next ones; a counter that went back does too, so that the
     // wait is never longer than one interval.
     std::uint64_t nextSlot(std::uint64_t now, std::uint64_t interval);

@@ -154,9 +154,13 @@ bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WIND
 
 void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
-void Window::present() { SDL_GL_SwapWindow(window_); }
+void Window::present() {
+    waitForSlot();
+    SDL_GL_SwapWindow(window_);
+}
 
-void Window::waitForNextFrame() {
+void Window::waitForSlot() {
+#ifndef __EMSCRIPTEN__  // the browser's animation frames pace the page
     if (!pacing_ || hardwareVsync_) return;
     double framesPerSecond = 0.0;
     if (vsyncCount_ > 0) {
@@ -179,6 +183,7 @@ void Window::waitForNextFrame() {
         if (ms > 1) SDL_Delay(ms - 1);
         now = SDL_GetPerformanceCounter();
     }
+#endif
 }
 
 }  // namespace engine

@@ -69,16 +69,17 @@ public:
     bool fullscreen() const;
     void setTitle(const std::string& title);
 
-    // Shows the finished frame (with hardware v-sync the driver may hold the swap for the blank).
+    // Shows the finished frame when its time comes: with hardware v-sync the driver holds the
+    // swap for the blank; paced without it, the swap waits for the frame's slot (the v-sync
+    // count or the target frame rate), so that frames show at even intervals however long each
+    // took to draw, as long as it was drawn in time.
     void present();
-    // Between frames: waits as the v-sync count or the target frame rate asks, when the driver
-    // does not already. Only the frame loop calls it, never a frame.
-    void waitForNextFrame();
 
     SDL_Window* sdlWindow() const { return window_; }
 
 private:
     Window() = default;
+    void waitForSlot();
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;

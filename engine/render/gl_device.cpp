@@ -113,6 +113,8 @@ struct GlDevice::State {
     std::unordered_set<std::string> reported;  // compile failures already told
     std::unordered_set<std::uint64_t> programStates;  // see DeviceStats::programStates
     bool releasePixels = false;
+    long long handOverTriangles = 0;
+    long long trianglesSinceHandOver = 0;
 };
 
 GlDevice::GlDevice(ShaderDialect dialect) : state_(std::make_unique<State>()) {
@@ -128,7 +130,22 @@ GlDevice::GlDevice(ShaderDialect dialect) : state_(std::make_unique<State>()) {
     // Meshes wind their outward faces by the right-hand rule; with the left-handed view they
     // appear clockwise on screen.
     glFrontFace(GL_CW);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer && isSoftwareRenderer(renderer)) state_->handOverTriangles = kSoftwareHandOverTriangles;
 }
+
+bool GlDevice::isSoftwareRenderer(std::string_view renderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (renderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+void GlDevice::setHandOverTriangles(long long triangles) {
+    state_->handOverTriangles = std::max(0LL, triangles);
+    state_->trianglesSinceHandOver = 0;
+}
+
+long long GlDevice::handOverTriangles() const { return state_->handOverTriangles; }
 
 GlDevice::~GlDevice() {
     // Resources still held by meshes and textures elsewhere must not touch a dead context.
@@ -642,9 +659,16 @@ void GlDevice::draw(const DrawCall& call) {
                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)),
                                 call.instanceCount);
     }
+    const long long triangles = static_cast<long long>(count / 3) * call.instanceCount;
     ++stats_.drawCalls;
     stats_.instances += call.instanceCount;
-    stats_.triangles += static_cast<long long>(count / 3) * call.instanceCount;
+    stats_.triangles += triangles;
+    state_->trianglesSinceHandOver += triangles;
+    if (state_->handOverTriangles > 0 && state_->trianglesSinceHandOver >= state_->handOverTriangles) {
+        glFlush();
+        state_->trianglesSinceHandOver = 0;
+        ++stats_.handOvers;
+    }
 }
 
 Image GlDevice::readPixels(RenderTexture& target) {
@@ -663,5 +687,10 @@ Image GlDevice::readPixels(RenderTexture& target) {
 }
 
 void GlDevice::finish() { glFinish(); }
+
+void GlDevice::flush() {
+    glFlush();
+    state_->trianglesSinceHandOver = 0;
+}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // for its whole life; resources it uploaded are freed with their owners while it lives.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "engine/render/render_device.h"
@@ -28,6 +29,7 @@ public:
     void draw(const DrawCall& call) override;
     Image readPixels(RenderTexture& target) override;
     void finish() override;
+    void flush() override;
 
     // Compiles a variant now; false with the compiler's message when it does not compile.
     bool prepare(const Shader& shader, std::uint64_t variant, std::string* error = nullptr);
@@ -38,6 +40,16 @@ public:
     // a device that is the one to draw them in the process (the game's window): another device
     // could not upload them again.
     void releasePixelsAfterUpload(bool on);
+    // Hands the draws made so far to the driver (glFlush) each time this many triangles have
+    // been drawn since the last hand-over; 0 never does. A software rasteriser only starts on
+    // what it was handed, so handing over in parts lets its threads shade while the rest of the
+    // frame is still set up. Set at construction: kSoftwareHandOverTriangles when the context is
+    // a software rasteriser, else 0 (a tiling GPU would pay for a flush mid-frame).
+    void setHandOverTriangles(long long triangles);
+    long long handOverTriangles() const;
+    static constexpr long long kSoftwareHandOverTriangles = 3000;
+    // True when GL_RENDERER names a software rasteriser (llvmpipe, softpipe, SwiftShader).
+    static bool isSoftwareRenderer(std::string_view renderer);
     // "GL version / renderer" of the context, for logs.
     std::string description() const override;
     int programStates() const override;

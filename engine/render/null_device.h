@@ -16,6 +16,7 @@ public:
     void draw(const DrawCall& call) override;
     Image readPixels(RenderTexture& target) override;
     void finish() override {}
+    void flush() override {}
 
     const ViewParams& lastView() const { return lastView_; }
 

@@ -53,6 +53,7 @@ struct DeviceStats {
     int meshUploads = 0;        // meshes sent to the device (new, or changed since)
     int staticMeshUploads = 0;  // of those, the ones not marked dynamic: once each, normally
     int textureUploads = 0;  // pictures sent to the device (the GL device only)
+    int handOvers = 0;       // draws handed to the driver before the frame's end (the GL device only)
 };
 
 class RenderDevice {
@@ -73,6 +74,8 @@ public:
     virtual Image readPixels(RenderTexture& target) = 0;
     // Waits until every command so far has finished (for timing).
     virtual void finish() = 0;
+    // Hands every command so far to the driver without waiting for it.
+    virtual void flush() = 0;
 
     DeviceStats& stats() { return stats_; }
     // Distinct combinations of program, modes and kind of target drawn with since the device

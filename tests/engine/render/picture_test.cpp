@@ -93,4 +93,32 @@ TEST_F(OffscreenTest, AReleasableMeshDropsItsVerticesAfterUploadAndStillShows) {
     EXPECT_FALSE(kept->vertices().empty());
 }
 
+TEST_F(OffscreenTest, HandingDrawsOverInPartsDrawsTheSamePicture) {
+    auto& gl = dynamic_cast<engine::GlDevice&>(context->device());
+    addCamera().clear = engine::CameraClear::Colour;
+    game->scene().find("Camera")->getComponent<engine::Camera>()->backgroundColor = glm::vec4(0, 0, 0, 1);
+    // Overlapping boxes of three materials: the depth test and the order of the runs must hold
+    // across the hand-overs.
+    addShape("box", litMaterial({1, 0, 0, 1}), {-0.6f, 0, 6}, glm::vec3(2.0f));
+    addShape("box", litMaterial({0, 1, 0, 1}), {0.6f, 0.3f, 7}, glm::vec3(2.0f));
+    addShape("box", litMaterial({0, 0, 1, 1}), {0, -0.5f, 5}, glm::vec3(1.0f));
+    gl.setHandOverTriangles(0);
+    const engine::Image whole = frame();
+    EXPECT_EQ(gl.stats().handOvers, 0);
+    gl.setHandOverTriangles(1);
+    const engine::Image parts = frame();
+    EXPECT_GE(gl.stats().handOvers, 3) << "each draw was handed over";
+    ASSERT_EQ(whole.rgba.size(), parts.rgba.size());
+    EXPECT_TRUE(whole.rgba == parts.rgba);
+    EXPECT_GT(shareNear(parts, {0, 0, 1}, 0.2f, 0, 0, kWidth, kHeight), 0.01f) << "the nearest box shows";
+}
+
+TEST(GlDeviceTest, SoftwareRenderersAreKnownByTheirNames) {
+    EXPECT_TRUE(engine::GlDevice::isSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(engine::GlDevice::isSoftwareRenderer("ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)"));
+    EXPECT_TRUE(engine::GlDevice::isSoftwareRenderer("softpipe"));
+    EXPECT_FALSE(engine::GlDevice::isSoftwareRenderer("Mali-G78"));
+    EXPECT_FALSE(engine::GlDevice::isSoftwareRenderer("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)"));
+}
+
 }  // namespace
