@@ -49,7 +49,9 @@ public:
     void rotate(const glm::vec3& degrees) { setLocalRotation(localRotation_ * quatFromEuler(degrees)); }
 
     const glm::mat4& localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    // Kept until the placement changes: every body the physics step places under one parent
+    // asks for the parent's.
+    const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 transformPoint(const glm::vec3& p) const;
     glm::vec3 transformDirection(const glm::vec3& d) const { return rotation() * d; }
     glm::vec3 transformVector(const glm::vec3& v) const;
@@ -90,6 +92,8 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable glm::mat4 worldInverse_{1.0f};
+    mutable bool inverseDirty_ = true;
     std::uint64_t changeCount_ = 1;
     std::uint64_t layoutVersion_ = 0;
     static inline std::uint64_t changesEverywhere_ = 0;

@@ -67,11 +67,21 @@ template <class Hook, class KeepGoing>
 void forEachBehaviour(GameObject& object, Hook&& hook, KeepGoing&& keepGoing) {
     // By index: a handler may add components to the object.
     for (std::size_t i = 0; i < object.components().size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components()[i].get());
-        if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
-        hook(*behaviour);
+        Component& component = *object.components()[i];
+        if (!component.isBehaviour()) continue;
+        auto& behaviour = static_cast<Behaviour&>(component);
+        if (!behaviour.isActiveAndEnabled()) continue;
+        hook(behaviour);
         if (!keepGoing()) return;
     }
+}
+
+// Whether a report to the object would reach anyone: most pieces a ball touches have no behaviour.
+bool hasListener(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        if (component->isBehaviour() && static_cast<const Behaviour&>(*component).isActiveAndEnabled()) return true;
+    }
+    return false;
 }
 
 // World scales are recomputed from matrices: a turned object's scale wobbles in the last digits.
@@ -556,6 +566,7 @@ void PhysicsWorld::deliver(const PairEvent& event, const ContactPointData* point
         auto keepGoing = [&] { return live(&self) && (fromRemoval || live(&other)); };
         GameObject* targets[2] = {&self.gameObject(), nullptr};
         if (Rigidbody* body = self.body_; body && &body->gameObject() != targets[0]) targets[1] = &body->gameObject();
+        if (!hasListener(*targets[0]) && (!targets[1] || !hasListener(*targets[1]))) return;
         if (event.trigger) {
             for (GameObject* target : targets) {
                 if (!target || !keepGoing()) continue;
