@@ -39,7 +39,7 @@ void Transform::markWorldDirty() {
     // Counts rise on every change, even of a transform already dirty: a mirror may have recorded
     // the count after its own write without reading the world placement since.
     ++changeCount_;
-    ++changesEverywhere_;
+    if (watched_) ++watchedChangesEverywhere_;
     worldDirty_ = true;
     inverseDirty_ = true;
     for (const auto& child : gameObject().children()) child->transform().markWorldDirty();
