@@ -35,6 +35,8 @@ class RenderTexture;
 
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(BehaviourKind{}) {}
+
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     // Live, enabled, and its object active in the hierarchy: it receives hooks.

@@ -39,8 +39,9 @@ void Transform::markWorldDirty() {
     // Counts rise on every change, even of a transform already dirty: a mirror may have recorded
     // the count after its own write without reading the world placement since.
     ++changeCount_;
-    ++changesEverywhere_;
+    if (watched_) ++watchedChangesEverywhere_;
     worldDirty_ = true;
+    inverseDirty_ = true;
     for (const auto& child : gameObject().children()) child->transform().markWorldDirty();
 }
 
@@ -77,6 +78,14 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    if (inverseDirty_) {
+        worldInverse_ = glm::inverse(localToWorldMatrix());
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
+}
+
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
 glm::quat Transform::rotation() const {
@@ -92,7 +101,7 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const glm::vec3& position) {
     const Transform* p = parent();
-    setLocalPosition(p ? glm::vec3(glm::inverse(p->localToWorldMatrix()) * glm::vec4(position, 1.0f)) : position);
+    setLocalPosition(p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(position, 1.0f)) : position);
 }
 
 void Transform::setRotation(const glm::quat& rotation) {
@@ -104,7 +113,7 @@ void Transform::setPositionAndRotation(const glm::vec3& position, const glm::qua
     // setPosition then setRotation, with one walk of the children instead of two (the physics
     // step places every moving body through here).
     const Transform* p = parent();
-    localPosition_ = p ? glm::vec3(glm::inverse(p->localToWorldMatrix()) * glm::vec4(position, 1.0f)) : position;
+    localPosition_ = p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(position, 1.0f)) : position;
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * rotation : rotation);
     markWorldDirty();
     if (interfaceElement_) noteLayoutChange();
@@ -128,7 +137,7 @@ glm::vec3 Transform::transformVector(const glm::vec3& v) const {
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(p, 1.0f));
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 
 Transform* Transform::parent() const {

@@ -49,7 +49,9 @@ public:
     void rotate(const glm::vec3& degrees) { setLocalRotation(localRotation_ * quatFromEuler(degrees)); }
 
     const glm::mat4& localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    // Kept until the placement changes: every body the physics step places under one parent
+    // asks for the parent's.
+    const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 transformPoint(const glm::vec3& p) const;
     glm::vec3 transformDirection(const glm::vec3& d) const { return rotation() * d; }
     glm::vec3 transformVector(const glm::vec3& v) const;
@@ -68,8 +70,12 @@ public:
     // Rises whenever the world placement of this transform may have changed (its own change or
     // an ancestor's); systems that mirror placements compare it with the value they last saw.
     std::uint64_t changeCount() const { return changeCount_; }
-    // Rises whenever any transform anywhere changes: lets a mirror skip a walk over its objects.
-    static std::uint64_t changesEverywhere() { return changesEverywhere_; }
+    // Rises whenever a watched transform's world placement may have changed: lets a system that
+    // mirrors placements skip its walk over them while nothing it watches moved.
+    static std::uint64_t watchedChangesEverywhere() { return watchedChangesEverywhere_; }
+    // Counts this transform's changes in watchedChangesEverywhere from now on (for good: a
+    // change counted that no one needed costs a walk, never a missed placement).
+    void watchPlacement() { watched_ = true; }
 
     // Rises whenever the interface laid out beneath this object may come out differently: a rect
     // or an interface element's local placement changed, a child came, went, was shown or hidden,
@@ -90,9 +96,12 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable glm::mat4 worldInverse_{1.0f};
+    mutable bool inverseDirty_ = true;
     std::uint64_t changeCount_ = 1;
     std::uint64_t layoutVersion_ = 0;
-    static inline std::uint64_t changesEverywhere_ = 0;
+    bool watched_ = false;
+    static inline std::uint64_t watchedChangesEverywhere_ = 0;
 };
 
 }  // namespace engine

@@ -319,12 +319,27 @@ void PhysicsSimulation::setPose(SimHandle handle, const glm::vec3& position, con
     im.world->updateSingleAabb(record->object.get());
 }
 
+namespace {
+
+void readPose(const ObjectRecord& record, glm::vec3& position, glm::quat& rotation) {
+    const btTransform frame = record.objectTransform();
+    position = toGlm(frame.getOrigin());
+    rotation = toGlm(frame.getRotation());
+}
+
+}  // namespace
+
 bool PhysicsSimulation::pose(SimHandle handle, glm::vec3& position, glm::quat& rotation) const {
     const ObjectRecord* record = impl_->find(handle);
     if (!record) return false;
-    const btTransform frame = record->objectTransform();
-    position = toGlm(frame.getOrigin());
-    rotation = toGlm(frame.getRotation());
+    readPose(*record, position, rotation);
+    return true;
+}
+
+bool PhysicsSimulation::awakePose(SimHandle handle, glm::vec3& position, glm::quat& rotation) const {
+    const ObjectRecord* record = impl_->find(handle);
+    if (!record || (record->motion == BodyMotion::Dynamic && !record->object->isActive())) return false;
+    readPose(*record, position, rotation);
     return true;
 }
 

@@ -62,6 +62,8 @@ public:
     void setPose(SimHandle object, const glm::vec3& position, const glm::quat& rotation, bool carryTarget = false);
     // The object's frame in world space; false (the values left as they were) for a handle of no object.
     bool pose(SimHandle object, glm::vec3& position, glm::quat& rotation) const;
+    // The same for a body the last step may have moved: false also for a dynamic body asleep.
+    bool awakePose(SimHandle object, glm::vec3& position, glm::quat& rotation) const;
     glm::vec3 position(SimHandle object) const;
     glm::quat rotation(SimHandle object) const;
     // The centre of mass in world space.

@@ -67,11 +67,21 @@ template <class Hook, class KeepGoing>
 void forEachBehaviour(GameObject& object, Hook&& hook, KeepGoing&& keepGoing) {
     // By index: a handler may add components to the object.
     for (std::size_t i = 0; i < object.components().size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components()[i].get());
-        if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
-        hook(*behaviour);
+        Component& component = *object.components()[i];
+        if (!component.isBehaviour()) continue;
+        auto& behaviour = static_cast<Behaviour&>(component);
+        if (!behaviour.isActiveAndEnabled()) continue;
+        hook(behaviour);
         if (!keepGoing()) return;
     }
+}
+
+// Whether a report to the object would reach anyone: most pieces a ball touches have no behaviour.
+bool hasListener(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        if (component->isBehaviour() && static_cast<const Behaviour&>(*component).isActiveAndEnabled()) return true;
+    }
+    return false;
 }
 
 // World scales are recomputed from matrices: a turned object's scale wobbles in the last digits.
@@ -138,6 +148,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     collider.body_ = nullptr;
     collider.object_ = {};
     if (collider.shapeId_ == 0) collider.shapeId_ = nextShapeId_++;
+    collider.transform().watchPlacement();
     colliders_.push_back(&collider);
     dirty_ = true;
 }
@@ -179,6 +190,7 @@ void PhysicsWorld::addBody(Rigidbody& body) {
     body.world_ = this;
     body.dirty_ = true;
     body.handle_ = {};
+    body.transform().watchPlacement();
     bodies_.push_back(&body);
     // Colliders below it that were static (or on a parent body) now belong to it.
     for (Collider* c : body.gameObject().getComponentsInChildren<Collider>()) {
@@ -421,17 +433,13 @@ void PhysicsWorld::buildJoint(ConfigurableJoint& joint) {
 // --- the step -------------------------------------------------------------------------------
 
 void PhysicsWorld::syncForQuery() {
-    if (everSynced_ && !dirty_ && !jointsDirty_ && syncedTransformChanges_ == Transform::changesEverywhere() &&
+    if (everSynced_ && !dirty_ && !jointsDirty_ && syncedTransformChanges_ == Transform::watchedChangesEverywhere() &&
         syncedLayerChanges_ == GameObject::layerChangesEverywhere())
         return;
     syncTransforms();
 }
 
 void PhysicsWorld::syncTransforms() {
-    // Counted before the walk: a report handler that moves something during it is seen next time.
-    syncedTransformChanges_ = Transform::changesEverywhere();
-    syncedLayerChanges_ = GameObject::layerChangesEverywhere();
-    everSynced_ = true;
     if (dirty_) {
         dirty_ = false;
         for (Collider* c : colliders_) {
@@ -465,6 +473,26 @@ void PhysicsWorld::syncTransforms() {
         if (madeNew && scene_.engine().time().inPhysicsStep()) scene_.engine().noteStepBuilds();
         if (outermost) building_ = false;
     }
+    // Every body and collider is where the last walk (or the read-back after a step) left it
+    // while nothing watched has moved and no layer changed since: the walk would find nothing.
+    // Counted before the walk, which moves no transform.
+    const std::uint64_t transformChanges = Transform::watchedChangesEverywhere();
+    const std::uint64_t layerChanges = GameObject::layerChangesEverywhere();
+    const bool walk = !everSynced_ || transformChanges != syncedTransformChanges_ || layerChanges != syncedLayerChanges_;
+    syncedTransformChanges_ = transformChanges;
+    syncedLayerChanges_ = layerChanges;
+    everSynced_ = true;
+    if (walk) walkPlacements();
+    if (dirty_) syncTransforms();  // scale changes the walk found
+    if (jointsDirty_) {
+        jointsDirty_ = false;
+        for (ConfigurableJoint* joint : std::vector<ConfigurableJoint*>(joints_)) {
+            if (joint->world_ == this && joint->dirty_) buildJoint(*joint);
+        }
+    }
+}
+
+void PhysicsWorld::walkPlacements() {
     for (Rigidbody* body : bodies_) {
         if (!body->handle_) continue;
         const Transform& t = body->transform();
@@ -502,13 +530,6 @@ void PhysicsWorld::syncTransforms() {
             simulation_->setLayer(c->object_, c->syncedLayer_);
         }
     }
-    if (dirty_) syncTransforms();  // scale changes found above
-    if (jointsDirty_) {
-        jointsDirty_ = false;
-        for (ConfigurableJoint* joint : std::vector<ConfigurableJoint*>(joints_)) {
-            if (joint->world_ == this && joint->dirty_) buildJoint(*joint);
-        }
-    }
 }
 
 void PhysicsWorld::beforeSimulation(float step) {
@@ -518,18 +539,26 @@ void PhysicsWorld::beforeSimulation(float step) {
 
 void PhysicsWorld::simulate(float) {
     simulation_->step();
+    // When nothing watched moved since the walk before the step and each body placed here moves
+    // no other watched transform (no collider or body below it), everything is where the next
+    // walk would find it: that walk is skipped.
+    bool inStep = everSynced_ && syncedTransformChanges_ == Transform::watchedChangesEverywhere();
     for (Rigidbody* body : bodies_) {
         if (!body->handle_) continue;
-        const bool moved = body->isKinematic ? body->moved_ : !simulation_->sleeping(body->handle_);
+        const bool kinematicMoved = body->moved_;
         body->moved_ = false;
-        if (!moved) continue;
-        Transform& t = body->transform();
         glm::vec3 position;
         glm::quat rotation;
-        if (!simulation_->pose(body->handle_, position, rotation)) continue;
+        const bool placed = body->isKinematic ? kinematicMoved && simulation_->pose(body->handle_, position, rotation)
+                                              : simulation_->awakePose(body->handle_, position, rotation);
+        if (!placed) continue;
+        Transform& t = body->transform();
+        const std::uint64_t before = Transform::watchedChangesEverywhere();
         t.setPositionAndRotation(position, rotation);
         body->syncedChange_ = t.changeCount();
+        inStep = inStep && Transform::watchedChangesEverywhere() == before + 1;
     }
+    if (inStep) syncedTransformChanges_ = Transform::watchedChangesEverywhere();
 }
 
 void PhysicsWorld::afterSimulation(float) {
@@ -556,6 +585,7 @@ void PhysicsWorld::deliver(const PairEvent& event, const ContactPointData* point
         auto keepGoing = [&] { return live(&self) && (fromRemoval || live(&other)); };
         GameObject* targets[2] = {&self.gameObject(), nullptr};
         if (Rigidbody* body = self.body_; body && &body->gameObject() != targets[0]) targets[1] = &body->gameObject();
+        if (!hasListener(*targets[0]) && (!targets[1] || !hasListener(*targets[1]))) return;
         if (event.trigger) {
             for (GameObject* target : targets) {
                 if (!target || !keepGoing()) continue;

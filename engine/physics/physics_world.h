@@ -78,6 +78,8 @@ private:
     void buildBody(Rigidbody& body);
     void buildStatic(Collider& collider);
     void buildJoint(ConfigurableJoint& joint);
+    // Places bodies and colliders whose transforms moved, and follows layer changes.
+    void walkPlacements();
     void detachCollider(Collider& collider, std::vector<PairEvent>& exits);
     ShapeSettings shapeFor(const Collider& collider, const Rigidbody* body) const;
     void deliver(const PairEvent& event, const ContactPointData* points, bool fromRemoval);
@@ -90,7 +92,7 @@ private:
     std::vector<ConfigurableJoint*> joints_;
     bool dirty_ = false;
     bool jointsDirty_ = false;
-    std::uint64_t syncedTransformChanges_ = 0;  // the engine-wide counts at the last sync
+    std::uint64_t syncedTransformChanges_ = 0;  // the engine-wide counts at the last walk
     std::uint64_t syncedLayerChanges_ = 0;
     bool everSynced_ = false;
     std::uint32_t nextShapeId_ = 1;

@@ -62,12 +62,22 @@ TEST_F(TransformTest, AMirroredObjectStaysMirroredWhenMovedKeepingItsWorldPlacem
 
 TEST_F(TransformTest, ChangeCountRisesWithAncestors) {
     auto& root = engine.scene().createObject("root");
-    auto& leaf = engine.scene().createObject("leaf", &engine.scene().createObject("mid", &root));
+    auto& mid = engine.scene().createObject("mid", &root);
+    auto& leaf = engine.scene().createObject("leaf", &mid);
+    leaf.transform().watchPlacement();
     const auto before = leaf.transform().changeCount();
+    const auto watchedBefore = engine::Transform::watchedChangesEverywhere();
     (void)leaf.transform().position();
+    (void)leaf.transform().worldToLocalMatrix();
     root.transform().translate({0, 0, -20});
     EXPECT_GT(leaf.transform().changeCount(), before);
+    EXPECT_EQ(engine::Transform::watchedChangesEverywhere(), watchedBefore + 1) << "the leaf's change, not its parents'";
     expectNear(leaf.transform().position(), {0, 0, -20});
+    // The inverse kept from before the move follows it.
+    expectNear(leaf.transform().inverseTransformPoint({0, 0, -20}), {0, 0, 0});
+    mid.transform().setLocalEulerAngles({0, 90, 0});
+    expectNear(leaf.transform().inverseTransformPoint(leaf.transform().transformPoint({1, 2, 3})), {1, 2, 3});
+    expectNear(leaf.transform().inverseTransformPoint({1, 0, -20}), {0, 0, 1});
 }
 
 TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {

@@ -165,5 +165,42 @@ TEST_F(PhysicsTest, CollidersOnChildrenJoinTheirBodyAsOneCompound) {
     EXPECT_TRUE(sawLeft && sawRight);
 }
 
+
+// A step that moved only bodies (nothing below them with a collider or body of its own) leaves
+// the next sync nothing to walk over; whatever moves after it is still placed: a piece through its
+// parent or its own transform, a body carried by another body's step.
+TEST_F(PhysicsTest, WhatMovesAfterAStepThatMovedOnlyBodiesIsPlaced) {
+    engine::GameObject& content = scene().createObject("Content");
+    engine::GameObject& piece = box("Piece", {0, 0, 30}, {2, 2, 2}, &content);
+    ball("Faller", {5, 50, 0});
+    auto pieceAt = [&] {
+        engine::RaycastHit hit;
+        const bool found = engine::Physics::raycast(scene(), {0, 0, -100}, {0, 0, 1}, hit, 500.0f) &&
+                           &hit.collider->gameObject() == &piece;
+        return found ? hit.point.z : -1000.0f;
+    };
+    step(3);
+    content.transform().setPosition({0, 0, -20});
+    EXPECT_NEAR(pieceAt(), 9.0f, 1e-3f) << "moved with its parent";
+    step(3);
+    piece.transform().setPosition({0, 0, 40});
+    step();
+    EXPECT_NEAR(pieceAt(), 39.0f, 1e-3f) << "moved by its own transform";
+
+    // A kinematic body under a moving body is placed where the carrier's step took it.
+    engine::GameObject& carrier = ball("Carrier", {-5, 50, 0});
+    body(carrier).useGravity = false;
+    body(carrier).setVelocity({0, 0, 10});
+    engine::GameObject& carried = box("Carried", {-5, 53, 0}, {1, 1, 1}, &carrier);
+    carried.addComponent<engine::Rigidbody>().isKinematic = true;
+    step(10);
+    const glm::vec3 at = carried.transform().position();
+    EXPECT_GT(at.z, 1.5f);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::raycast(scene(), {at.x, 60.0f, at.z}, {0, -1, 0}, hit, 20.0f));
+    EXPECT_EQ(&hit.collider->gameObject(), &carried);
+    EXPECT_NEAR(hit.point.y, at.y + 0.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace physics_test
