@@ -102,6 +102,8 @@ public:
     GameObject* find(std::string_view path) const;
     // Moves this object under `parent` (nullptr: a root of its scene). See Transform::setParent.
     void setParent(GameObject* parent, bool keepWorld = true);
+    // Room for this many children, so that moving objects under this one allocates nothing.
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     // Puts a detached tree under this object; it becomes live with this object's scene.
     GameObject& addChild(std::unique_ptr<GameObject> child);
     // Position among its siblings.

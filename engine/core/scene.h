@@ -98,6 +98,7 @@ private:
     std::vector<Behaviour*> refreshTouched_;
     std::vector<GameObject*> refreshStack_;
     bool refreshing_ = false;
+    static constexpr std::size_t kRemovalRoom = 128;
     std::vector<Ref<GameObject>> removals_;
     std::vector<Ref<Component>> componentRemovals_;
     std::vector<Ref<GameObject>> removingObjects_;  // the removals a flush works through

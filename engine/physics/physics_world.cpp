@@ -114,6 +114,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : PhysicsWorld(scene, settingsOf(scene)
 PhysicsWorld::PhysicsWorld(Scene& scene, const SimulationSettings& settings)
     : scene_(scene), simulation_(std::make_unique<PhysicsSimulation>(settings)) {
     steppedContact_.points.reserve(16);  // a pair's points over all its manifolds: rarely past eight
+    // Each run's scene has a world of its own: its query lists start with room for the
+    // autopilot's probe grid and an overlap's hits.
+    rayScratch_.reserve(kQueryRoom);
+    overlapScratch_.reserve(kQueryRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -101,6 +101,7 @@ private:
     std::vector<Rigidbody*> bodiesToBuild_;
     std::vector<Collider*> collidersToBuild_;
     bool building_ = false;
+    static constexpr std::size_t kQueryRoom = 512;
     std::vector<std::optional<QueryHit>> rayScratch_;
     std::vector<QueryHit> overlapScratch_;
 };
