@@ -129,6 +129,9 @@ void PhysicsSimulation::Impl::buildShapes(ObjectRecord& record, std::span<const 
 
     std::vector<btCollisionShape*>& built = builtShapes;
     built.clear();
+    // Each shape, and a compound or empty root over them.
+    record.shapes.reserve(shapes.size());
+    record.ownedShapes.reserve(shapes.size() + 1);
     for (const ShapeSettings& s : shapes) {
         ShapeEntry entry;
         entry.id = s.id != 0 ? s.id : nextAutoShapeId++;
