@@ -15,7 +15,8 @@ std::vector<std::pair<std::type_index, SceneSystems::Factory>>& SceneSystems::fa
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex), routines_(engine.time()) {
     // Each run loads its scene afresh: the removal queues start with room for a busy step's
-    // removals (a retry's course, a blast and its mine), so that queueing one allocates nothing.
+    // removals (a mine and its blast, the pieces the ball has left behind), so that queueing one
+    // in a step allocates nothing.
     for (auto* queue : {&removals_, &removingObjects_}) queue->reserve(kRemovalRoom);
     for (auto* queue : {&componentRemovals_, &removingComponents_}) queue->reserve(kRemovalRoom);
     for (const auto& [type, factory] : SceneSystems::factories()) systems_.emplace_back(type, factory(*this));
