@@ -42,20 +42,22 @@ void addAllocationFigures(nlohmann::json& out, const char* name, const std::vect
     out[std::string(name) + "_max"] = largest;
 }
 
-// The steps that built course and those that did not, apart: the mean and largest count of each,
-// and the allocations of the building steps per segment built.
+// The steps that built something, those out of play (a run ending, its menu) and the others,
+// apart: the mean and largest count of each, and the allocations of the building steps per
+// segment built. A step that builds counts as building wherever it falls.
 void addBuildSplit(nlohmann::json& out, const std::vector<std::uint32_t>& counts, const std::vector<std::uint8_t>& built,
-                   std::size_t warmUp) {
-    std::uint64_t total[2] = {0, 0}, steps[2] = {0, 0};
-    std::uint32_t largest[2] = {0, 0};
-    for (std::size_t i = warmUp; i < counts.size() && i < built.size(); ++i) {
-        const int kind = built[i] ? 1 : 0;
+                   const std::vector<std::uint8_t>& outOfPlay, std::size_t warmUp) {
+    constexpr int kKinds = 3;
+    std::uint64_t total[kKinds] = {}, steps[kKinds] = {};
+    std::uint32_t largest[kKinds] = {};
+    for (std::size_t i = warmUp; i < counts.size() && i < built.size() && i < outOfPlay.size(); ++i) {
+        const int kind = built[i] ? 1 : outOfPlay[i] ? 2 : 0;
         total[kind] += counts[i];
         ++steps[kind];
         largest[kind] = std::max(largest[kind], counts[i]);
     }
-    const char* names[2] = {"allocs_per_idle_step", "allocs_per_build_step"};
-    for (int kind = 0; kind < 2; ++kind) {
+    const char* names[kKinds] = {"allocs_per_idle_step", "allocs_per_build_step", "allocs_per_out_of_play_step"};
+    for (int kind = 0; kind < kKinds; ++kind) {
         if (steps[kind] == 0) continue;
         out[names[kind]] = std::round(static_cast<double>(total[kind]) / static_cast<double>(steps[kind]) * 100.0) / 100.0;
         out[std::string(names[kind]) + "_max"] = largest[kind];
@@ -162,7 +164,7 @@ nlohmann::json RunStats::report(const engine::Engine& engine, const nlohmann::js
     }
     if (engine::allocations::counting()) {
         addAllocationFigures(out, "allocs_per_step", engine.stepAllocations(), kWarmUpSteps);
-        addBuildSplit(out, engine.stepAllocations(), engine.stepBuilt(), kWarmUpSteps);
+        addBuildSplit(out, engine.stepAllocations(), engine.stepBuilt(), engine.stepOutOfPlay(), kWarmUpSteps);
         addAllocationFigures(out, "allocs_per_frame", frameAllocations_, kWarmUpFrames);
     }
     if (gameFigures.is_object())

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/outermost_pass.h"
 #include "engine/core/rect_transform.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ void copyTransform(const GameObject& from, GameObject& to) {
 
 std::unique_ptr<GameObject> copyObject(const GameObject& original, RemapTable& table,
                                        std::vector<std::pair<Component*, const ComponentType*>>& copied) {
-    auto clone = GameObject::create(original.name(), original.hasRectTransform());
+    auto clone = GameObject::create(original.name(), original.hasRectTransform(), original.components().size());
     clone->setLayer(original.layer());
     clone->setActive(original.activeSelf());
     copyTransform(original, *clone);
@@ -45,6 +46,7 @@ std::unique_ptr<GameObject> copyObject(const GameObject& original, RemapTable& t
         Component& attached = clone->attach(std::move(copy));
         copied.emplace_back(&attached, type);
     }
+    clone->reserveChildren(original.children().size());
     for (const auto& child : original.children()) clone->addChild(copyObject(*child, table, copied));
     return clone;
 }
@@ -52,10 +54,21 @@ std::unique_ptr<GameObject> copyObject(const GameObject& original, RemapTable& t
 }  // namespace
 
 std::unique_ptr<GameObject> cloneTree(const GameObject& original) {
-    RemapTable table;
-    std::vector<std::pair<Component*, const ComponentType*>> copied;
-    std::unique_ptr<GameObject> clone = copyObject(original, table, copied);
-    for (auto& [component, type] : copied) type->remapFields(*component, table);
+    // The table and the list are kept from clone to clone (a course builds hundreds of copies);
+    // a clone made while one is under way (no component does so today) has its own.
+    struct Lists {
+        RemapTable table;
+        std::vector<std::pair<Component*, const ComponentType*>> copied;
+    };
+    thread_local Lists kept;
+    thread_local bool cloning = false;
+    Lists nested;
+    const OutermostPass pass(cloning);
+    Lists& lists = pass.outermost() ? kept : nested;
+    lists.table.clear();
+    lists.copied.clear();
+    std::unique_ptr<GameObject> clone = copyObject(original, lists.table, lists.copied);
+    for (auto& [component, type] : lists.copied) type->remapFields(*component, lists.table);
     return clone;
 }
 

@@ -98,12 +98,14 @@ void Engine::switchScene() {
 }
 
 GameObject& Engine::instantiate(const GameObject& original, Transform* parent) {
+    if (time_.inPhysicsStep_) stepBuilds_ = true;
     Scene& target = parent && parent->scene() ? *parent->scene() : *scene_;
     return target.adopt(cloneTree(original), parent ? &parent->gameObject() : nullptr);
 }
 
 GameObject& Engine::instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                                 Transform* parent) {
+    if (time_.inPhysicsStep_) stepBuilds_ = true;
     std::unique_ptr<GameObject> clone = cloneTree(original);
     Transform& t = clone->transform();
     if (parent) {
@@ -163,8 +165,10 @@ void Engine::runPhysicsStep() {
         stepTimes_.push_back(std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count());
         stepAllocations_.push_back(static_cast<std::uint32_t>(stepAllocations));
         stepBuilt_.push_back(stepBuilds_ ? 1 : 0);
+        stepOutOfPlayRecord_.push_back(stepOutOfPlay_ ? 1 : 0);
     }
     stepBuilds_ = false;
+    stepOutOfPlay_ = false;
 }
 
 void Engine::runFrame(double realSeconds) {

@@ -113,10 +113,16 @@ public:
     // engine::allocations counting is on).
     const std::vector<std::uint32_t>& stepAllocations() const { return stepAllocations_; }
     // Marks the physics step under way as one that adds to the world (the course builder's
-    // steps): statistics count the allocations of such steps apart from the others.
+    // steps; a copy of a template made during a step marks its step itself): statistics count
+    // the allocations of such steps apart from the others.
     void noteStepBuilds() { stepBuilds_ = true; }
     // With the step times: 1 for each step that was marked, else 0.
     const std::vector<std::uint8_t>& stepBuilt() const { return stepBuilt_; }
+    // Marks the physics step under way as one outside play (a game ending, its menu up, the
+    // hand-over to the next): counted apart too. Outside a step it does nothing.
+    void noteStepOutOfPlay() { stepOutOfPlay_ = stepOutOfPlay_ || time_.inPhysicsStep(); }
+    // With the step times: 1 for each step so marked, else 0.
+    const std::vector<std::uint8_t>& stepOutOfPlay() const { return stepOutOfPlayRecord_; }
 
 private:
     std::vector<std::unique_ptr<GameObject>> buildScene(const std::string& name, Json& settings);
@@ -143,6 +149,8 @@ private:
     std::vector<std::uint32_t> stepAllocations_;
     std::vector<std::uint8_t> stepBuilt_;
     bool stepBuilds_ = false;
+    std::vector<std::uint8_t> stepOutOfPlayRecord_;
+    bool stepOutOfPlay_ = false;
 };
 
 }  // namespace engine

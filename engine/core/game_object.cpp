@@ -7,11 +7,13 @@
 
 namespace engine {
 
-std::unique_ptr<GameObject> GameObject::create(std::string name, bool rectTransform) {
-    return std::unique_ptr<GameObject>(new GameObject(std::move(name), rectTransform));
+std::unique_ptr<GameObject> GameObject::create(std::string name, bool rectTransform, std::size_t componentRoom) {
+    return std::unique_ptr<GameObject>(new GameObject(std::move(name), rectTransform, componentRoom));
 }
 
-GameObject::GameObject(std::string name, bool rectTransform) : name_(std::move(name)), rectTransform_(rectTransform) {
+GameObject::GameObject(std::string name, bool rectTransform, std::size_t componentRoom)
+    : name_(std::move(name)), rectTransform_(rectTransform) {
+    components_.reserve(std::max<std::size_t>(componentRoom, 1));
     std::unique_ptr<Transform> t = rectTransform ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
     t->owner_ = this;
     transform_ = t.get();

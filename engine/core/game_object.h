@@ -18,7 +18,8 @@ class GameObject final : public Object {
 public:
     // A detached object (no scene, no hooks): the start of a template or of an object tree
     // built by code and then handed to a scene with Scene::adopt.
-    static std::unique_ptr<GameObject> create(std::string name, bool rectTransform = false);
+    // `componentRoom`: the components it will have, its transform included (a clone knows).
+    static std::unique_ptr<GameObject> create(std::string name, bool rectTransform = false, std::size_t componentRoom = 1);
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
@@ -82,6 +83,12 @@ public:
         }
         return nullptr;
     }
+    // The same into `out` (cleared first), whose capacity is kept by the caller.
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        collectInChildren<T>(out, includeInactive);
+    }
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> result;
@@ -102,6 +109,8 @@ public:
     GameObject* find(std::string_view path) const;
     // Moves this object under `parent` (nullptr: a root of its scene). See Transform::setParent.
     void setParent(GameObject* parent, bool keepWorld = true);
+    // Room for this many children, so that moving objects under this one allocates nothing.
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     // Puts a detached tree under this object; it becomes live with this object's scene.
     GameObject& addChild(std::unique_ptr<GameObject> child);
     // Position among its siblings.
@@ -121,7 +130,7 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
-    GameObject(std::string name, bool rectTransform);
+    GameObject(std::string name, bool rectTransform, std::size_t componentRoom);
 
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {

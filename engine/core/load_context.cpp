@@ -1,5 +1,7 @@
 #include "engine/core/load_context.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/template_store.h"
 
@@ -38,6 +40,18 @@ GameObject* LoadContext::resolve(std::string_view objectPath) const {
         if (root->name() == rootName)
             return slash == std::string_view::npos ? root : root->find(objectPath.substr(slash + 1));
     return nullptr;
+}
+
+Object* RemapTable::find(ObjectId original) const {
+    auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!sorted_) {
+        // A tree's objects and components are each added once, so the keys are distinct.
+        std::sort(pairs_.begin(), pairs_.end(), byKey);
+        sorted_ = true;
+    }
+    const std::pair<std::uint64_t, Object*> probe{key(original), nullptr};
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), probe, byKey);
+    return it != pairs_.end() && it->first == probe.first ? it->second : nullptr;
 }
 
 }  // namespace engine

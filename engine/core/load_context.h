@@ -1,11 +1,13 @@
 #pragma once
 // LoadContext: what a content loader knows while it reads one file: the file, the JSON path of
 // the value being read, the stores it draws on, and the references still to be resolved.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/content.h"
@@ -65,17 +67,25 @@ private:
     std::vector<GameObject*> roots_;
 };
 
-// Maps every object and component of a template to its clone.
+// Maps every object and component of a template to its clone. The pairs are listed as the copy
+// goes and sorted at the first look-up (all are added before any is looked up): a table kept
+// from clone to clone (clear) fills without allocating.
 class RemapTable {
 public:
-    void add(const Object& original, Object& clone) { map_[original.id()] = &clone; }
-    Object* find(ObjectId original) const {
-        auto it = map_.find(original);
-        return it == map_.end() ? nullptr : it->second;
+    void add(const Object& original, Object& clone) {
+        pairs_.push_back({key(original.id()), &clone});
+        sorted_ = false;
+    }
+    Object* find(ObjectId original) const;
+    void clear() {
+        pairs_.clear();
+        sorted_ = true;
     }
 
 private:
-    std::unordered_map<ObjectId, Object*, ObjectIdHash> map_;
+    static std::uint64_t key(ObjectId id) { return (static_cast<std::uint64_t>(id.generation) << 32) | id.index; }
+    mutable std::vector<std::pair<std::uint64_t, Object*>> pairs_;
+    mutable bool sorted_ = true;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/outermost_pass.h"
 
 namespace engine {
 
@@ -13,6 +14,11 @@ std::vector<std::pair<std::type_index, SceneSystems::Factory>>& SceneSystems::fa
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex), routines_(engine.time()) {
+    // Each run loads its scene afresh: the removal queues start with room for a busy step's
+    // removals (a mine and its blast, the pieces the ball has left behind), so that queueing one
+    // in a step allocates nothing.
+    for (auto* queue : {&removals_, &removingObjects_}) queue->reserve(kRemovalRoom);
+    for (auto* queue : {&componentRemovals_, &removingComponents_}) queue->reserve(kRemovalRoom);
     for (const auto& [type, factory] : SceneSystems::factories()) systems_.emplace_back(type, factory(*this));
 }
 
@@ -59,7 +65,9 @@ GameObject* Scene::find(std::string_view path) const {
 
 void Scene::enter(GameObject& object) {
     // Joins the lists first for the whole tree, so that every object exists before any hook runs.
-    std::vector<GameObject*> stack{&object};
+    // No hook runs during the walk, so one list serves every call.
+    std::vector<GameObject*>& stack = enterStack_;
+    stack.assign(1, &object);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -89,19 +97,11 @@ void Scene::refresh(GameObject& object) {
     // A refresh started by a hook of this one walks in lists of its own.
     std::vector<Behaviour*> nestedTouched;
     std::vector<GameObject*> nestedStack;
-    const bool outermost = !refreshing_;
-    std::vector<Behaviour*>& touched = outermost ? refreshTouched_ : nestedTouched;
-    std::vector<GameObject*>& stack = outermost ? refreshStack_ : nestedStack;
+    const OutermostPass pass(refreshing_);
+    std::vector<Behaviour*>& touched = pass.outermost() ? refreshTouched_ : nestedTouched;
+    std::vector<GameObject*>& stack = pass.outermost() ? refreshStack_ : nestedStack;
     touched.clear();
     stack.assign(1, &object);
-    struct Guard {
-        bool& flag;
-        bool outermost;
-        ~Guard() {
-            if (outermost) flag = false;
-        }
-    } guard{refreshing_, outermost};
-    refreshing_ = true;
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -243,17 +243,9 @@ void Scene::flushRemovals() {
     // and queueing a removal in a step allocates nothing; a flush from a hook has lists of its own.
     std::vector<Ref<GameObject>> nestedObjects;
     std::vector<Ref<Component>> nestedComponents;
-    const bool outermost = !flushingRemovals_;
-    std::vector<Ref<GameObject>>& objects = outermost ? removingObjects_ : nestedObjects;
-    std::vector<Ref<Component>>& components = outermost ? removingComponents_ : nestedComponents;
-    struct Guard {
-        bool& flag;
-        bool outermost;
-        ~Guard() {
-            if (outermost) flag = false;
-        }
-    } guard{flushingRemovals_, outermost};
-    flushingRemovals_ = true;
+    const OutermostPass pass(flushingRemovals_);
+    std::vector<Ref<GameObject>>& objects = pass.outermost() ? removingObjects_ : nestedObjects;
+    std::vector<Ref<Component>>& components = pass.outermost() ? removingComponents_ : nestedComponents;
     while (!removals_.empty() || !componentRemovals_.empty()) {
         objects.clear();
         objects.swap(removals_);

@@ -97,7 +97,9 @@ private:
     // (once a physics step, as the course migrates) allocates nothing.
     std::vector<Behaviour*> refreshTouched_;
     std::vector<GameObject*> refreshStack_;
+    std::vector<GameObject*> enterStack_;
     bool refreshing_ = false;
+    static constexpr std::size_t kRemovalRoom = 128;
     std::vector<Ref<GameObject>> removals_;
     std::vector<Ref<Component>> componentRemovals_;
     std::vector<Ref<GameObject>> removingObjects_;  // the removals a flush works through

@@ -25,6 +25,9 @@ private:
 
 // Contact manifolds and pair algorithms kept ready, each.
 constexpr int kContactPoolSize = 512;
+constexpr std::size_t kRayCandidateRoom = 1024;
+constexpr std::size_t kShapeRoom = 16;
+constexpr std::size_t kFreeSlotRoom = 1024;
 
 bool hasBody(const ObjectRecord& record) {
     return record.motion != BodyMotion::Static || static_cast<bool>(record.attachedTo);
@@ -61,6 +64,13 @@ PhysicsSimulation::Impl::Impl(const Settings& s) : settings(s) {
     while (!made.empty()) sparePairs.push_back(made.extract(made.begin()));
     events.reserve(kContactPoolSize);
     eventPoints.reserve(4 * kContactPoolSize);
+    // A batch of rays over a course meets a few hundred objects; a build has a few shapes; slots
+    // freed by removals are queued for reuse.
+    rayCandidates.reserve(kRayCandidateRoom);
+    builtShapes.reserve(kShapeRoom);
+    replacedShapes.reserve(kShapeRoom);
+    freeSlots.reserve(kFreeSlotRoom);
+    freeJointSlots.reserve(kFreeSlotRoom);
 }
 
 PhysicsSimulation::Impl::~Impl() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/outermost_pass.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/configurable_joint.h"
@@ -124,6 +125,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : PhysicsWorld(scene, settingsOf(scene)
 PhysicsWorld::PhysicsWorld(Scene& scene, const SimulationSettings& settings)
     : scene_(scene), simulation_(std::make_unique<PhysicsSimulation>(settings)) {
     steppedContact_.points.reserve(16);  // a pair's points over all its manifolds: rarely past eight
+    // Each run's scene has a world of its own: its query lists start with room for the
+    // autopilot's probe grid and an overlap's hits.
+    rayScratch_.reserve(kQueryRoom);
+    overlapScratch_.reserve(kQueryRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -296,8 +301,18 @@ ShapeSettings PhysicsWorld::shapeFor(const Collider& collider, const Rigidbody* 
 void PhysicsWorld::buildBody(Rigidbody& body) {
     std::vector<PairEvent> exits;
     Transform& t = body.transform();
-    std::vector<Collider*> solid, triggers;
-    for (Collider* c : body.gameObject().getComponentsInChildren<Collider>()) {
+    // The outermost build keeps its lists from build to build; a build from inside it (a collider
+    // taken from another body rebuilds that body) makes its own.
+    BodyBuildLists nested;
+    const OutermostPass pass(buildingBody_);
+    BodyBuildLists& lists = pass.outermost() ? bodyBuildLists_ : nested;
+    std::vector<Collider*>& found = lists.found;
+    std::vector<Collider*>& solid = lists.solid;
+    std::vector<Collider*>& triggers = lists.triggers;
+    body.gameObject().getComponentsInChildren<Collider>(found);
+    solid.clear();
+    triggers.clear();
+    for (Collider* c : found) {
         if (c->world_ != this || nearestBody(*c) != &body) continue;
         (c->isTrigger ? triggers : solid).push_back(c);
     }
@@ -309,7 +324,8 @@ void PhysicsWorld::buildBody(Rigidbody& body) {
         if (c->object_ && (c->body_ != &body || c->builtTrigger_ != true)) detachCollider(*c, exits);
     }
 
-    std::vector<ShapeSettings> shapes;
+    std::vector<ShapeSettings>& shapes = lists.shapes;
+    shapes.clear();
     for (Collider* c : solid) shapes.push_back(shapeFor(*c, &body));
     const BodyMotion motion = body.isKinematic ? BodyMotion::Kinematic : BodyMotion::Dynamic;
     if (!body.handle_ || !simulation_->alive(body.handle_)) {
@@ -322,7 +338,7 @@ void PhysicsWorld::buildBody(Rigidbody& body) {
         settings.position = t.position();
         settings.rotation = t.rotation();
         settings.layer = body.gameObject().layer();
-        settings.shapes = std::move(shapes);
+        settings.shapes = shapes;
         settings.user = &body;
         body.handle_ = simulation_->createObject(settings);
     } else {
@@ -356,7 +372,7 @@ void PhysicsWorld::buildBody(Rigidbody& body) {
             settings.position = ct.position();
             settings.rotation = colliderFrame(ct).rotation;
             settings.layer = c->gameObject().layer();
-            settings.shapes = {shape};
+            settings.shapes = std::span(&shape, 1);
             settings.attachedTo = body.handle_;
             settings.user = c;
             c->object_ = simulation_->createObject(settings);
@@ -389,7 +405,7 @@ void PhysicsWorld::buildStatic(Collider& collider) {
         settings.position = t.position();
         settings.rotation = colliderFrame(t).rotation;
         settings.layer = collider.gameObject().layer();
-        settings.shapes = {shape};
+        settings.shapes = std::span(&shape, 1);
         settings.user = &collider;
         collider.object_ = simulation_->createObject(settings);
     }

@@ -103,6 +103,13 @@ private:
     std::vector<Rigidbody*> bodiesToBuild_;
     std::vector<Collider*> collidersToBuild_;
     bool building_ = false;
+    struct BodyBuildLists {
+        std::vector<Collider*> found, solid, triggers;
+        std::vector<ShapeSettings> shapes;
+    };
+    BodyBuildLists bodyBuildLists_;
+    bool buildingBody_ = false;
+    static constexpr std::size_t kQueryRoom = 512;
     std::vector<std::optional<QueryHit>> rayScratch_;
     std::vector<QueryHit> overlapScratch_;
 };

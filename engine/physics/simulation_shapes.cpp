@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 
@@ -113,9 +114,12 @@ btCollisionShape* PhysicsSimulation::Impl::makeShape(ObjectRecord& record, const
 }
 
 void PhysicsSimulation::Impl::buildShapes(ObjectRecord& record, std::span<const ShapeSettings> shapes) {
-    // The replaced shapes live until the new ones are in place; the two lists trade buffers.
+    // The replaced shapes live until the new ones are in place. They move over one by one, so
+    // that the record and the list each keep their own capacity: a record built for the first
+    // time would otherwise hand its empty list over.
     replacedShapes.clear();
-    replacedShapes.swap(record.ownedShapes);
+    std::move(record.ownedShapes.begin(), record.ownedShapes.end(), std::back_inserter(replacedShapes));
+    record.ownedShapes.clear();
     record.shapes.clear();
     record.compound = false;
     record.unitInertia = btVector3(0, 0, 0);
@@ -125,6 +129,9 @@ void PhysicsSimulation::Impl::buildShapes(ObjectRecord& record, std::span<const 
 
     std::vector<btCollisionShape*>& built = builtShapes;
     built.clear();
+    // Each shape, and a compound or empty root over them.
+    record.shapes.reserve(shapes.size());
+    record.ownedShapes.reserve(shapes.size() + 1);
     for (const ShapeSettings& s : shapes) {
         ShapeEntry entry;
         entry.id = s.id != 0 ? s.id : nextAutoShapeId++;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -72,7 +73,7 @@ struct BodySettings {
     glm::vec3 velocity{0.0f};
     glm::vec3 angularVelocity{0.0f};
     int layer = 0;                  // layer for the collision matrix
-    std::vector<ShapeSettings> shapes;
+    std::span<const ShapeSettings> shapes;  // read while the object is made
     SimHandle attachedTo;           // trigger that rides on this body (its pose is relative to it)
     void* user = nullptr;           // handed back with the object
 };

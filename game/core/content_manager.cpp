@@ -10,6 +10,9 @@ namespace game {
 
 namespace {
 constexpr const char* kRootName = "Content";
+// The course's objects standing at once (up to about 450 on the busiest backgrounds) fit under
+// either root: the course migrates between the two one object a step without their lists growing.
+constexpr std::size_t kRootRoom = 1024;
 
 void destroyRemovableChildren(engine::Transform& root) {
     const std::size_t count = root.childCount();
@@ -32,6 +35,8 @@ void ContentManager::onCreate() {
     engine::GameObject& emptied = scene.createObject(kRootName, &self);
     old = &emptied.transform();
     filling->setParent(&transform(), true);
+    filling->gameObject().reserveChildren(kRootRoom);
+    emptied.reserveChildren(kRootRoom);
     current = filling;
     runStateOf(*this).content = current;
     runStateOf(*this).offsetSum = glm::vec3(0.0f);

@@ -50,7 +50,11 @@ void HazardSense::markMines(engine::Scene& scene, const glm::vec3& ball, CourseP
     const glm::vec3 middle = ball + glm::vec3(0.0f, -kBallRadius, ahead * 0.5f);
     const float radius = std::sqrt(across * across + ahead * ahead * 0.25f) + kMineReach;
     // Asked every other step: the list keeps its capacity.
-    thread_local std::vector<engine::Collider*> volumes;
+    thread_local std::vector<engine::Collider*> volumes = [] {
+        std::vector<engine::Collider*> room;
+        room.reserve(64);
+        return room;
+    }();
     engine::Physics::overlapSphere(scene, middle, radius, volumes, 1u << kMineLayer, engine::QueryTriggers::Collide);
     for (engine::Collider* volume : volumes) {
         const auto* trigger = volume->gameObject().getComponent<MineTrigger>();

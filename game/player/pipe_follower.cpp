@@ -41,6 +41,18 @@ std::optional<float> nearest(const std::vector<float>& axes, float x) {
 
 }  // namespace
 
+PipeFollower::PipeFollower() {
+    // A line finds at most one pipe for every two of its rays.
+    near_.axes.reserve(static_cast<std::size_t>(kScanRays));
+    far_.axes.reserve(static_cast<std::size_t>(kScanRays));
+}
+
+void PipeFollower::reset() {
+    followed_.reset();
+    near_.axes.clear();
+    far_.axes.clear();
+}
+
 PipeFollower::Across PipeFollower::across(engine::Scene& scene, const glm::vec3& position, float ahead,
                                           const engine::PhysicsMaterial* metal) {
     Across result;

@@ -38,6 +38,10 @@ public:
     static void across(engine::Scene& scene, const glm::vec3& position, float ahead, const engine::PhysicsMaterial* metal,
                        Across& result);
 
+    PipeFollower();
+    // Forgets the pipe followed, for a new run; the lists keep their capacity.
+    void reset();
+
     float cruiseSpeed = 3.0f;  // along a straight pipe
     float bendSpeed = 1.2f;    // where no pipe runs straight on
     float shiftSpeed = 2.0f;   // while moving over to another pipe or groove

@@ -70,7 +70,7 @@ void Autopilot::followRun() {
     run_ = now;
     letGo();
     probe_ = CourseProbe{};
-    pipes_ = PipeFollower{};
+    pipes_.reset();
     intent_ = {};
     activeScheme_ = {};
     gameOverSince_.reset();

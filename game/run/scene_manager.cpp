@@ -109,6 +109,7 @@ void SceneManager::updateShaderProperties() {
 }
 
 void SceneManager::onPhysicsStep() {
+    if (gameState != GameState::Game) engine()->noteStepOutOfPlay();
     if (gameState != GameState::Game || !player) return;
     if (player->position().y < dieHeight) gameOver();
     if (gameState != GameState::Game) return;
@@ -149,6 +150,8 @@ void SceneManager::onDestroy() {
 }
 
 void SceneManager::gameOver() {
+    // The run's end is recorded and its menu opens: the step counts as out of play.
+    engine()->noteStepOutOfPlay();
     if (GameCamera* live = runStateOf(*this).main<GameCamera>().get()) live->enableFilter(true);
     gameState = GameState::GameOver;
     RunStatistics::counted(*engine(), "game_overs");

@@ -10,6 +10,7 @@
 #include "engine/core/template_store.h"
 #include "engine/platform/clock.h"
 #include "game/core/seeded_run.h"
+#include "game/run/autopilot.h"
 
 namespace {
 
@@ -42,6 +43,60 @@ TEST(StepAllocations, SteadyStepsOfEveryGameSceneAllocateNothing) {
         EXPECT_GT(std::accumulate(built.begin(), built.begin() + static_cast<std::ptrdiff_t>(settled), 0), 20) << scenes[i];
         EXPECT_EQ(std::accumulate(built.begin() + static_cast<std::ptrdiff_t>(settled), built.end(), 0), 0) << scenes[i];
     }
+}
+
+// The autopilot plays each game scene of the real content through its segments, mines, falls
+// and retries (a retry loads the scene afresh): a step that builds nothing and is in play
+// allocates nothing. A step that builds (a segment, a mine's blast) and a step out of play (a
+// game over recording its run and opening its menu, the menu's steps) may.
+TEST(StepAllocations, StepsOfTheAutopilotThatBuildNothingAllocateNothing) {
+    coretest::World world;
+    engine::Engine& engine = *world.engine;
+    const auto& scenes = engine.project().scenes;
+    ASSERT_GT(scenes.size(), 1u);
+    struct SystemClockAfter {
+        ~SystemClockAfter() { engine::Clock::application().useSystemTime(); }
+    } systemClockAfter;
+    game::scriptRunFromSeed(engine, 7u);
+    std::size_t runsEnded = 0;
+    for (std::size_t i = 1; i < scenes.size(); ++i) {  // scene 0 is the menu
+        engine.loadSceneNow(scenes[i]);
+        game::enableAutopilot(engine);
+        for (int frame = 0; frame < 600; ++frame) engine.runFrame(1.0 / 60.0);  // the first segments stand
+        const std::size_t first = engine.stepAllocations().size();  // the record goes on across scenes
+        engine.recordStepTimes(true);
+        engine::allocations::setCounting(true);
+        for (int frame = 0; frame < 12000; ++frame) engine.runFrame(1.0 / 60.0);
+        engine::allocations::setCounting(false);
+        engine.recordStepTimes(false);
+        const auto& counts = engine.stepAllocations();
+        const auto& built = engine.stepBuilt();
+        const auto& outOfPlay = engine.stepOutOfPlay();
+        ASSERT_EQ(built.size(), counts.size()) << scenes[i];
+        ASSERT_EQ(outOfPlay.size(), counts.size()) << scenes[i];
+        std::size_t idle = 0, building = 0, ended = 0, allocating = 0, firstAllocating = 0;
+        std::uint64_t made = 0;
+        for (std::size_t step = first; step < counts.size(); ++step) {
+            if (built[step]) {
+                ++building;
+            } else if (outOfPlay[step]) {
+                ended += step == first || !outOfPlay[step - 1];
+            } else {
+                ++idle;
+                if (counts[step] == 0) continue;
+                if (allocating++ == 0) firstAllocating = step - first;
+                made += counts[step];
+            }
+        }
+        EXPECT_EQ(allocating, 0u) << scenes[i] << ": " << made << " allocations in " << allocating << " of " << idle
+                                  << " steps that built nothing, the first " << firstAllocating << " steps in";
+        // The stretch built segments and was mostly play that builds nothing.
+        EXPECT_GT(building, 20u) << scenes[i];
+        EXPECT_GT(idle, (counts.size() - first) / 2) << scenes[i];
+        runsEnded += ended;
+    }
+    // Runs ended and were retried, on more than one background (this seed's: every one but Meadow).
+    EXPECT_GE(runsEnded, 5u);
 }
 
 // A mine's blast grows every step, and its trigger is built again at each new size: that
