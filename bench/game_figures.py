@@ -9,6 +9,7 @@ ad card would stop it. The physics layer's cost against bare Bullet comes from b
 
 usage: game_figures.py --program build-bench/tumbleway [--seconds 60] [--long-seconds 900]
                        [--scenes Meadow,Desert,Winter,Storm] [--two-cores 0,1] [--displays 261-269]
+                       [--server-cores 3]
                        [--web-site build-web --web-probe-site build-web-cmake/probe-site]
 
 The browser's frame times beside the desktop program's come from the browser tests' own figure
@@ -67,8 +68,9 @@ class VirtualScreen:
     """An X server of its own for the windowed runs, on the first display number that is free:
     a server that cannot take a number (another one holds it) exits at once, and the next is tried."""
 
-    def __init__(self, numbers):
+    def __init__(self, numbers, cores=None):
         self.numbers = numbers
+        self.cores = cores
         self.display = None
         self.process = None
 
@@ -76,8 +78,10 @@ class VirtualScreen:
         if not shutil.which("Xvfb"):
             return None
         for number in self.numbers:
-            process = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            command = ["Xvfb", f":{number}", "-screen", "0", "1280x720x24", "-nolisten", "tcp"]
+            if self.cores:
+                command = ["taskset", "-c", self.cores] + command
+            process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1.0)
             if process.poll() is None:
                 self.process = process
@@ -194,6 +198,9 @@ def main():
     parser.add_argument("--two-cores", default="0,1", help="the two cores of the 2-thread runs (taskset -c)")
     parser.add_argument("--eight-cores", default=None, help="cores of the 8-thread runs (default: any)")
     parser.add_argument("--displays", default="261-269", help="X display numbers to try for Xvfb")
+    parser.add_argument("--server-cores", default=None,
+                        help="cores for the X server (taskset -c): on a busy machine, a core of its own keeps "
+                             "other work from delaying each frame's show")
     parser.add_argument("--web-site", default="build-web", help="the browser build's site (make web)")
     parser.add_argument("--web-probe-site", default="build-web-cmake/probe-site", help="the platform probe's site")
     options = parser.parse_args()
@@ -220,7 +227,7 @@ def main():
                                                         f"{headless.get('gems_total')}")
     physics_ratio(table, options)
 
-    with VirtualScreen(display_numbers(options.displays)) as screen:
+    with VirtualScreen(display_numbers(options.displays), options.server_cores) as screen:
         if screen is None:
             print("game_figures: no free display for Xvfb, so no windowed figures (install xvfb)", file=sys.stderr)
         else:
