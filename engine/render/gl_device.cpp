@@ -145,7 +145,6 @@ void GlDevice::setHandOverTriangles(long long triangles) {
     state_->trianglesSinceHandOver = 0;
 }
 
-long long GlDevice::handOverTriangles() const { return state_->handOverTriangles; }
 
 GlDevice::~GlDevice() {
     // Resources still held by meshes and textures elsewhere must not touch a dead context.

@@ -46,7 +46,6 @@ public:
     // frame is still set up. Set at construction: kSoftwareHandOverTriangles when the context is
     // a software rasteriser, else 0 (a tiling GPU would pay for a flush mid-frame).
     void setHandOverTriangles(long long triangles);
-    long long handOverTriangles() const;
     static constexpr long long kSoftwareHandOverTriangles = 3000;
     // True when GL_RENDERER names a software rasteriser (llvmpipe, softpipe, SwiftShader).
     static bool isSoftwareRenderer(std::string_view renderer);
