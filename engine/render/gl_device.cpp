@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/core/allocation_counter.h"
 #include "engine/platform/window.h"
@@ -55,7 +56,7 @@ struct GlProgram : GpuResource {
     GLuint id = 0;
     bool failed = false;
     std::vector<Uniform> uniforms;
-    GLint view = -1, projection = -1, viewProjection = -1, cameraPosition = -1, screenSize = -1;
+    GLint view = -1, projection = -1, viewProjection = -1, inverseViewProjection = -1, cameraPosition = -1, screenSize = -1;
     std::uint64_t viewSerial = 0;
     std::shared_ptr<GlToken> token;
     ~GlProgram() override {
@@ -232,6 +233,7 @@ std::unique_ptr<GlProgram> linkProgram(const Shader& shader, std::uint64_t varia
         if (n == "u_view") program->view = location;
         else if (n == "u_proj") program->projection = location;
         else if (n == "u_viewProj") program->viewProjection = location;
+        else if (n == "u_invViewProj") program->inverseViewProjection = location;
         else if (n == "u_cameraPos") program->cameraPosition = location;
         else if (n == "u_screenSize") program->screenSize = location;
         else {
@@ -561,9 +563,11 @@ void GlDevice::setUniforms(GlProgram& program, const ValueLookup& values) {
         const ViewParams& view = state_->view;
         if (program.view >= 0) glUniformMatrix4fv(program.view, 1, GL_FALSE, glm::value_ptr(view.view));
         if (program.projection >= 0) glUniformMatrix4fv(program.projection, 1, GL_FALSE, glm::value_ptr(view.projection));
-        if (program.viewProjection >= 0) {
-            glm::mat4 vp = view.projection * view.view;
-            glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+        if (program.viewProjection >= 0 || program.inverseViewProjection >= 0) {
+            const glm::mat4 vp = view.projection * view.view;
+            if (program.viewProjection >= 0) glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+            // Once per view here, not once per vertex in a shader (the sky's rays).
+            if (program.inverseViewProjection >= 0) glUniformMatrix4fv(program.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(glm::inverse(vp)));
         }
         if (program.cameraPosition >= 0) glUniform4f(program.cameraPosition, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z, 1.0f);
         program.viewSerial = state_->viewSerial;

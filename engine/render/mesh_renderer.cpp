@@ -9,12 +9,14 @@ namespace engine {
 void MeshRenderer::collectDraws(DrawList& list, const RenderView& view, RenderContext&) {
     if (!mesh_ || !material_) return;
     const glm::mat4& model = transform().localToWorldMatrix();
-    if (!mayShow(view, *mesh_, model)) return;
+    const WorldSphere bounds = worldSphere(*mesh_, model);
+    if (!view.mayShow(bounds.centre, bounds.radius)) return;
+    const Mesh* drawn = lodMesh_ && view.heightShare(bounds.centre, bounds.radius) < lodScreenHeight_ ? lodMesh_.get() : mesh_.get();
     const float distance = distanceTo(view, model);
     const ShaderValues* block = block_.empty() ? nullptr : &block_.values();
-    list.add({mesh_.get(), material_.get(), block, model, distance});
+    list.add({drawn, material_.get(), block, model, distance});
     for (const auto& extra : moreMaterials_)
-        if (extra) list.add({mesh_.get(), extra.get(), block, model, distance});
+        if (extra) list.add({drawn, extra.get(), block, model, distance});
 }
 
 StaticBatch* MeshRenderer::batch() const { return batch_.get(); }

@@ -17,6 +17,14 @@ bool RenderView::mayShow(const glm::vec3& centre, float radius) const {
     return true;
 }
 
+float RenderView::heightShare(const glm::vec3& centre, float radius) const {
+    // An orthographic view shows a size the same at every distance.
+    if (projection[3][3] == 1.0f) return radius * projection[1][1];
+    const float distance = glm::length(centre - cameraPosition);
+    if (distance <= radius) return 1.0f;
+    return radius * projection[1][1] / distance;
+}
+
 std::vector<std::shared_ptr<Material>> Renderer::sharedMaterials() const {
     std::vector<std::shared_ptr<Material>> all;
     if (material_) all.push_back(material_);
@@ -60,11 +68,15 @@ void Renderer::copyStateFrom(const Component& original) {
     }
 }
 
-bool Renderer::mayShow(const RenderView& view, const Mesh& mesh, const glm::mat4& model) {
+WorldSphere Renderer::worldSphere(const Mesh& mesh, const glm::mat4& model) {
     const glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-    const float radius = glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f * scale;
-    return view.mayShow(centre, radius);
+    return {centre, glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f * scale};
+}
+
+bool Renderer::mayShow(const RenderView& view, const Mesh& mesh, const glm::mat4& model) {
+    const WorldSphere sphere = worldSphere(mesh, model);
+    return view.mayShow(sphere.centre, sphere.radius);
 }
 
 float Renderer::distanceTo(const RenderView& view, const glm::mat4& model) {

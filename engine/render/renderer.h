@@ -29,6 +29,14 @@ struct RenderView {
     glm::vec4 planes[6];
     // True when a sphere may be seen.
     bool mayShow(const glm::vec3& centre, float radius) const;
+    // The share of the view's height that a sphere's diameter covers (1 when the camera is in it).
+    float heightShare(const glm::vec3& centre, float radius) const;
+};
+
+// A mesh's bounding sphere where a model matrix places it.
+struct WorldSphere {
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
 };
 
 class Renderer : public Behaviour {
@@ -58,6 +66,8 @@ public:
 protected:
     // Squared distance from the camera, used to order transparent draws.
     static float distanceTo(const RenderView& view, const glm::mat4& model);
+    // The mesh's bounding sphere placed by `model`.
+    static WorldSphere worldSphere(const Mesh& mesh, const glm::mat4& model);
     // True when the mesh's bounding sphere, placed by `model`, may be in the view volume.
     static bool mayShow(const RenderView& view, const Mesh& mesh, const glm::mat4& model);
     // Puts this renderer in the list of what the cameras draw, or takes it out.

@@ -38,6 +38,7 @@ mat4 modelMatrix() { return mat4(a_model0, a_model1, a_model2, a_model3); }
 const char* kCommonPrelude = R"(uniform mat4 u_view;
 uniform mat4 u_proj;
 uniform mat4 u_viewProj;
+uniform mat4 u_invViewProj;
 uniform vec4 u_cameraPos;
 uniform vec4 u_screenSize;
 )";

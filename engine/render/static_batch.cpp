@@ -49,6 +49,8 @@ void appendPlaced(const Mesh& mesh, const glm::mat4& placement, const glm::vec4&
 
 bool StaticBatch::canMerge(const MeshRenderer& renderer) {
     if (!renderer.isActiveAndEnabled() || renderer.batch() || !renderer.mesh() || !renderer.sharedMaterial()) return false;
+    // One with a plainer far mesh chooses per view, which merged geometry cannot.
+    if (renderer.lodMesh()) return false;
     for (const auto& material : renderer.sharedMaterials())
         if (material && !tintsWith(*material, renderer.propertyBlock())) return false;
     return true;

@@ -14,7 +14,7 @@ out vec3 v_cloud;  // xy: where the clouds are read; z: how much they show
 #endif
 void main() {
     vec2 ndc = a_position.xy * 2.0;
-    vec4 far = inverse(u_viewProj) * vec4(ndc, 1.0, 1.0);
+    vec4 far = u_invViewProj * vec4(ndc, 1.0, 1.0);
     vec3 ray = normalize(far.xyz / far.w - u_cameraPos.xyz);
     float h = ray.y;
     float rise = clamp(h, 0.0, 1.0);

@@ -7,6 +7,9 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_system.h"
 #include "game/objects/explosion.h"
 #include "game/objects/mine.h"
 #include "game/objects/mine_trigger.h"
@@ -44,6 +47,37 @@ TEST(Mine, LeftWithoutBeingEnteredOnlyHidesItsLamp) {
     EXPECT_FALSE(w.mine.lamp->activeSelf());
     EXPECT_FALSE(w.mineObject.isBeingDestroyed());
     EXPECT_TRUE(w.explosions().empty());
+}
+
+// A mine road shows dozens of mines at a few pixels each: from afar a mine draws its plainer
+// body and cap, lit lamp included; near, the full ones.
+TEST(Mine, FromAfarItDrawsItsPlainerMeshes) {
+    MineWorld w;
+    engine::GameObject& eye = w.world.engine().scene().createObject("Camera");
+    engine::Camera& camera = eye.addComponent<engine::Camera>();
+    camera.clear = engine::CameraClear::Colour;
+    auto* render = w.world.engine().service<engine::RenderContext>();
+    const auto trianglesFrom = [&](float distance) {
+        eye.transform().setPosition({0.0f, 2.0f, -distance});
+        eye.transform().lookAt({0.0f, 0.0f, 0.0f});
+        render->device().resetStats();
+        engine::renderFrame(w.world.engine(), *render);
+        return render->device().stats().triangles;
+    };
+    const long long body = 36, cap = 80, plainBody = 20, plainCap = 20;
+    const struct {
+        float distance;
+        bool lampLit;
+        long long triangles;
+    } cases[] = {
+        {5.0f, false, body + cap},           {5.0f, true, body + 2 * cap},
+        {50.0f, false, body + plainCap},     {120.0f, false, plainBody + plainCap},
+        {120.0f, true, plainBody + 2 * plainCap},
+    };
+    for (const auto& c : cases) {
+        w.mine.lamp->setActive(c.lampLit);
+        EXPECT_EQ(trianglesFrom(c.distance), c.triangles) << c.distance << " m, lamp " << c.lampLit;
+    }
 }
 
 TEST(Mine, TheFirstOfTwoToLeaveSetsItOffOnce) {
