@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -116,6 +117,8 @@ struct GlDevice::State {
     bool releasePixels = false;
     long long handOverTriangles = 0;
     long long trianglesSinceHandOver = 0;
+    // The last hand-overs, oldest first: each is done once the driver has drawn that part.
+    std::array<GLsync, GlDevice::kHandOversInFlight> handOvers{};
 };
 
 GlDevice::GlDevice(ShaderDialect dialect) : state_(std::make_unique<State>()) {
@@ -151,7 +154,11 @@ GlDevice::~GlDevice() {
     // Resources still held by meshes and textures elsewhere must not touch a dead context.
     state_->white.reset();
     state_->errorShader.reset();
-    if (canFree(state_->token)) glDeleteBuffers(1, &state_->instanceBuffer);
+    if (canFree(state_->token)) {
+        glDeleteBuffers(1, &state_->instanceBuffer);
+        for (GLsync sync : state_->handOvers)
+            if (sync) glDeleteSync(sync);
+    }
     state_->token->alive = false;
 }
 
@@ -667,11 +674,22 @@ void GlDevice::draw(const DrawCall& call) {
     stats_.instances += call.instanceCount;
     stats_.triangles += triangles;
     state_->trianglesSinceHandOver += triangles;
-    if (state_->handOverTriangles > 0 && state_->trianglesSinceHandOver >= state_->handOverTriangles) {
-        glFlush();
-        state_->trianglesSinceHandOver = 0;
-        ++stats_.handOvers;
+    if (state_->handOverTriangles > 0 && state_->trianglesSinceHandOver >= state_->handOverTriangles) handOver();
+}
+
+void GlDevice::handOver() {
+    // While the oldest part in flight is still being drawn, the next waits and grows: each part
+    // handed over holds the driver's set-up memory until it is drawn.
+    auto& inFlight = state_->handOvers;
+    if (GLsync oldest = inFlight.front()) {
+        if (glClientWaitSync(oldest, 0, 0) == GL_TIMEOUT_EXPIRED) return;
+        glDeleteSync(oldest);
     }
+    std::rotate(inFlight.begin(), inFlight.begin() + 1, inFlight.end());
+    inFlight.back() = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    state_->trianglesSinceHandOver = 0;
+    ++stats_.handOvers;
 }
 
 Image GlDevice::readPixels(RenderTexture& target) {

@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL 3.3 core device (libepoxy). Needs a current GL context (engine/platform/window.h)
 // for its whole life; resources it uploaded are freed with their owners while it lives.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,12 +42,15 @@ public:
     // could not upload them again.
     void releasePixelsAfterUpload(bool on);
     // Hands the draws made so far to the driver (glFlush) each time this many triangles have
-    // been drawn since the last hand-over; 0 never does. A software rasteriser only starts on
-    // what it was handed, so handing over in parts lets its threads shade while the rest of the
-    // frame is still set up. Set at construction: kSoftwareHandOverTriangles when the context is
-    // a software rasteriser, else 0 (a tiling GPU would pay for a flush mid-frame).
+    // been drawn since the last hand-over, while fewer than kHandOversInFlight parts wait to be drawn;
+    // 0 never does. A software rasteriser only starts on what it was handed, so handing over in
+    // parts lets its threads shade while the rest of the frame is still set up. Set at
+    // construction: kSoftwareHandOverTriangles when the context is a software rasteriser, else 0
+    // (a tiling GPU would pay for a flush mid-frame).
     void setHandOverTriangles(long long triangles);
     static constexpr long long kSoftwareHandOverTriangles = 3000;
+    // Parts handed over and not yet drawn, at most.
+    static constexpr std::size_t kHandOversInFlight = 2;
     // True when GL_RENDERER names a software rasteriser (llvmpipe, softpipe, SwiftShader).
     static bool isSoftwareRenderer(std::string_view renderer);
     // "GL version / renderer" of the context, for logs.
@@ -59,6 +63,7 @@ private:
     GlTexture* texture(const Texture& texture);
     void applyModes(const RenderModes& modes);
     void countProgramState(unsigned program, const RenderModes& modes);
+    void handOver();
     void setUniforms(GlProgram& program, const ValueLookup& values);
     void bindInstances(GlMesh& mesh, const Shader& shader, const float* data, int count);
 
