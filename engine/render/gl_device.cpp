@@ -680,6 +680,7 @@ void GlDevice::draw(const DrawCall& call) {
 void GlDevice::handOver() {
     // While the oldest part in flight is still being drawn, the next waits and grows: each part
     // handed over holds the driver's set-up memory until it is drawn.
+    const allocations::NotCounted driverWork;  // the driver's fences, not ours
     auto& inFlight = state_->handOvers;
     if (GLsync oldest = inFlight.front()) {
         if (glClientWaitSync(oldest, 0, 0) == GL_TIMEOUT_EXPIRED) return;
