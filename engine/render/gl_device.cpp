@@ -149,7 +149,6 @@ void GlDevice::setHandOverTriangles(long long triangles) {
     state_->trianglesSinceHandOver = 0;
 }
 
-
 GlDevice::~GlDevice() {
     // Resources still held by meshes and textures elsewhere must not touch a dead context.
     state_->white.reset();

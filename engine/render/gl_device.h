@@ -42,9 +42,9 @@ public:
     // could not upload them again.
     void releasePixelsAfterUpload(bool on);
     // Hands the draws made so far to the driver (glFlush) each time this many triangles have
-    // been drawn since the last hand-over, while fewer than kHandOversInFlight parts wait to be drawn;
-    // 0 never does. A software rasteriser only starts on what it was handed, so handing over in
-    // parts lets its threads shade while the rest of the frame is still set up. Set at
+    // been drawn since the last hand-over, while fewer than kHandOversInFlight parts wait to be
+    // drawn; 0 never does. A software rasteriser only starts on what it was handed, so handing
+    // over in parts lets its threads shade while the rest of the frame is still set up. Set at
     // construction: kSoftwareHandOverTriangles when the context is a software rasteriser, else 0
     // (a tiling GPU would pay for a flush mid-frame).
     void setHandOverTriangles(long long triangles);

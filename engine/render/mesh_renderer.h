@@ -27,11 +27,6 @@ public:
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
     void setMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
     const std::shared_ptr<Mesh>& lodMesh() const { return lodMesh_; }
-    // The plainer mesh drawn while the bounds cover less than `screenHeight` of the view's height.
-    void setDetailLevel(std::shared_ptr<Mesh> lodMesh, float screenHeight) {
-        lodMesh_ = std::move(lodMesh);
-        lodScreenHeight_ = screenHeight;
-    }
 
     // The batch that draws this mesh merged with others, or nullptr (engine/render/static_batch.h).
     StaticBatch* batch() const;
